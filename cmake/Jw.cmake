@@ -1,0 +1,68 @@
+# Conventions shared by every target: warnings, sanitizers, and helpers that declare a module,
+# a test executable or a benchmark from the files in the calling folder.
+
+add_library(jw_options INTERFACE)
+target_compile_options(jw_options INTERFACE
+  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers>)
+if(JW_SANITIZE)
+  target_compile_options(jw_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(jw_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+set(JW_CONTENT_DIR "${PROJECT_SOURCE_DIR}/content")
+set(JW_GENERATED_DIR "${PROJECT_BINARY_DIR}/generated")
+
+# jw_engine_module(NAME [DEPS targets...] [PRIVATE_DEPS targets...])
+# A static library jw_NAME from every .cpp in the calling folder (and its subfolders).
+function(jw_engine_module name)
+  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(jw_${name} STATIC ${srcs})
+  target_include_directories(jw_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(jw_${name} PUBLIC ${M_DEPS} PRIVATE jw_options ${M_PRIVATE_DEPS})
+  target_compile_definitions(jw_${name} PUBLIC
+    JW_CONTENT_DIR="${JW_CONTENT_DIR}" JW_GENERATED_DIR="${JW_GENERATED_DIR}")
+endfunction()
+
+# jw_test(NAME [DEPS targets...] [LABELS labels...] [SOURCES files...])
+# A GoogleTest executable test_NAME from every .cpp in the calling folder unless SOURCES is given;
+# each test is registered with CTest under the given labels (default: unit).
+function(jw_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "DEPS;LABELS;SOURCES" ${ARGN})
+  if(NOT T_SOURCES)
+    file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  if(NOT T_LABELS)
+    set(T_LABELS unit)
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_executable(test_${name} ${T_SOURCES})
+  target_link_libraries(test_${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock jw_test_main jw_options)
+  gtest_discover_tests(test_${name}
+    PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# jw_bench(NAME [DEPS targets...] [SOURCES files...]): a benchmark program bench_NAME.
+function(jw_bench name)
+  cmake_parse_arguments(B "" "" "DEPS;SOURCES" ${ARGN})
+  if(NOT B_SOURCES)
+    file(GLOB B_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_executable(bench_${name} ${B_SOURCES})
+  target_link_libraries(bench_${name} PRIVATE ${B_DEPS} jw_options)
+  set_property(GLOBAL APPEND PROPERTY JW_BENCHES bench_${name})
+endfunction()
+
+# Adds every subfolder of the calling folder that has a CMakeLists.txt, in sorted order.
+function(jw_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
