@@ -22,6 +22,7 @@ function(jw_engine_module name)
   target_link_libraries(jw_${name} PUBLIC ${M_DEPS} PRIVATE jw_options ${M_PRIVATE_DEPS})
   target_compile_definitions(jw_${name} PUBLIC
     JW_CONTENT_DIR="${JW_CONTENT_DIR}" JW_GENERATED_DIR="${JW_GENERATED_DIR}")
+  set_property(GLOBAL APPEND PROPERTY JW_ENGINE_MODULES jw_${name})
 endfunction()
 
 # jw_test(NAME [DEPS targets...] [LABELS labels...] [SOURCES files...])
