@@ -1,0 +1,29 @@
+#include "engine/storage/FileOps.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace jw::storage {
+namespace {
+
+class SystemFileOps final : public FileOps {
+public:
+    int Open(const char* path, int flags, mode_t mode) override { return ::open(path, flags, mode); }
+    ssize_t Write(int fd, const void* data, size_t size) override { return ::write(fd, data, size); }
+    int Fsync(int fd) override { return ::fsync(fd); }
+    int Ftruncate(int fd, off_t length) override { return ::ftruncate(fd, length); }
+    int Close(int fd) override { return ::close(fd); }
+    int Rename(const char* from, const char* to) override { return std::rename(from, to); }
+    int Unlink(const char* path) override { return ::unlink(path); }
+};
+
+}  // namespace
+
+FileOps& FileOps::System() {
+    static SystemFileOps ops;
+    return ops;
+}
+
+}  // namespace jw::storage
