@@ -20,6 +20,9 @@ Engine::Engine() : _scenes(std::make_unique<SceneManager>()) {
 Engine::~Engine() {
     // Scenes go before the registry and systems, while Engine::Get() still answers for OnDestroy.
     _scenes.reset();
+    // Services go newest first: a later service may lean on an earlier one.
+    for (auto it = _serviceOrder.rbegin(); it != _serviceOrder.rend(); ++it) _services[*it].reset();
+    _services.clear();
     _systems.clear();
     g_engine = nullptr;
 }

@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/ComponentRegistry.h"
@@ -23,6 +25,13 @@
 #include "engine/core/Time.h"
 
 namespace jw {
+
+// A process-wide service that lives as long as its engine (tweens, audio, assets): created on first
+// use with Engine::Service<T>(), destroyed after the scenes.
+class EngineService {
+public:
+    virtual ~EngineService() = default;
+};
 
 enum class FramePhase { FixedStep, Input, AfterUpdate, AfterLateUpdate, Render, Quit };
 
@@ -48,6 +57,22 @@ public:
     ComponentRegistry& registry() { return _registry; }
     Time::State& time() { return _time; }
     std::mt19937& random() { return _random; }
+
+    // T is constructed as T(Engine&) on first use.
+    template <class T>
+    T& Service() {
+        auto& slot = _services[std::type_index(typeid(T))];
+        if (!slot) {
+            slot = std::make_unique<T>(*this);
+            _serviceOrder.push_back(std::type_index(typeid(T)));
+        }
+        return static_cast<T&>(*slot);
+    }
+    template <class T>
+    T* FindService() const {
+        auto it = _services.find(std::type_index(typeid(T)));
+        return it == _services.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
 
     using SystemFn = std::function<void()>;
     // Returns an id for RemoveSystem. Systems of one phase run by ascending order, then by insertion.
@@ -86,6 +111,8 @@ private:
     Time::State _time;
     std::mt19937 _random{5489u};
     std::vector<System> _systems;
+    std::unordered_map<std::type_index, std::unique_ptr<EngineService>> _services;
+    std::vector<std::type_index> _serviceOrder;
     int _nextSystemId = 1;
     bool _quitRequested = false;
     bool _quitDone = false;
