@@ -1,0 +1,99 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace jw::app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseRect(const std::string& text, glm::ivec4& out) {
+    int values[4];
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = text.find(',', start);
+        if ((i < 3) == (comma == std::string::npos)) return false;
+        if (!ParseNumber(text.substr(start, comma - start), values[i])) return false;
+        start = comma + 1;
+    }
+    if (values[2] <= 0 || values[3] <= 0) return false;
+    out = {values[0], values[1], values[2], values[3]};
+    return true;
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    const std::size_t x = text.find('x');
+    return x != std::string::npos && ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 &&
+           h > 0;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "usage: jellyword [options]\n"
+           "  --scene N            open the scene at build index N\n"
+           "  --level K            start the mechanic at level index K\n"
+           "  --data-dir DIR       keep settings, logs and analytics in DIR\n"
+           "  --headless           run without a window (tests, bots)\n"
+           "  --frames N           stop after N frames\n"
+           "  --screenshot FILE    write the last frame as PNG\n"
+           "  --seed S             random seed (default 1)\n"
+           "  --autoplay           let the bot play\n"
+           "  --levels A-B         levels the bot plays (1-based, inclusive)\n"
+           "  --safe-area x,y,w,h  pretend the device's safe area is this rectangle (pixels)\n"
+           "  --window WxH         window size (default 540x960)\n"
+           "  --fullscreen         start in fullscreen (F11 toggles)\n"
+           "  --check-levels [DIR] check every level template and print a table\n"
+           "  --help               this text\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    auto fail = [&](const std::string& message) {
+        r.error = message;
+        return r;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--scene") { if (!value(v) || !ParseNumber(v, o.scene) || o.scene < 0) return fail("--scene takes a build index (0 or more)"); }
+        else if (a == "--level") { if (!value(v) || !ParseNumber(v, o.level) || o.level < 0) return fail("--level takes a level index (0 or more)"); }
+        else if (a == "--frames") { if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) return fail("--frames takes a count (0 or more)"); }
+        else if (a == "--seed") { if (!value(v) || !ParseNumber(v, o.seed)) return fail("--seed takes a whole number"); }
+        else if (a == "--data-dir") { if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir takes a folder"); }
+        else if (a == "--screenshot") { if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot takes a file name"); }
+        else if (a == "--levels") {
+            if (!value(o.levels) || o.levels.find('-') == std::string::npos) return fail("--levels takes a range such as 1-20");
+        }
+        else if (a == "--safe-area") {
+            glm::ivec4 rect;
+            if (!value(v) || !ParseRect(v, rect)) return fail("--safe-area takes x,y,w,h in pixels, e.g. 0,0,1080,2214");
+            o.safeArea = rect;
+        }
+        else if (a == "--window") { if (!value(v) || !ParseSize(v, o.width, o.height)) return fail("--window takes a size such as 540x960"); }
+        else if (a == "--check-levels") {
+            o.checkLevels = "";
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.checkLevels = args[++i];
+        }
+        else return fail("unknown option '" + a + "'");
+    }
+    return r;
+}
+
+}  // namespace jw::app

@@ -1,0 +1,38 @@
+#pragma once
+// The game's command line.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace jw::app {
+
+struct Options {
+    int scene = -1;                 // build index; -1 = the first scene
+    int level = -1;                 // level index to start at (testing)
+    std::string dataDir;            // overrides the per-user data folder
+    bool headless = false;
+    long frames = -1;
+    std::string screenshot;
+    unsigned seed = 1;
+    bool autoplay = false;
+    std::string levels;             // "A-B" for the bot
+    std::optional<glm::ivec4> safeArea;  // x, y, w, h in pixels
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    std::optional<std::string> checkLevels;  // a folder, or "" for the shipped levels
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty on success
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace jw::app

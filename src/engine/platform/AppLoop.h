@@ -1,0 +1,58 @@
+#pragma once
+// The application's frame loop: platform events, one engine frame, present. A window uses the
+// real frame time; headless and offscreen runs advance a fixed 1/60 s per frame as fast as the
+// machine allows, so they replay exactly. While the window is minimised or the app is in the
+// background the loop stops advancing game time, and the clock does not jump when it comes back.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Window.h"
+
+union SDL_Event;
+
+namespace jw::platform {
+
+struct LoopOptions {
+    bool headless = false;      // no window, no GL
+    long frames = -1;           // stop after this many frames; -1 = until quit
+    std::string screenshot;     // PNG of the last frame, if set
+    WindowOptions window;
+};
+
+class AppLoop {
+public:
+    AppLoop(Engine& engine, LoopOptions options);
+    ~AppLoop();
+
+    // Opens the window (unless headless) and runs until quit or the frame budget. Returns the
+    // process exit code; 2 when there is no display to open a window on.
+    int Run();
+
+    // Hooks the app fills in; the platform knows none of the modules behind them.
+    std::function<void()> onWindowReady;                   // GL is current: make GPU resources
+    std::function<void(const SDL_Event&)> onEvent;         // every platform event (input, text)
+    std::function<void()> onBeforeFrame;                   // after events, before the engine frame
+    std::function<void(bool paused)> onPauseChanged;       // sound pauses with the game
+    std::function<bool(const std::string& path)> onScreenshot;  // reads back the frame just drawn
+    std::function<void()> onShutdown;                      // before the window goes
+
+    Window* window() const { return _window.get(); }
+    bool fixedTimeStep() const { return _fixedStep; }
+    static constexpr float kFixedFrame = 1.0f / 60.0f;
+
+private:
+    void HandleEvent(const SDL_Event& e);
+    void SetPaused(bool paused);
+
+    Engine& _engine;
+    LoopOptions _options;
+    std::unique_ptr<Window> _window;
+    bool _fixedStep = true;
+    bool _paused = false;
+    bool _quit = false;
+};
+
+}  // namespace jw::platform
