@@ -1,0 +1,180 @@
+#include "engine/analytics/Analytics.h"
+
+#include "engine/core/Paths.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+namespace jw::analytics {
+namespace {
+
+std::unique_ptr<Analytics> gInstance;
+
+}  // namespace
+
+Analytics::Analytics(AnalyticsOptions options)
+    : _options(std::move(options)),
+      _ops(_options.fileOps ? *_options.fileOps : storage::FileOps::System()),
+      _fileSink(_options.dataDir, _ops),
+      _backoff(_options.retryFirst, _options.retryCeiling) {
+    std::error_code ec;
+    std::filesystem::create_directories(_options.dataDir, ec);
+    const bool persist = AcquireLock();
+    _queue = std::make_unique<EventQueue>(_options.dataDir / kQueueFile, _options.queueCap, _ops, persist);
+    if (auto settings = CollectorSettings::Load(_options.dataDir)) _http = std::make_unique<HttpSink>(std::move(*settings));
+    _nextScheduledFlush = _options.steadyClock() + _options.flushInterval;
+}
+
+Analytics::~Analytics() {
+    _http.reset();  // a batch still in flight stays queued and is sent again next run
+    _queue.reset();
+    if (_lockFd >= 0) ::close(_lockFd);
+}
+
+bool Analytics::AcquireLock() {
+    // One process owns the queue file at a time; a second game started on the same data folder keeps
+    // its events in memory and writes them to the daily file when it flushes.
+    const auto path = _options.dataDir / kLockFile;
+    _lockFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (_lockFd < 0) {
+        spdlog::warn("analytics: cannot open '{}'; events are kept in memory only", path.string());
+        return false;
+    }
+    if (::flock(_lockFd, LOCK_EX | LOCK_NB) != 0) {
+        spdlog::warn("analytics: another process holds '{}'; this one keeps its events in memory until it flushes",
+                     path.string());
+        ::close(_lockFd);
+        _lockFd = -1;
+        return false;
+    }
+    return true;
+}
+
+void Analytics::Report(std::string_view name, const EventParams& params) {
+    Event event;
+    event.id = _ids.Next();
+    event.time = _options.wallClock();
+    event.name = std::string(name);
+    event.params = params;
+    _queue->Push(std::move(event));
+}
+
+void Analytics::Report(std::string_view name) { Report(name, EventParams{}); }
+
+void Analytics::Flush() {
+    _fileSink.Deliver(_queue->Entries());
+    _queue->TrimDelivered(_http != nullptr);
+    if (_http && !_http->Busy() && _backoff.Ready(_options.steadyClock())) StartBatch();
+}
+
+void Analytics::StartBatch() {
+    if (!_http || _http->Busy()) return;
+    nlohmann::ordered_json events = nlohmann::ordered_json::array();
+    _inFlight.clear();
+    for (const auto& entry : _queue->Entries()) {
+        if (entry.atCollector) continue;
+        // Each line is already the event's JSON; parsing it back keeps one writer of the format.
+        events.push_back(nlohmann::ordered_json::parse(entry.event.ToJsonLine()));
+        _inFlight.insert(entry.event.id);
+        if (_inFlight.size() >= _options.batchSize) break;
+    }
+    if (_inFlight.empty()) return;
+    nlohmann::ordered_json batch = nlohmann::ordered_json::object();
+    batch["sent_at"] = Event::FormatTime(_options.wallClock());
+    batch["dropped"] = _queue->Dropped();
+    batch["events"] = std::move(events);
+    _http->Start(batch.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
+
+void Analytics::Finish(const HttpOutcome& outcome) {
+    const auto& url = _http->Settings().displayUrl;
+    switch (outcome.kind) {
+        case HttpOutcome::Kind::Accepted:
+            if (_backoff.Failures() > 0) spdlog::info("analytics: {} takes events again", url);
+            _backoff.Succeeded();
+            _sent += _inFlight.size();
+            _queue->MarkAtCollector(_inFlight);
+            break;
+        case HttpOutcome::Kind::Refused:
+            // Sending the same batch again would be refused again; it is dropped and counted.
+            spdlog::warn("analytics: {}: {}; dropped {} event(s)", url, outcome.error, _inFlight.size());
+            _refused += _inFlight.size();
+            _queue->MarkAtCollector(_inFlight);
+            break;
+        case HttpOutcome::Kind::Failed: {
+            const auto now = _options.steadyClock();
+            if (_backoff.Failures() == 0) {
+                spdlog::warn("analytics: could not send to {} ({}); retrying with backoff", url, outcome.error);
+            }
+            _backoff.Failed(now);
+            spdlog::debug("analytics: send to {} failed ({}), attempt {}; next try in {} ms", url, outcome.error,
+                          _backoff.Failures(),
+                          std::chrono::duration_cast<std::chrono::milliseconds>(_backoff.ReadyAt() - now).count());
+            break;
+        }
+    }
+    _inFlight.clear();
+    // Trimmed before the next batch goes, so a crash can make at most the batch just answered go twice.
+    _queue->TrimDelivered(true);
+}
+
+void Analytics::Update() {
+    const auto now = _options.steadyClock();
+    if (_http) {
+        if (auto outcome = _http->Poll()) {
+            Finish(*outcome);
+            if (outcome->kind != HttpOutcome::Kind::Failed) StartBatch();
+        }
+        if (!_http->Busy() && _backoff.Failures() > 0 && _backoff.Ready(now)) StartBatch();
+    }
+    if (now >= _nextScheduledFlush) {
+        _nextScheduledFlush = now + _options.flushInterval;
+        if (!_queue->Entries().empty()) Flush();
+    }
+}
+
+void Analytics::FlushOnQuit(std::chrono::milliseconds budget) {
+    _fileSink.Deliver(_queue->Entries());
+    _queue->TrimDelivered(_http != nullptr);
+    if (!_http) return;
+    const auto end = std::chrono::steady_clock::now() + budget;
+    // At quit the backoff is not waited for: this is the last chance of this run.
+    if (!_http->Busy()) StartBatch();
+    while (_http->Busy()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        const auto outcome = _http->Wait(left);
+        if (!outcome) break;
+        Finish(*outcome);
+        if (outcome->kind == HttpOutcome::Kind::Failed) break;
+        StartBatch();
+    }
+    _http->Abort();
+}
+
+AnalyticsStats Analytics::Stats() const {
+    AnalyticsStats stats;
+    stats.queued = _queue->Entries().size();
+    stats.dropped = _queue->Dropped();
+    stats.refused = _refused;
+    stats.sent = _sent;
+    stats.sendFailures = _backoff.Failures();
+    return stats;
+}
+
+Analytics& Analytics::Instance() {
+    if (!gInstance) {
+        AnalyticsOptions options;
+        options.dataDir = Paths::DataDir();
+        gInstance = std::make_unique<Analytics>(std::move(options));
+    }
+    return *gInstance;
+}
+
+void Analytics::SetInstance(std::unique_ptr<Analytics> analytics) { gInstance = std::move(analytics); }
+
+}  // namespace jw::analytics

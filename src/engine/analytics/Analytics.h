@@ -1,0 +1,94 @@
+// The analytics service the game reports to. Report writes the event to the durable queue before it
+// returns; Flush hands the queue to the sinks (the daily file at once, the HTTP collector in batches
+// that Update drives on) and only what they accepted leaves the queue. Nothing here throws or blocks
+// the frame, whatever the disk or the network do.
+#pragma once
+
+#include "engine/analytics/Backoff.h"
+#include "engine/analytics/EventIds.h"
+#include "engine/analytics/EventParams.h"
+#include "engine/analytics/EventQueue.h"
+#include "engine/analytics/FileSink.h"
+#include "engine/analytics/HttpSink.h"
+#include "engine/storage/FileOps.h"
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <unordered_set>
+
+namespace jw::analytics {
+
+struct AnalyticsOptions {
+    std::filesystem::path dataDir;
+    size_t queueCap = 1000;     // events; past it the oldest are dropped and counted
+    size_t batchSize = 50;      // events per HTTP request
+    std::chrono::steady_clock::duration flushInterval = std::chrono::seconds(30);  // Update's own schedule
+    std::chrono::steady_clock::duration retryFirst = std::chrono::seconds(2);
+    std::chrono::steady_clock::duration retryCeiling = std::chrono::minutes(5);
+    std::function<std::chrono::system_clock::time_point()> wallClock = [] { return std::chrono::system_clock::now(); };
+    std::function<std::chrono::steady_clock::time_point()> steadyClock = [] { return std::chrono::steady_clock::now(); };
+    storage::FileOps* fileOps = nullptr;  // the system's when null
+};
+
+struct AnalyticsStats {
+    size_t queued = 0;
+    size_t dropped = 0;   // oldest events dropped at the cap
+    size_t refused = 0;   // events in batches the collector refused with a 4xx
+    size_t sent = 0;      // events the collector accepted
+    int sendFailures = 0; // failed attempts in the current streak
+};
+
+class Analytics {
+public:
+    static constexpr std::string_view kQueueFile = "analytics-queue.jsonl";
+    static constexpr std::string_view kLockFile = "analytics.lock";
+
+    explicit Analytics(AnalyticsOptions options);
+    ~Analytics();
+    Analytics(const Analytics&) = delete;
+    Analytics& operator=(const Analytics&) = delete;
+
+    void Report(std::string_view name, const EventParams& params);
+    void Report(std::string_view name);
+
+    // Writes the queue to the daily file now and starts a batch to the collector unless one is in
+    // flight or a retry is not yet due; Update carries the sending on.
+    void Flush();
+    // Once a frame: finishes transfers, sends the next batch, retries when due, flushes on schedule.
+    void Update();
+    // At quit: a flush that waits up to `budget` for the collector. What it does not take stays queued
+    // for the next run.
+    void FlushOnQuit(std::chrono::milliseconds budget = std::chrono::milliseconds(1500));
+
+    AnalyticsStats Stats() const;
+    bool HasCollector() const { return _http != nullptr; }
+    bool Sending() const { return _http && _http->Busy(); }
+
+    // The engine's service, opened in Paths::DataDir() on first use unless one was installed.
+    static Analytics& Instance();
+    static void SetInstance(std::unique_ptr<Analytics> analytics);
+
+private:
+    void StartBatch();
+    void Finish(const HttpOutcome& outcome);
+    bool AcquireLock();
+
+    AnalyticsOptions _options;
+    storage::FileOps& _ops;
+    int _lockFd = -1;
+    EventIds _ids;
+    std::unique_ptr<EventQueue> _queue;
+    FileSink _fileSink;
+    std::unique_ptr<HttpSink> _http;
+    Backoff _backoff;
+    std::unordered_set<std::string> _inFlight;  // ids of the batch being sent
+    std::chrono::steady_clock::time_point _nextScheduledFlush;
+    size_t _refused = 0;
+    size_t _sent = 0;
+};
+
+}  // namespace jw::analytics

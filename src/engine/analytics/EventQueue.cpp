@@ -1,0 +1,143 @@
+#include "engine/analytics/EventQueue.h"
+
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/DataFile.h"
+
+#include <spdlog/spdlog.h>
+
+namespace jw::analytics {
+namespace {
+
+constexpr size_t kMaxQueueBytes = 64u << 20;
+
+}  // namespace
+
+EventQueue::EventQueue(std::filesystem::path file, size_t cap, storage::FileOps& ops, bool persist)
+    : _file(std::move(file)), _cap(cap == 0 ? 1 : cap), _ops(ops), _persist(persist) {
+    if (!_persist) return;
+    storage::AtomicFile::RemoveStaleTemporaries(_file);
+    Load();
+    _log = std::make_unique<storage::AppendFile>(_file, _ops);
+}
+
+void EventQueue::Load() {
+    const auto read = storage::DataFile::Read(_file, kMaxQueueBytes);
+    if (read.status == storage::DataFile::Status::Missing) return;
+    if (read.status == storage::DataFile::Status::Failed) {
+        const auto aside = storage::DataFile::MoveAside(_file, "corrupt");
+        spdlog::warn("analytics: {}; queue moved to '{}', starting with an empty queue", read.error,
+                     aside ? aside->string() : std::string("(could not move it)"));
+        return;
+    }
+
+    const std::string& text = read.contents;
+    size_t bad = 0;
+    bool tornTail = false;
+    std::unordered_set<std::string> seen;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            // The writer was killed mid-append: that event's Report never returned.
+            tornTail = true;
+            break;
+        }
+        const std::string_view line(text.data() + start, end - start);
+        start = end + 1;
+        if (line.empty()) continue;
+        auto event = Event::FromJsonLine(line);
+        if (!event) {
+            ++bad;
+            continue;
+        }
+        if (!seen.insert(event->id).second) continue;
+        _entries.push_back({std::move(*event)});
+    }
+
+    if (bad > 0) {
+        // Lines we never write: keep the file as it was for a person to look at, go on with the rest.
+        const auto aside = storage::DataFile::MoveAside(_file, "corrupt");
+        spdlog::warn("analytics: '{}' had {} line(s) that are not events; kept a copy at '{}', {} event(s) stay queued",
+                     _file.string(), bad, aside ? aside->string() : std::string("(could not move it)"), _entries.size());
+    } else if (tornTail) {
+        spdlog::info("analytics: '{}' ended in a torn line from an interrupted report; cut it off", _file.string());
+    }
+    const size_t before = _entries.size();
+    while (_entries.size() > _cap) _entries.pop_front();
+    _dropped += before - _entries.size();
+    if (bad > 0 || tornTail || before != _entries.size()) Rewrite();
+}
+
+void EventQueue::Push(Event event) {
+    const std::string line = event.ToJsonLine() + "\n";
+    _entries.push_back({std::move(event)});
+    if (_entries.size() > _cap) {
+        DropOverCap();  // rewrites the file, new event included
+        return;
+    }
+    if (!_persist) return;
+    if (_diskStale) {
+        // The file lacks an earlier event (or still holds delivered ones): write it whole instead.
+        Rewrite();
+        return;
+    }
+    const storage::FileResult appended = _log->Append(line);
+    if (!appended) {
+        _diskStale = true;
+        if (!_failing) {
+            spdlog::error("analytics: could not queue an event in '{}' ({}); it is kept in memory until the disk "
+                          "takes it",
+                          _file.string(), appended.error);
+        }
+        _failing = true;
+        return;
+    }
+    _failing = false;
+}
+
+void EventQueue::DropOverCap() {
+    const size_t over = _entries.size() - _cap;
+    for (size_t i = 0; i < over; ++i) _entries.pop_front();
+    _dropped += over;
+    spdlog::warn("analytics: queue is full ({} events); dropped the oldest {} ({} dropped so far)", _cap, over,
+                 _dropped);
+    Rewrite();
+}
+
+void EventQueue::TrimDelivered(bool collectorConfigured) {
+    size_t delivered = 0;
+    while (delivered < _entries.size() && _entries[delivered].inFile &&
+           (!collectorConfigured || _entries[delivered].atCollector)) {
+        ++delivered;
+    }
+    if (delivered == 0) return;
+    _entries.erase(_entries.begin(), _entries.begin() + static_cast<std::ptrdiff_t>(delivered));
+    Rewrite();
+}
+
+void EventQueue::MarkAtCollector(const std::unordered_set<std::string>& ids) {
+    for (auto& entry : _entries)
+        if (ids.count(entry.event.id)) entry.atCollector = true;
+}
+
+void EventQueue::Rewrite() {
+    if (!_persist) return;
+    std::string text;
+    for (const auto& entry : _entries) text += entry.event.ToJsonLine() + "\n";
+    // The append descriptor points at the file being replaced; the next append opens the new one.
+    _log->Close();
+    const storage::FileResult replaced = storage::AtomicFile::Replace(_file, text, _ops);
+    _diskStale = !replaced;
+    if (!replaced) {
+        if (!_failing) {
+            spdlog::error("analytics: could not rewrite the queue '{}' ({}); delivered events may be offered again "
+                          "after a restart",
+                          _file.string(), replaced.error);
+        }
+        _failing = true;
+        return;
+    }
+    _failing = false;
+}
+
+}  // namespace jw::analytics
