@@ -71,8 +71,10 @@ void Scene::ForEachObject(const std::function<void(GameObject&)>& fn) const {
 const std::vector<Component*>& Scene::ComponentOrder() {
     if (_orderDirty) {
         _order.clear();
+        // Transforms (index 0) have no hooks; leave them out of every pass.
         ForEachObject([&](GameObject& go) {
-            for (auto& c : go.components()) _order.push_back(c.get());
+            const auto& components = go.components();
+            for (std::size_t i = 1; i < components.size(); ++i) _order.push_back(components[i].get());
         });
         _orderDirty = false;
     }
