@@ -16,8 +16,8 @@ EventQueue::EventQueue(std::filesystem::path file, size_t cap, storage::FileOps&
     : _file(std::move(file)), _cap(cap == 0 ? 1 : cap), _ops(ops), _persist(persist) {
     if (!_persist) return;
     storage::AtomicFile::RemoveStaleTemporaries(_file);
-    Load();
     _log = std::make_unique<storage::AppendFile>(_file, _ops);
+    Load();
 }
 
 void EventQueue::Load() {
@@ -99,8 +99,10 @@ void EventQueue::DropOverCap() {
     const size_t over = _entries.size() - _cap;
     for (size_t i = 0; i < over; ++i) _entries.pop_front();
     _dropped += over;
-    spdlog::warn("analytics: queue is full ({} events); dropped the oldest {} ({} dropped so far)", _cap, over,
-                 _dropped);
+    // The first drop is a warning; after that one line per hundred, not one per event.
+    const bool say = _dropped == over || _dropped / 100 != (_dropped - over) / 100;
+    spdlog::log(say ? spdlog::level::warn : spdlog::level::debug,
+                "analytics: queue is full ({} events); dropped the oldest {} ({} dropped so far)", _cap, over, _dropped);
     Rewrite();
 }
 
