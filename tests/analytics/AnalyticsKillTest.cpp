@@ -1,0 +1,113 @@
+#include "engine/analytics/Analytics.h"
+
+#include "AnalyticsFixture.h"
+#include "TestCollector.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+#include <random>
+
+#include <gtest/gtest.h>
+
+namespace jw::analytics {
+namespace {
+
+using testing::AnalyticsFixture;
+using testing::TestCollector;
+using Json = nlohmann::ordered_json;
+
+constexpr size_t kBatch = 4;
+
+// The reporter: numbered events, a flush every third one, Update in between, as a game would.
+// After each Report returns it tells the parent the number.
+[[noreturn]] void RunReporter(const AnalyticsOptions& options, int round, int ackFd) {
+    Analytics analytics(options);
+    for (std::int32_t n = 0;; ++n) {
+        analytics.Report("tick", EventParams().Set("round", round).Set("n", n));
+        if (::write(ackFd, &n, sizeof n) != sizeof n) _exit(3);
+        if (n % 3 == 2) analytics.Flush();
+        analytics.Update();
+    }
+}
+
+class AnalyticsKill : public AnalyticsFixture {};
+
+TEST_F(AnalyticsKill, EveryReportedEventIsDeliveredOnceAfterAKillAtAnyMoment) {
+    TestCollector collector;
+    UseCollector(collector.Url());
+    AnalyticsOptions options;
+    options.dataDir = dir.Path();
+    options.batchSize = kBatch;
+    options.retryFirst = std::chrono::milliseconds(1);
+
+    std::mt19937 random(5403);
+    std::uniform_int_distribution<int> delayUs(0, 15000);
+    std::map<std::string, int> received;  // id -> times the collector got it
+    size_t requestsSeen = 0;
+    int duplicates = 0;
+    int roundsWithDuplicates = 0;
+    const int rounds = 200;
+    int lastAckTotal = 0;
+
+    for (int round = 0; round < rounds && !HasFailure(); ++round) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(fds[0]);
+            RunReporter(options, round, fds[1]);
+        }
+        ::close(fds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the reporter stopped by itself, status " << status;
+        std::int32_t n = -1, lastAck = -1;
+        while (::read(fds[0], &n, sizeof n) == sizeof n) lastAck = n;
+        ::close(fds[0]);
+        lastAckTotal += lastAck + 1;
+
+        // Restart and deliver what the killed run left.
+        {
+            Analytics restarted(options);
+            restarted.FlushOnQuit(std::chrono::seconds(10));
+            ASSERT_EQ(restarted.Stats().queued, 0u) << "round " << round;
+        }
+
+        // The daily file: whole lines, each id once, and this round's numbers 0..m with nothing missing.
+        std::set<std::string> ids;
+        std::vector<int> numbers;
+        for (const auto& line : DayLines()) {
+            ASSERT_TRUE(ids.insert(line["id"].get<std::string>()).second) << "round " << round << ": twice " << line;
+            if (line["params"]["round"] == round) numbers.push_back(line["params"]["n"]);
+        }
+        for (size_t i = 0; i < numbers.size(); ++i) ASSERT_EQ(numbers[i], int(i)) << "round " << round;
+        const int last = int(numbers.size()) - 1;
+        EXPECT_TRUE(last == lastAck || last == lastAck + 1)
+            << "round " << round << ": delivered up to " << last << ", reported up to " << lastAck;
+
+        // The collector: everything in the file reached it, and at most one batch of this round twice.
+        const auto requests = collector.Requests();
+        int roundDuplicates = 0;
+        for (; requestsSeen < requests.size(); ++requestsSeen) {
+            const Json body = Json::parse(requests[requestsSeen].body);
+            for (const auto& event : body["events"])
+                if (++received[event["id"].get<std::string>()] > 1) ++roundDuplicates;
+        }
+        EXPECT_LE(roundDuplicates, int(kBatch)) << "round " << round;
+        duplicates += roundDuplicates;
+        roundsWithDuplicates += roundDuplicates > 0;
+        for (const auto& id : ids) ASSERT_TRUE(received.count(id)) << "round " << round << ": never sent " << id;
+    }
+    RecordProperty("events_reported", lastAckTotal);
+    RecordProperty("collector_duplicates", duplicates);
+    RecordProperty("rounds_with_duplicates", roundsWithDuplicates);
+    EXPECT_GT(lastAckTotal, rounds) << "the reporter got going between kills";
+}
+
+}  // namespace
+}  // namespace jw::analytics
