@@ -1,0 +1,226 @@
+// Real playback through OpenAL Soft, captured by its wave-file output: what a player would hear,
+// measured in the file. The file's timeline starts when the device opens and follows the wall
+// clock, so the checks on *when* allow a few tens of milliseconds; *how long* is exact to the
+// 10 ms window the measurements use.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "Signals.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioVoice.h"
+
+namespace jw::audio {
+namespace {
+
+namespace fs = std::filesystem;
+
+// OpenAL Soft reads its configuration once, at the first call a process makes, so the wave output
+// is set up before main: every device this test program opens writes to `file`.
+struct WaveConfig {
+    fs::path dir = fs::temp_directory_path() / ("jw-audio-wave-" + std::to_string(::getpid()));
+    fs::path file = dir / "out.wav";
+    WaveConfig() {
+        fs::create_directories(dir);
+        fs::path conf = dir / "alsoft.conf";
+        std::ofstream(conf) << "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\nperiod_size = 512\n"
+                               "output-limiter = false\ndither = false\nhrtf = false\n[wave]\nfile = "
+                            << file.string() << "\n";
+        ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+    }
+    ~WaveConfig() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+const WaveConfig kWave;
+
+constexpr float kLoud = 0.02f;     // a 0.5 tone arrives at about 0.25 RMS
+constexpr float kQuiet = 0.003f;
+constexpr double kWhen = 0.06;     // wall clock against file position
+constexpr double kHowLong = 0.025;
+
+class WaveOutput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _t0 = Clock::now();
+        device = std::make_unique<AudioDevice>(AudioDevice::Options{});
+        ASSERT_TRUE(device->hasOutput()) << "OpenAL Soft's wave output did not open";
+    }
+    AudioVoice& Voice(std::shared_ptr<AudioClip> clip) {
+        voices.push_back(std::make_unique<AudioVoice>(*device));
+        voices.back()->SetClip(std::move(clip));
+        EXPECT_TRUE(voices.back()->audible());
+        return *voices.back();
+    }
+    void At(double seconds) { std::this_thread::sleep_until(_t0 + std::chrono::duration<double>(seconds)); }
+    // Closes the device, which finishes the file, and reads what was played.
+    test::Signal Recording() {
+        voices.clear();
+        device.reset();
+        return test::ReadSignal(kWave.file);
+    }
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point _t0;
+    std::unique_ptr<AudioDevice> device;
+    std::vector<std::unique_ptr<AudioVoice>> voices;
+};
+
+TEST_F(WaveOutput, APlayedClipIsHeardFromWhenItStartedForItsLength) {
+    AudioVoice& voice = Voice(test::Tone(440, 0.3));
+    At(0.2);
+    voice.Play();
+    EXPECT_TRUE(voice.isPlaying());
+    At(0.4);
+    EXPECT_TRUE(voice.isPlaying());
+    At(0.8);
+    EXPECT_FALSE(voice.isPlaying());
+    auto rec = Recording();
+    ASSERT_GT(rec.seconds(), 0.7);
+    auto on = rec.FirstLoud(kLoud), off = rec.LastLoud(kLoud);
+    ASSERT_TRUE(on && off);
+    EXPECT_NEAR(*on, 0.2, kWhen);
+    EXPECT_NEAR(*off - *on, 0.3, kHowLong);
+    // A centred mono clip at full volume: clearly heard, nowhere near clipping.
+    EXPECT_GT(rec.ToneLevel(440, *on + 0.05, *off - 0.05), 0.2f);
+    EXPECT_LT(rec.ToneLevel(440, *on + 0.05, *off - 0.05), 0.5f);
+    EXPECT_LT(rec.Rms(0, *on - 0.02), kQuiet);
+    EXPECT_LT(rec.Rms(*off + 0.02, rec.seconds()), kQuiet);
+}
+
+TEST_F(WaveOutput, StopSilencesAtOnce) {
+    AudioVoice& voice = Voice(test::Tone(440, 0.3));
+    voice.SetLoop(true);
+    At(0.1);
+    voice.Play();
+    At(0.45);
+    voice.Stop();
+    EXPECT_FALSE(voice.isPlaying());
+    At(0.8);
+    auto rec = Recording();
+    auto on = rec.FirstLoud(kLoud), off = rec.LastLoud(kLoud);
+    ASSERT_TRUE(on && off);
+    EXPECT_NEAR(*off - *on, 0.35, kWhen);
+    EXPECT_LT(rec.Rms(*off + 0.02, rec.seconds()), kQuiet);
+}
+
+TEST_F(WaveOutput, MasterVolumeZeroSilencesEverythingAndOneBringsBackWhatStillPlays) {
+    AudioVoice& looped = Voice(test::Tone(440, 0.2));
+    looped.SetLoop(true);
+    AudioVoice& once = Voice(test::Tone(660, 0.3));
+    At(0.1);
+    looped.Play();
+    once.Play();
+    At(0.25);
+    device->SetMasterVolume(0.0f);
+    At(0.55);  // the short clip ends during the silence...
+    EXPECT_FALSE(once.isPlaying());
+    EXPECT_TRUE(looped.isPlaying()) << "silenced, not stopped";
+    device->SetMasterVolume(1.0f);
+    At(0.8);
+    looped.Stop();
+    At(0.9);
+    auto rec = Recording();
+    auto on = rec.FirstLoud(kLoud);
+    ASSERT_TRUE(on);
+    const double t0 = *on - 0.1;  // file time of wall time 0
+    EXPECT_GT(rec.ToneLevel(660, t0 + 0.12, t0 + 0.23), 0.2f);
+    EXPECT_LT(rec.Rms(t0 + 0.25 + kWhen, t0 + 0.55 - kWhen), kQuiet) << "master volume 0";
+    // ...and so only the loop comes back.
+    EXPECT_GT(rec.ToneLevel(440, t0 + 0.55 + kWhen, t0 + 0.8 - kWhen), 0.2f);
+    EXPECT_LT(rec.ToneLevel(660, t0 + 0.55 + kWhen, t0 + 0.8 - kWhen), 0.01f);
+}
+
+TEST_F(WaveOutput, ALoopKeepsGoingAndManySourcesSoundTogether) {
+    AudioVoice& looped = Voice(test::Tone(440, 0.1));
+    looped.SetLoop(true);
+    AudioVoice& once = Voice(test::Tone(880, 0.1));
+    std::vector<AudioVoice*> crowd;
+    for (int i = 0; i < 40; ++i) crowd.push_back(&Voice(test::Tone(1320, 0.4, 44100, 0.01)));
+    AudioVoice& solo = Voice(test::Tone(1320, 0.2, 44100, 0.4));
+    At(0.1);
+    looped.Play();
+    once.Play();
+    for (auto* v : crowd) v->Play();
+    At(0.45);
+    EXPECT_TRUE(looped.isPlaying());
+    EXPECT_FALSE(once.isPlaying());
+    for (auto* v : crowd) EXPECT_TRUE(v->isPlaying());
+    At(0.7);
+    looped.Stop();
+    solo.Play();
+    At(1.0);
+    auto rec = Recording();
+    auto on = rec.FirstLoud(kLoud);
+    ASSERT_TRUE(on);
+    EXPECT_EQ(rec.LoudFraction(*on, *on + 0.55, kLoud), 1.0) << "no gap where the loop wraps";
+    EXPECT_GT(rec.ToneLevel(880, *on, *on + 0.1), 0.2f);
+    EXPECT_LT(rec.ToneLevel(880, *on + 0.12, *on + 0.5), 0.01f);
+    // Forty quiet voices in unison add up to one voice forty times as loud.
+    const double t0 = *on - 0.1;
+    float crowdLevel = rec.ToneLevel(1320, t0 + 0.1 + kWhen, t0 + 0.5 - kWhen);
+    float soloLevel = rec.ToneLevel(1320, t0 + 0.7 + kWhen, t0 + 0.9 - kWhen);
+    EXPECT_GT(soloLevel, 0.1f);
+    EXPECT_NEAR(crowdLevel / soloLevel, 1.0f, 0.1f);
+}
+
+TEST_F(WaveOutput, PitchChangesLengthAndFrequency) {
+    AudioVoice& fast = Voice(test::Tone(440, 0.4));
+    fast.SetPitch(2.0f);
+    AudioVoice& slow = Voice(test::Tone(440, 0.2));
+    slow.SetPitch(0.5f);
+    At(0.1);
+    fast.Play();
+    At(0.6);
+    EXPECT_FALSE(fast.isPlaying());
+    slow.Play();
+    At(1.2);
+    auto rec = Recording();
+    auto on = rec.FirstLoud(kLoud);
+    ASSERT_TRUE(on);
+    // The fast one: 0.2 s at 880 Hz.
+    auto fastOff = test::Signal{rec.rate, {rec.samples.begin(), rec.samples.begin() + static_cast<long>((*on + 0.35) * rec.rate)}}.LastLoud(kLoud);
+    ASSERT_TRUE(fastOff);
+    EXPECT_NEAR(*fastOff - *on, 0.2, kHowLong);
+    EXPECT_GT(rec.ToneLevel(880, *on + 0.03, *on + 0.17), 0.25f);
+    EXPECT_LT(rec.ToneLevel(440, *on + 0.03, *on + 0.17), 0.02f);
+    // The slow one: 0.4 s at 220 Hz.
+    auto second = rec.FirstLoud(kLoud);
+    test::Signal tail{rec.rate, {rec.samples.begin() + static_cast<long>((*on + 0.35) * rec.rate), rec.samples.end()}};
+    auto slowOn = tail.FirstLoud(kLoud), slowOff = tail.LastLoud(kLoud);
+    ASSERT_TRUE(second && slowOn && slowOff);
+    EXPECT_NEAR(*slowOff - *slowOn, 0.4, kHowLong);
+    EXPECT_GT(tail.ToneLevel(220, *slowOn + 0.05, *slowOff - 0.05), 0.25f);
+}
+
+// The wave writer cannot be paused and resumed into one readable file, so this one watches the
+// source's own play position, which the mixer advances only while the device runs.
+TEST_F(WaveOutput, PausingTheDeviceHoldsPlaybackWhereItIs) {
+    AudioVoice& voice = Voice(test::Tone(440, 0.4));
+    At(0.1);
+    voice.Play();
+    At(0.3);
+    device->SetPaused(true);
+    At(0.35);
+    const double heldAt = voice.time();
+    EXPECT_NEAR(heldAt, 0.2, kWhen);
+    At(0.8);
+    EXPECT_TRUE(voice.isPlaying()) << "held, not finished";
+    EXPECT_EQ(voice.time(), heldAt);
+    device->SetPaused(false);
+    At(0.85);
+    EXPECT_TRUE(voice.isPlaying());
+    EXPECT_GT(voice.time(), heldAt);
+    At(0.8 + (0.4 - heldAt) + kWhen);
+    EXPECT_FALSE(voice.isPlaying());
+}
+
+}  // namespace
+}  // namespace jw::audio
