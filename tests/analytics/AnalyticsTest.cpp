@@ -184,5 +184,16 @@ TEST_F(AnalyticsFiles, ASecondProcessOnTheSameFolderLeavesTheQueueFileAlone) {
     EXPECT_EQ(DayLines().size(), 2u);
 }
 
+TEST_F(AnalyticsFiles, ADataFolderThatCannotBeUsedCostsTheEventsNotTheGame) {
+    WriteText(dir / "not a folder", "x");
+    auto options = Options();
+    options.dataDir = dir / "not a folder";
+    Analytics analytics(options);
+    analytics.Report("level_start", EventParams().Set("level_number", 1));
+    analytics.Flush();
+    analytics.FlushOnQuit();
+    EXPECT_EQ(analytics.Stats().queued, 1u) << "kept in memory while nothing takes it";
+}
+
 }  // namespace
 }  // namespace jw::analytics

@@ -1,5 +1,7 @@
 #include "engine/storage/Prefs.h"
 
+#include "engine/core/Paths.h"
+
 #include "FaultyFileOps.h"
 #include "LogCapture.h"
 #include "TempDir.h"
@@ -198,6 +200,17 @@ TEST(Prefs, AVanishedFolderFailsTheSaveButPlayGoesOn) {
     EXPECT_EQ(reloaded.GetInt("a"), 2) << "values kept in memory are written by the next good save";
     EXPECT_EQ(reloaded.GetInt("b"), 3);
     EXPECT_EQ(reloaded.GetInt("c"), 4);
+}
+
+TEST(Prefs, TheEngineStoreLivesInTheDataFolderUntilAnotherIsInstalled) {
+    Prefs::SetInstance(nullptr);
+    EXPECT_EQ(Prefs::Instance().FilePath(), Paths::DataDir() / "prefs.json");
+    EXPECT_TRUE(Prefs::Instance().SetInt("is_sound_on", 0));
+    TempDir dir;
+    Prefs::SetInstance(std::make_unique<Prefs>(dir.Path()));
+    EXPECT_FALSE(Prefs::Instance().HasKey("is_sound_on"));
+    EXPECT_EQ(Prefs::Instance().FilePath(), dir / "prefs.json");
+    Prefs::SetInstance(nullptr);
 }
 
 }  // namespace

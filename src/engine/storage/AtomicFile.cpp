@@ -59,8 +59,8 @@ FileResult AtomicFile::Replace(const std::filesystem::path& target, std::string_
     // close can report a deferred write error (NFS, some FUSE folders); the file is not to be trusted then.
     if (ops.Close(fd) != 0) return abandon(FileResult::Fail(DurableFile::ErrnoMessage("close", temp)), false);
     if (ops.Rename(temp.c_str(), target.c_str()) != 0) {
-        return abandon(FileResult::Fail(DurableFile::ErrnoMessage("rename onto " + target.string() + " from", temp)),
-                       false);
+        const std::string why = DurableFile::ErrnoMessage("rename", temp);
+        return abandon(FileResult::Fail(fmt::format("{} (onto '{}')", why, target.string())), false);
     }
     return DurableFile::SyncDirectory(ops, target.parent_path());
 }
