@@ -1,4 +1,6 @@
 #include "engine/analytics/Analytics.h"
+#include "engine/analytics/AnalyticsSystems.h"
+#include "engine/core/Engine.h"
 
 #include "AnalyticsFixture.h"
 
@@ -193,6 +195,22 @@ TEST_F(AnalyticsFiles, ADataFolderThatCannotBeUsedCostsTheEventsNotTheGame) {
     analytics.Flush();
     analytics.FlushOnQuit();
     EXPECT_EQ(analytics.Stats().queued, 1u) << "kept in memory while nothing takes it";
+}
+
+TEST_F(AnalyticsFiles, TheEngineFlushesOnQuitAfterTheComponentsHaveQuit) {
+    Analytics::SetInstance(std::make_unique<Analytics>(Options()));
+    {
+        Engine engine;
+        engine.SetRenderingEnabled(false);
+        AnalyticsSystems::Install(engine);
+        Analytics::Instance().Report("level_start", EventParams().Set("level_number", 1));
+        engine.Frame(1.0f / 60);
+        EXPECT_TRUE(DayLines().empty()) << "a level event waits for a flush";
+        engine.ApplicationQuit();
+    }
+    ASSERT_EQ(DayLines().size(), 1u);
+    EXPECT_EQ(DayLines()[0]["name"], "level_start");
+    Analytics::SetInstance(nullptr);
 }
 
 }  // namespace
