@@ -65,13 +65,18 @@ Scene& SceneManager::LoadScenePathNow(const std::string& path, int buildIndex) {
     Scene& scene = *owned;
     scene.SetPath(path);
     _scenes.push_back(std::move(owned));
+    // Active while it loads, so that its Awake and OnEnable see it as the active scene (an
+    // Instantiate there lands in it). Loading may create other scenes (dormant templates), so a
+    // failed one is removed by identity, not from the back.
+    Scene* previous = _active;
+    _active = &scene;
     try {
         _loader(scene, path);
     } catch (...) {
-        _scenes.pop_back();
+        _active = previous;
+        std::erase_if(_scenes, [&](const std::unique_ptr<Scene>& s) { return s.get() == &scene; });
         throw;
     }
-    _active = &scene;
     return scene;
 }
 
