@@ -34,15 +34,16 @@ AudioDevice::~AudioDevice() {
 void AudioDevice::Reopen(Options options) {
     const bool wasPaused = _core && _core->paused();
     if (_core) _core->Close();
+    if (!options.clock) options.clock = _clock;
     Open(std::move(options));
     if (wasPaused) _core->SetPaused(true);
 }
 
 void AudioDevice::Open(Options options) {
     if (!options.clock) options.clock = SteadySeconds;
+    _clock = options.clock;
     std::string error;
-    _core = std::make_shared<AudioCore>(options.deviceName, options.output == Options::Output::Default,
-                                        std::move(options.clock), error);
+    _core = std::make_shared<AudioCore>(options.deviceName, options.output == Options::Output::Default, _clock, error);
     if (_core->hasOutput()) {
         spdlog::info("audio: playing through '{}'", _core->outputName());
         _core->SetListenerGain(_masterVolume);

@@ -28,8 +28,9 @@ public:
     explicit AudioDevice(Options options);
     ~AudioDevice() override;
 
-    // Closes the current output and opens another (a headless run asks for none). Voices made
-    // before stay with the closed output and fall silent; call this before any sound is made.
+    // Closes the current output and opens another (a headless run asks for none); without a clock
+    // in `options` the current one is kept. Voices made before stay with the closed output and
+    // fall silent, so call this before any sound is made. Master volume and pause carry over.
     void Reopen(Options options);
 
     bool hasOutput() const;
@@ -51,6 +52,7 @@ private:
     void Open(Options options);
 
     std::shared_ptr<AudioCore> _core;
+    std::function<double()> _clock;
     float _masterVolume = 1.0f;
 };
 
