@@ -5,6 +5,9 @@
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
+#include "engine/input/Screen.h"
+#include "engine/platform/InputFeed.h"
+
 namespace jw::platform {
 
 AppLoop::AppLoop(Engine& engine, LoopOptions options) : _engine(engine), _options(std::move(options)) {}
@@ -41,6 +44,7 @@ void AppLoop::HandleEvent(const SDL_Event& e) {
         default:
             break;
     }
+    if (_feed) _feed->Handle(e);
     if (onEvent) onEvent(e);
 }
 
@@ -58,7 +62,12 @@ int AppLoop::Run() {
                          e.what());
             return 2;
         }
+        _feed = std::make_unique<InputFeed>(_window.get());
+        _feed->UpdateScreenSize();
         if (onWindowReady) onWindowReady();
+    } else {
+        // Headless runs lay the game out as on the default window.
+        input::Screen::Get().SetSize(_options.window.width, _options.window.height);
     }
     _fixedStep = _options.headless || _window->offscreen();
     _engine.SetRenderingEnabled(_window != nullptr);
@@ -92,6 +101,7 @@ int AppLoop::Run() {
     if (_window && !_options.screenshot.empty() && _options.frames < 0 && onScreenshot) onScreenshot(_options.screenshot);
     _engine.ApplicationQuit();
     if (onShutdown) onShutdown();
+    _feed.reset();
     _window.reset();
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
     return 0;

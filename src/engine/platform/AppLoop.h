@@ -15,6 +15,8 @@ union SDL_Event;
 
 namespace jw::platform {
 
+class InputFeed;
+
 struct LoopOptions {
     bool headless = false;      // no window, no GL
     long frames = -1;           // stop after this many frames; -1 = until quit
@@ -33,7 +35,7 @@ public:
 
     // Hooks the app fills in; the platform knows none of the modules behind them.
     std::function<void()> onWindowReady;                   // GL is current: make GPU resources
-    std::function<void(const SDL_Event&)> onEvent;         // every platform event (input, text)
+    std::function<void(const SDL_Event&)> onEvent;         // every platform event, after the input feed
     std::function<void()> onBeforeFrame;                   // after events, before the engine frame
     std::function<void(bool paused)> onPauseChanged;       // sound pauses with the game
     std::function<bool(const std::string& path)> onScreenshot;  // reads back the frame just drawn
@@ -50,6 +52,7 @@ private:
     Engine& _engine;
     LoopOptions _options;
     std::unique_ptr<Window> _window;
+    std::unique_ptr<InputFeed> _feed;
     bool _fixedStep = true;
     bool _paused = false;
     bool _quit = false;
