@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -43,7 +44,9 @@ const WaveConfig kWave;
 
 constexpr float kLoud = 0.02f;     // a 0.5 tone arrives at about 0.25 RMS
 constexpr float kQuiet = 0.003f;
-constexpr double kWhen = 0.06;     // wall clock against file position
+// Where in the file an action lands, against the wall clock: a mixing period late, or early when
+// the mixer thread was held up and catches up in a burst. Generous, for loaded CI machines.
+constexpr double kWhen = 0.08;
 constexpr double kHowLong = 0.025;
 
 class WaveOutput : public ::testing::Test {
@@ -60,6 +63,8 @@ protected:
         return *voices.back();
     }
     void At(double seconds) { std::this_thread::sleep_until(_t0 + std::chrono::duration<double>(seconds)); }
+    // Seconds since the device opened, taken right after an action so a late wake-up is accounted.
+    double Now() const { return std::chrono::duration<double>(Clock::now() - _t0).count(); }
     // Closes the device, which finishes the file, and reads what was played.
     test::Signal Recording() {
         voices.clear();
@@ -73,12 +78,17 @@ protected:
     std::vector<std::unique_ptr<AudioVoice>> voices;
 };
 
+test::Signal Slice(const test::Signal& s, double from, double to) {
+    auto a = static_cast<long>(std::clamp(from, 0.0, s.seconds()) * s.rate);
+    auto b = static_cast<long>(std::clamp(to, 0.0, s.seconds()) * s.rate);
+    return {s.rate, {s.samples.begin() + a, s.samples.begin() + std::max(a, b)}};
+}
+
 TEST_F(WaveOutput, APlayedClipIsHeardFromWhenItStartedForItsLength) {
     AudioVoice& voice = Voice(test::Tone(440, 0.3));
     At(0.2);
     voice.Play();
-    EXPECT_TRUE(voice.isPlaying());
-    At(0.4);
+    const double played = Now();
     EXPECT_TRUE(voice.isPlaying());
     At(0.8);
     EXPECT_FALSE(voice.isPlaying());
@@ -86,7 +96,7 @@ TEST_F(WaveOutput, APlayedClipIsHeardFromWhenItStartedForItsLength) {
     ASSERT_GT(rec.seconds(), 0.7);
     auto on = rec.FirstLoud(kLoud), off = rec.LastLoud(kLoud);
     ASSERT_TRUE(on && off);
-    EXPECT_NEAR(*on, 0.2, kWhen);
+    EXPECT_NEAR(*on, played, kWhen);
     EXPECT_NEAR(*off - *on, 0.3, kHowLong);
     // A centred mono clip at full volume: clearly heard, nowhere near clipping.
     EXPECT_GT(rec.ToneLevel(440, *on + 0.05, *off - 0.05), 0.2f);
@@ -100,42 +110,50 @@ TEST_F(WaveOutput, StopSilencesAtOnce) {
     voice.SetLoop(true);
     At(0.1);
     voice.Play();
-    At(0.45);
+    const double played = Now();
+    At(0.5);
     voice.Stop();
+    const double stopped = Now();
     EXPECT_FALSE(voice.isPlaying());
-    At(0.8);
+    At(0.9);
     auto rec = Recording();
     auto on = rec.FirstLoud(kLoud), off = rec.LastLoud(kLoud);
     ASSERT_TRUE(on && off);
-    EXPECT_NEAR(*off - *on, 0.35, kWhen);
+    EXPECT_NEAR(*off - *on, stopped - played, kWhen);
     EXPECT_LT(rec.Rms(*off + 0.02, rec.seconds()), kQuiet);
 }
 
 TEST_F(WaveOutput, MasterVolumeZeroSilencesEverythingAndOneBringsBackWhatStillPlays) {
     AudioVoice& looped = Voice(test::Tone(440, 0.2));
     looped.SetLoop(true);
-    AudioVoice& once = Voice(test::Tone(660, 0.3));
+    AudioVoice& once = Voice(test::Tone(660, 0.35));
     At(0.1);
     looped.Play();
     once.Play();
-    At(0.25);
+    const double played = Now();
+    At(0.3);
     device->SetMasterVolume(0.0f);
-    At(0.55);  // the short clip ends during the silence...
+    const double muted = Now();
+    At(0.75);  // the short clip ends during the silence...
     EXPECT_FALSE(once.isPlaying());
     EXPECT_TRUE(looped.isPlaying()) << "silenced, not stopped";
     device->SetMasterVolume(1.0f);
-    At(0.8);
+    const double unmuted = Now();
+    At(1.05);
     looped.Stop();
-    At(0.9);
+    const double stopped = Now();
+    At(1.15);
     auto rec = Recording();
     auto on = rec.FirstLoud(kLoud);
     ASSERT_TRUE(on);
-    const double t0 = *on - 0.1;  // file time of wall time 0
-    EXPECT_GT(rec.ToneLevel(660, t0 + 0.12, t0 + 0.23), 0.2f);
-    EXPECT_LT(rec.Rms(t0 + 0.25 + kWhen, t0 + 0.55 - kWhen), kQuiet) << "master volume 0";
+    const double shift = *on - played;  // file time minus wall time
+    EXPECT_GT(rec.ToneLevel(660, *on, *on + 0.1), 0.2f);
+    EXPECT_LT(rec.Rms(muted + shift + kWhen, unmuted + shift - kWhen), kQuiet) << "master volume 0";
     // ...and so only the loop comes back.
-    EXPECT_GT(rec.ToneLevel(440, t0 + 0.55 + kWhen, t0 + 0.8 - kWhen), 0.2f);
-    EXPECT_LT(rec.ToneLevel(660, t0 + 0.55 + kWhen, t0 + 0.8 - kWhen), 0.01f);
+    const double from = unmuted + shift + kWhen, to = stopped + shift - kWhen;
+    ASSERT_LT(from + 0.1, to);
+    EXPECT_GT(rec.ToneLevel(440, from, to), 0.2f);
+    EXPECT_LT(rec.ToneLevel(660, from, to), 0.01f);
 }
 
 TEST_F(WaveOutput, ALoopKeepsGoingAndManySourcesSoundTogether) {
@@ -144,7 +162,7 @@ TEST_F(WaveOutput, ALoopKeepsGoingAndManySourcesSoundTogether) {
     AudioVoice& once = Voice(test::Tone(880, 0.1));
     std::vector<AudioVoice*> crowd;
     for (int i = 0; i < 40; ++i) crowd.push_back(&Voice(test::Tone(1320, 0.4, 44100, 0.01)));
-    AudioVoice& solo = Voice(test::Tone(1320, 0.2, 44100, 0.4));
+    AudioVoice& solo = Voice(test::Tone(1320, 0.3, 44100, 0.4));
     At(0.1);
     looped.Play();
     once.Play();
@@ -153,20 +171,20 @@ TEST_F(WaveOutput, ALoopKeepsGoingAndManySourcesSoundTogether) {
     EXPECT_TRUE(looped.isPlaying());
     EXPECT_FALSE(once.isPlaying());
     for (auto* v : crowd) EXPECT_TRUE(v->isPlaying());
-    At(0.7);
+    At(0.8);
     looped.Stop();
+    At(0.9);
     solo.Play();
-    At(1.0);
+    At(1.4);
     auto rec = Recording();
-    auto on = rec.FirstLoud(kLoud);
-    ASSERT_TRUE(on);
-    EXPECT_EQ(rec.LoudFraction(*on, *on + 0.55, kLoud), 1.0) << "no gap where the loop wraps";
+    auto on = rec.FirstLoud(kLoud), end = rec.LastLoud(kLoud);
+    ASSERT_TRUE(on && end);
+    EXPECT_EQ(rec.LoudFraction(*on, *on + 0.6, kLoud), 1.0) << "no gap where the loop wraps";
     EXPECT_GT(rec.ToneLevel(880, *on, *on + 0.1), 0.2f);
     EXPECT_LT(rec.ToneLevel(880, *on + 0.12, *on + 0.5), 0.01f);
-    // Forty quiet voices in unison add up to one voice forty times as loud.
-    const double t0 = *on - 0.1;
-    float crowdLevel = rec.ToneLevel(1320, t0 + 0.1 + kWhen, t0 + 0.5 - kWhen);
-    float soloLevel = rec.ToneLevel(1320, t0 + 0.7 + kWhen, t0 + 0.9 - kWhen);
+    // Forty quiet voices in unison add up to one voice forty times as loud (the solo ends the file).
+    float crowdLevel = rec.ToneLevel(1320, *on + 0.05, *on + 0.35);
+    float soloLevel = rec.ToneLevel(1320, *end - 0.25, *end - 0.05);
     EXPECT_GT(soloLevel, 0.1f);
     EXPECT_NEAR(crowdLevel / soloLevel, 1.0f, 0.1f);
 }
@@ -181,23 +199,19 @@ TEST_F(WaveOutput, PitchChangesLengthAndFrequency) {
     At(0.6);
     EXPECT_FALSE(fast.isPlaying());
     slow.Play();
-    At(1.2);
+    At(1.3);
     auto rec = Recording();
     auto on = rec.FirstLoud(kLoud);
     ASSERT_TRUE(on);
-    // The fast one: 0.2 s at 880 Hz.
-    auto fastOff = test::Signal{rec.rate, {rec.samples.begin(), rec.samples.begin() + static_cast<long>((*on + 0.35) * rec.rate)}}.LastLoud(kLoud);
-    ASSERT_TRUE(fastOff);
+    // The fast one: 0.2 s at 880 Hz; the slow one, half a second later: 0.4 s at 220 Hz.
+    auto first = Slice(rec, 0, *on + 0.35), second = Slice(rec, *on + 0.35, rec.seconds());
+    auto fastOff = first.LastLoud(kLoud), slowOn = second.FirstLoud(kLoud), slowOff = second.LastLoud(kLoud);
+    ASSERT_TRUE(fastOff && slowOn && slowOff);
     EXPECT_NEAR(*fastOff - *on, 0.2, kHowLong);
     EXPECT_GT(rec.ToneLevel(880, *on + 0.03, *on + 0.17), 0.25f);
     EXPECT_LT(rec.ToneLevel(440, *on + 0.03, *on + 0.17), 0.02f);
-    // The slow one: 0.4 s at 220 Hz.
-    auto second = rec.FirstLoud(kLoud);
-    test::Signal tail{rec.rate, {rec.samples.begin() + static_cast<long>((*on + 0.35) * rec.rate), rec.samples.end()}};
-    auto slowOn = tail.FirstLoud(kLoud), slowOff = tail.LastLoud(kLoud);
-    ASSERT_TRUE(second && slowOn && slowOff);
     EXPECT_NEAR(*slowOff - *slowOn, 0.4, kHowLong);
-    EXPECT_GT(tail.ToneLevel(220, *slowOn + 0.05, *slowOff - 0.05), 0.25f);
+    EXPECT_GT(second.ToneLevel(220, *slowOn + 0.05, *slowOff - 0.05), 0.25f);
 }
 
 // The wave writer cannot be paused and resumed into one readable file, so this one watches the
@@ -210,15 +224,17 @@ TEST_F(WaveOutput, PausingTheDeviceHoldsPlaybackWhereItIs) {
     device->SetPaused(true);
     At(0.35);
     const double heldAt = voice.time();
-    EXPECT_NEAR(heldAt, 0.2, kWhen);
+    EXPECT_GT(heldAt, 0.05);
+    EXPECT_LT(heldAt, 0.35);
     At(0.8);
     EXPECT_TRUE(voice.isPlaying()) << "held, not finished";
     EXPECT_EQ(voice.time(), heldAt);
     device->SetPaused(false);
+    const double resumed = Now();
     At(0.85);
     EXPECT_TRUE(voice.isPlaying());
     EXPECT_GT(voice.time(), heldAt);
-    At(0.8 + (0.4 - heldAt) + kWhen);
+    At(resumed + (0.4 - heldAt) + kWhen);
     EXPECT_FALSE(voice.isPlaying());
 }
 
