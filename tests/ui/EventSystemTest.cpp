@@ -1,3 +1,4 @@
+#include <functional>
 #include <stdexcept>
 
 #include "UiFixture.h"
@@ -163,6 +164,52 @@ TEST_F(EventSystemTest, ASelectionEndsWhenTheSelectedObjectIsDestroyed) {
     Frame();
     Frame();
     EXPECT_EQ(events().currentSelectedGameObject(), nullptr);
+}
+
+TEST_F(EventSystemTest, AButtonTintsItsGraphicByHoverPressAndInteractability) {
+    auto* b = button->GetComponent<Button>();
+    const Image* image = button->GetComponent<Image>();
+    using State = Selectable::State;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        State state;
+    };
+    const Step steps[] = {
+        {"the mouse away", [&] { in().MouseMoved(kOnNothing); }, State::Normal},
+        {"hovered", [&] { in().MouseMoved(kOnButton); }, State::Highlighted},
+        {"pressed", [&] { in().MouseButton(0, true, kOnButton); }, State::Pressed},
+        {"held but slid off", [&] { in().MouseMoved(kOnNothing); }, State::Normal},
+        {"held and back over it", [&] { in().MouseMoved(kOnButton); }, State::Pressed},
+        {"released over it", [&] { in().MouseButton(0, false, kOnButton); }, State::Highlighted},
+        {"made non-interactable", [&] { b->SetInteractable(false); }, State::Disabled},
+        {"the mouse leaves the window", [&] { b->SetInteractable(true); in().MouseLeft(); }, State::Normal},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        Frame();
+        EXPECT_EQ(b->state(), s.state) << s.what;
+        EXPECT_EQ(image->tint(), b->TintFor(s.state)) << s.what;
+    }
+}
+
+struct DragProbe : Component, IDragHandler {
+    JW_COMPONENT(DragProbe)
+public:
+    std::vector<glm::vec2> deltas;
+    void OnDrag(const PointerEventData& data) override { deltas.push_back(data.delta); }
+};
+
+TEST_F(EventSystemTest, DragGoesToThePressWhileThePointerMovesHeld) {
+    auto* drag = pressArea->AddComponent<DragProbe>();
+    in().FingerMoved(1, {0, 0});  // not pressed yet: no finger is the pointer
+    Press(kOnPressArea);
+    Move(kOnPressArea + glm::vec2(10, 0));
+    Frame();  // held still
+    Move(kOnPressArea + glm::vec2(10, 25));
+    Release(kOnPressArea);
+    Frame();
+    EXPECT_EQ(drag->deltas, (std::vector<glm::vec2>{{10, 0}, {0, 25}}));
 }
 
 }  // namespace
