@@ -42,7 +42,8 @@ JavaClass::JavaClass(std::string name) : _name(std::move(name)) {
 }
 
 JavaClass::~JavaClass() {
-    if (_class) Env()->DeleteLocalRef(static_cast<jclass>(_class));
+    auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());  // no throwing from here
+    if (_class && env) env->DeleteLocalRef(static_cast<jclass>(_class));
 }
 
 int JavaClass::GetStaticIntField(const std::string& field) const {
