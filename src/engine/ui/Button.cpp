@@ -7,7 +7,6 @@
 namespace jw::ui {
 
 void Button::Awake() {
-    Selectable::Awake();
     // Say at load what a click would fail on, rather than only when the player finds it.
     for (const std::string& problem : _onClick.Problems())
         spdlog::warn("Button on '{}': _onClick.{}", gameObject().Path(), problem);

@@ -27,8 +27,9 @@ glm::vec4 Selectable::TintFor(State s) const {
     return _normalColor;
 }
 
-void Selectable::Awake() {
-    if (!_targetGraphic) _targetGraphic = GetComponent<Graphic>();
+Graphic* Selectable::targetGraphic() const {
+    if (!_targetGraphic.Id()) return GetComponent<Graphic>();
+    return _targetGraphic.Get();
 }
 
 // Once a frame rather than on each change: a canvas group above can change interactability
@@ -36,13 +37,13 @@ void Selectable::Awake() {
 void Selectable::LateUpdate() { ApplyTint(); }
 
 void Selectable::ApplyTint() {
-    if (Graphic* g = _targetGraphic.Get()) g->SetTint(TintFor(state()));
+    if (Graphic* g = targetGraphic()) g->SetTint(TintFor(state()));
 }
 
 void Selectable::OnDisable() {
     _pointerDown = false;
     _pointerInside = false;
-    if (Graphic* g = _targetGraphic.Get()) g->SetTint(_normalColor);
+    if (Graphic* g = targetGraphic()) g->SetTint(_normalColor);
 }
 
 void Selectable::OnPointerDown(const PointerEventData&) {

@@ -27,11 +27,11 @@ public:
     // Its own flag, live, and every canvas group above allows interaction.
     bool IsInteractable() const;
     State state() const;
-    Graphic* targetGraphic() const { return _targetGraphic.Get(); }
+    // The graphic set in the field; when none was ever set, the graphic on this object.
+    Graphic* targetGraphic() const;
     void SetTargetGraphic(Graphic* g) { _targetGraphic = g; }
     glm::vec4 TintFor(State s) const;
 
-    void Awake() override;
     void LateUpdate() override;
     void OnDisable() override;
     void OnPointerDown(const PointerEventData& data) override;
@@ -52,7 +52,7 @@ private:
     void ApplyTint();
 
     bool _interactable = true;
-    Ref<Graphic> _targetGraphic;  // none: the graphic on this object
+    Ref<Graphic> _targetGraphic;
     glm::vec4 _normalColor{1.0f};
     glm::vec4 _highlightedColor{0.96f, 0.96f, 0.96f, 1.0f};
     glm::vec4 _pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
