@@ -5,13 +5,40 @@
 #include <epoxy/gl.h>
 #include <spdlog/spdlog.h>
 
+#include "app/EngineSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "engine/input/Screen.h"
 #include "engine/platform/AppLoop.h"
 
 namespace jw::app {
+namespace {
+
+// The first scene: --scene N, else build index 0. An empty scene when there is no build list, so
+// a fresh checkout without content still opens its window.
+bool OpenFirstScene(Engine& engine, int requested) {
+    SceneManager& scenes = engine.scenes();
+    const int index = requested >= 0 ? requested : 0;
+    if (index >= scenes.sceneCountInBuildSettings()) {
+        if (requested >= 0) {
+            spdlog::error("--scene {}: the build list has {} scenes", requested, scenes.sceneCountInBuildSettings());
+            return false;
+        }
+        scenes.SetActiveScene(scenes.CreateScene("empty"));
+        return true;
+    }
+    try {
+        scenes.LoadSceneNow(index);
+    } catch (const std::exception& e) {
+        spdlog::error("{}", e.what());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 int RunApp(const Options& options) {
     Paths::SetDataDir(options.dataDir);
@@ -20,7 +47,12 @@ int RunApp(const Options& options) {
 
     Engine engine;
     Random::InitState(options.seed);
-    engine.scenes().CreateScene("main");
+    InstallEngine(engine);
+    if (options.safeArea) {
+        const glm::ivec4 r = *options.safeArea;
+        input::Screen::Get().SetSafeAreaOverride(input::PixelRect{static_cast<float>(r.x), static_cast<float>(r.y),
+                                                                  static_cast<float>(r.z), static_cast<float>(r.w)});
+    }
 
     platform::LoopOptions loop;
     loop.headless = options.headless;
@@ -36,6 +68,7 @@ int RunApp(const Options& options) {
         glClearColor(0.36f, 0.72f, 0.95f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     });
+    if (!OpenFirstScene(engine, options.scene)) return 1;
     return app.Run();
 }
 
