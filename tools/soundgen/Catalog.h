@@ -16,11 +16,13 @@ struct Recipe {
 };
 
 std::vector<Recipe> EffectRecipes();
+std::vector<Recipe> CharacterRecipes();
 std::vector<Recipe> MusicRecipes();
 std::vector<Recipe> AmbienceRecipes();
 
 inline std::vector<Recipe> AllRecipes() {
     std::vector<Recipe> all = EffectRecipes();
+    for (auto& r : CharacterRecipes()) all.push_back(std::move(r));
     for (auto& r : MusicRecipes()) all.push_back(std::move(r));
     for (auto& r : AmbienceRecipes()) all.push_back(std::move(r));
     return all;
