@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/EngineSetup.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -47,7 +48,7 @@ int RunApp(const Options& options) {
 
     Engine engine;
     Random::InitState(options.seed);
-    InstallEngine(engine);
+    InstallEngine(engine, {.audio = !options.headless});
     if (options.safeArea) {
         const glm::ivec4 r = *options.safeArea;
         input::Screen::Get().SetSafeAreaOverride(input::PixelRect{static_cast<float>(r.x), static_cast<float>(r.y),
@@ -62,6 +63,7 @@ int RunApp(const Options& options) {
     loop.window.height = options.height;
     loop.window.fullscreen = options.fullscreen;
     platform::AppLoop app(engine, loop);
+    app.onPauseChanged = [&engine](bool paused) { engine.Service<audio::AudioDevice>().SetPaused(paused); };
     engine.AddSystem(FramePhase::Render, 0, "placeholder", [&app] {
         const auto size = app.window()->drawableSize();
         glViewport(0, 0, size.x, size.y);

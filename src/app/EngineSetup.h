@@ -10,7 +10,7 @@ class Engine;
 namespace jw::app {
 
 struct EngineSetupOptions {
-    bool audio = true;  // false: silent, without asking for a device (benches)
+    bool audio = true;  // false: silent, without asking for a device (headless runs, benches)
 };
 
 void InstallEngine(Engine& engine, const EngineSetupOptions& options = {});
