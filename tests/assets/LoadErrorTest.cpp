@@ -70,8 +70,7 @@ const BadFile kBadFiles[] = {
     {"an asset the provider refuses", EverythingWith(R"("clip": "asset:testclip/beep")"), "A", "Everything", "clip", "unknown asset"},
     {"a path for an asset", EverythingWith(R"("meshes": ["cube"])"), "A", "Everything", "meshes[0]", R"(got "cube")"},
     {"a template name leaving the folder", EverythingWith(R"("target": "asset:template/../secret")"), "A", "Everything", "target", "is not a template name"},
-    {"a missing template", EverythingWith(R"("target": "asset:template/none")"), "A", "Everything", "target", "templates/none.json: cannot be read"},
-    {"a template loop", EverythingWith(R"("target": "asset:template/loop_a")"), "A", "Everything", "target", "template 'loop_a' refers back to itself"},
+    {"a missing template", EverythingWith(R"("target": "asset:template/none")"), "A", "Everything", "target", "no template 'none' (no file /"},
 };
 
 class LoadErrorTest : public LoaderFixture {};

@@ -47,6 +47,23 @@ TEST_F(TemplateTest, CloningATemplateRemapsReferencesInsideItAndKeepsThoseOutsid
     EXPECT_EQ(s.marker.Get(), shelf.transform().GetChild(0)->gameObject().GetComponent<Marker>());
 }
 
+TEST_F(TemplateTest, ABrokenTemplateIsRefusedAndLeftUnsetWhileTheFileReferringToItLoads) {
+    const auto scenesBefore = engine.scenes().scenes().size();
+    const auto roots = Load(R"({"objects": [{"name": "Levels", "components": [{"type": "Everything",
+        "fields": {"targets": ["asset:template/broken", "asset:template/crate", "asset:template/loop_a"]}}]}]})");
+    const Everything& e = *roots.at(0)->GetComponent<Everything>();
+    ASSERT_EQ(e.targets.size(), 3u);
+    EXPECT_FALSE(e.targets[0]) << "the bad level is refused";
+    EXPECT_EQ(e.targets[1].Get(), &TemplateLibrary::Get().Load("crate")) << "and the others still load";
+    EXPECT_FALSE(TemplateLibrary::Get().IsLoaded("broken"));
+    EXPECT_THROW(TemplateLibrary::Get().Load("broken"), assets::LoadError);
+
+    // loop_a refers to loop_b, which refers back to loop_a: loop_b is the one refused.
+    ASSERT_TRUE(e.targets[2]);
+    EXPECT_FALSE(e.targets[2]->GetComponent<Everything>()->target);
+    EXPECT_EQ(engine.scenes().scenes().size(), scenesBefore + 2) << "dormant scenes for crate and loop_a only";
+}
+
 TEST_F(TemplateTest, BadTemplateNamesAreRefusedBeforeAnyFileIsTouched) {
     for (const char* name : {"", "../secret", "/etc/passwd", "a//b", "a/", "./a", "a b", "a\\b", "levels/.."}) {
         SCOPED_TRACE(name);

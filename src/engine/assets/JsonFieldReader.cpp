@@ -123,8 +123,12 @@ void JsonFieldReader::Read(const Json& j, RefField& v) {
         return;
     }
     if (!j.is_string()) Expected("a path to an object, or null", j);
-    GameObject& go = _refs.ResolveObject(j.get<std::string>(), _ctx);
-    Object* target = v.resolve(go);
+    GameObject* go = _refs.ResolveObject(j.get<std::string>(), _ctx);
+    if (!go) {
+        *v.id = ObjectId{};
+        return;
+    }
+    Object* target = v.resolve(*go);
     if (!target) {
         _ctx.Fail("expected a path to an object with a '" + std::string(v.typeName) + "' component, but '" +
                   j.get<std::string>() + "' has none");

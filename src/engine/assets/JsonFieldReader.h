@@ -20,8 +20,8 @@ class ReferenceResolver {
 public:
     virtual ~ReferenceResolver() = default;
     // The object a reference text names (a path in this file, or "asset:template/<name>"). Fails
-    // through ctx when there is none.
-    virtual GameObject& ResolveObject(const std::string& text, LoadContext& ctx) = 0;
+    // through ctx when there is none; nullptr leaves the reference unset (a refused template).
+    virtual GameObject* ResolveObject(const std::string& text, LoadContext& ctx) = 0;
     // The asset of `kind` named `name`. Fails through ctx when there is none.
     virtual std::shared_ptr<void> ResolveAsset(const std::string& kind, const std::string& name, LoadContext& ctx) = 0;
 };

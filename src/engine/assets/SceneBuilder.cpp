@@ -1,5 +1,7 @@
 #include "engine/assets/SceneBuilder.h"
 
+#include <spdlog/spdlog.h>
+
 #include "engine/assets/AssetName.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/assets/SceneFile.h"
@@ -175,15 +177,26 @@ void SceneBuilder::Discard() {
     _pending.clear();
 }
 
-GameObject& SceneBuilder::ResolveObject(const std::string& text, LoadContext& ctx) {
-    if (!AssetName::HasPrefix(text)) return ResolvePath(text, ctx);
+GameObject* SceneBuilder::ResolveObject(const std::string& text, LoadContext& ctx) {
+    if (!AssetName::HasPrefix(text)) return &ResolvePath(text, ctx);
     const auto asset = AssetName::Parse(text);
     if (!asset || asset->kind != TemplateLibrary::kKind)
         ctx.Fail("expected a path to an object or \"asset:template/<name>\", got \"" + text + "\"");
+    const std::string& name = asset->name;
+    TemplateLibrary& library = TemplateLibrary::Get();
+    // A name that leads nowhere is this file's fault, like a dangling path. A template that exists
+    // but cannot be loaded is its own file's fault: it is refused and logged, the reference stays
+    // unset, and this file loads on (one bad level must not take its whole scene down).
+    if (!TemplateLibrary::IsValidName(name))
+        ctx.Fail("\"" + name + "\" is not a template name (letters, digits, _ - . and /)");
+    if (library.IsLoading(name)) ctx.Fail("template '" + name + "' refers back to itself");
+    if (!library.Exists(name))
+        ctx.Fail("no template '" + name + "' (no file " + SceneFile::DisplayName(library.FileOf(name)) + ")");
     try {
-        return TemplateLibrary::Get().Load(asset->name);
+        return &library.Load(name);
     } catch (const LoadError& e) {
-        ctx.Fail("template '" + asset->name + "' cannot be loaded (" + e.what() + ")");
+        spdlog::error("{}", LoadError::Format(ctx.where(), "template '" + name + "' is refused, so the reference is left unset: " + e.what()));
+        return nullptr;
     }
 }
 

@@ -36,7 +36,7 @@ private:
     void ReadFields(const Pending& p);
     void Discard();
 
-    GameObject& ResolveObject(const std::string& text, LoadContext& ctx) override;
+    GameObject* ResolveObject(const std::string& text, LoadContext& ctx) override;
     std::shared_ptr<void> ResolveAsset(const std::string& kind, const std::string& name, LoadContext& ctx) override;
     GameObject& ResolvePath(const std::string& path, LoadContext& ctx);
 

@@ -1,5 +1,7 @@
 #include "engine/assets/TemplateLibrary.h"
 
+#include <system_error>
+
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneFile.h"
 #include "engine/core/GameObject.h"
@@ -35,7 +37,8 @@ GameObject& TemplateLibrary::Load(const std::string& name) {
         if (GameObject* root = it->second.Get()) return *root;
         _roots.erase(it);  // its scene was unloaded; load it again
     }
-    const std::filesystem::path path = directory() / (name + ".json");
+    if (auto refused = _refused.find(name); refused != _refused.end()) throw refused->second;
+    const std::filesystem::path path = FileOf(name);
     if (_loading.count(name))
         throw LoadError({SceneFile::DisplayName(path)}, "template '" + name + "' refers back to itself");
 
@@ -48,11 +51,23 @@ GameObject& TemplateLibrary::Load(const std::string& name) {
         _roots[name] = &root;
         _loading.erase(name);
         return root;
+    } catch (const LoadError& e) {
+        _loading.erase(name);
+        scenes.UnloadScene(dormant);
+        // Only a template loaded on its own is refused for good: one loaded inside another may
+        // have failed by referring back to it, which says nothing about loading it alone.
+        if (_loading.empty()) _refused.emplace(name, e);
+        throw;
     } catch (...) {
         _loading.erase(name);
         scenes.UnloadScene(dormant);
         throw;
     }
+}
+
+bool TemplateLibrary::Exists(const std::string& name) const {
+    std::error_code ec;
+    return IsValidName(name) && std::filesystem::is_regular_file(FileOf(name), ec);
 }
 
 bool TemplateLibrary::IsLoaded(const std::string& name) const {
