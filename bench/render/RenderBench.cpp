@@ -8,8 +8,11 @@
 #include <cstring>
 #include <string>
 
+#include <sys/resource.h>
+
 #include "DemoScene.h"
 #include "OffscreenGl.h"
+#include "engine/glyphs/GlyphLibrary.h"
 #include "engine/render/Renderer.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +24,10 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--letters") && i + 1 < argc) letters = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) screenshot = argv[++i];
+        else if (!std::strcmp(argv[i], "--size") && i + 2 < argc) {
+            width = std::atoi(argv[++i]);
+            height = std::atoi(argv[++i]);
+        }
     }
     jw::render::testing::OffscreenGl gl(width, height);
     if (!gl.ok()) {
@@ -32,8 +39,21 @@ int main(int argc, char** argv) {
         std::printf("render error=\"renderer did not start\"\n");
         return 1;
     }
-    jw::render::testing::DemoScene scene(letters);
-    if (std::getenv("XNOSHADOW")) scene.light.shadows = false;
+    // The game's own letter meshes, as the soft-body skinner would deform them.
+    std::vector<std::shared_ptr<const jw::MeshData>> meshes;
+    if (!std::getenv("JW_BENCH_BLOCKS")) {
+        jw::glyphs::GlyphSettings gs;
+        if (const char* e = std::getenv("XFLAT")) gs.flatness = static_cast<float>(std::atof(e));
+        if (const char* e = std::getenv("XBEVEL")) gs.bevelSegments = std::atoi(e);
+        jw::glyphs::GlyphLibrary library(gs);
+        for (char c : jw::glyphs::GlyphLibrary::Characters()) {
+            if (library.Has(c)) meshes.push_back(library.Mesh(c));
+        }
+    }
+    std::size_t triangles = 0;
+    for (int i = 0; i < letters && !meshes.empty(); ++i) triangles += meshes[static_cast<std::size_t>(i) % meshes.size()]->indices.size() / 3;
+    jw::render::testing::DemoScene scene(letters, meshes);
+    if (std::getenv("JW_BENCH_NO_SHADOWS")) scene.light.shadows = false;
     const float dt = 1.0f / 60.0f;
     auto frame = [&](int i) {
         scene.Update(static_cast<float>(i) * dt, dt);
@@ -42,11 +62,22 @@ int main(int argc, char** argv) {
         renderer.EndFrame();
         gl.Swap();
     };
+    // CPU time of every thread, the rasteriser's included: on a shared machine it says more about
+    // what two idle cores would manage than the wall clock does.
+    auto cpuSeconds = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+               static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+    };
     for (int i = 0; i < 10; ++i) frame(i);  // warm-up: first uploads, shader compiles in the driver
+    const double cpuStart = cpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 10; i < 10 + frames; ++i) frame(i);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = cpuSeconds() - cpuStart;
     std::printf("render letters=%d fps=%.1f\n", letters, static_cast<double>(frames) / seconds);
+    std::printf("render letter_triangles=%zu cpu_ms_per_frame=%.2f\n", triangles, cpu * 1000.0 / frames);
     std::printf("render frame_ms=%.2f width=%d height=%d device=\"%s\"\n", seconds * 1000.0 / frames, width, height,
                 renderer.deviceDescription().c_str());
     if (!screenshot.empty()) {

@@ -22,12 +22,13 @@ glm::mat4 Place(const glm::vec3& p, const glm::quat& r, const glm::vec3& s = glm
 
 }  // namespace
 
-DemoScene::DemoScene(int letterCount) {
+DemoScene::DemoScene(int letterCount, std::vector<std::shared_ptr<const MeshData>> letterMeshes) {
     camera.position = {0.0f, 10.5f, -12.5f};
     camera.rotation = glm::angleAxis(glm::radians(38.0f), glm::vec3(1, 0, 0));
     camera.fieldOfView = 52.0f;
 
     _letterMesh = std::make_shared<MeshData>(RoundedBox({0.42f, 0.5f, 0.22f}, 0.16f, 12, "letter"));
+    if (letterMeshes.empty()) letterMeshes.push_back(_letterMesh);
     _floorMesh = std::make_shared<MeshData>(RoundedBox({6.0f, 0.25f, 9.0f}, 0.2f, 2, "floor"));
     _wallMesh = std::make_shared<MeshData>(RoundedBox({0.25f, 0.6f, 9.0f}, 0.2f, 2, "wall"));
     _floorMaterial = Material::Create(ShadingModel::Jelly, {0.98f, 0.86f, 0.72f, 1.0f}, "floor");
@@ -46,7 +47,8 @@ DemoScene::DemoScene(int letterCount) {
                       -5.2f + static_cast<float>(row) * 1.45f};
         l.rotation = glm::angleAxis(glm::radians(static_cast<float>((i * 37) % 50) - 25.0f), glm::vec3(0, 1, 0));
         l.material = Material::Create(ShadingModel::Jelly, kPalette[i % 8]);
-        l.skin.Assign(*_letterMesh);
+        l.mesh = letterMeshes[static_cast<std::size_t>(i) % letterMeshes.size()];
+        l.skin.Assign(*l.mesh);
         l.phase = static_cast<float>(i) * 0.7f;
         _letters.push_back(std::move(l));
     }
@@ -91,15 +93,15 @@ ScreenRect DemoScene::ButtonRect(int width, int height) const {
 
 void DemoScene::Update(float t, float dt) {
     // Skinned letters: every vertex moves every frame, as the soft-body skinner would move it.
-    const auto& rest = *_letterMesh;
     for (Letter& l : _letters) {
+        const MeshData& rest = *l.mesh;
         MeshData& skin = l.skin.Edit();
         const float squash = 0.06f * std::sin(t * 5.0f + l.phase);
         for (std::size_t v = 0; v < rest.positions.size(); ++v) {
             const glm::vec3& p = rest.positions[v];
             const float wobble = 0.025f * std::sin(t * 7.0f + l.phase + p.y * 4.0f);
             skin.positions[v] = glm::vec3(p.x * (1.0f + squash), p.y * (1.0f - squash), p.z * (1.0f + squash)) +
-                                rest.normals[v] * wobble;
+                                (rest.normals.size() > v ? rest.normals[v] : glm::vec3(0.0f)) * wobble;
         }
         l.skin.MarkDirty();
     }
@@ -126,7 +128,7 @@ void DemoScene::Draw(Renderer& renderer) {
     }
     for (const Letter& l : _letters) {
         _list.meshes.push_back({nullptr, &l.skin, l.material.get(), l.material->color(), Place(l.position, l.rotation),
-                                true, true});
+                                true, false, true});
     }
     for (const glm::vec3& c : _cells) {
         _list.meshes.push_back({_letterMesh, nullptr, _cellMaterial.get(), _cellMaterial->color(),
@@ -135,7 +137,7 @@ void DemoScene::Draw(Renderer& renderer) {
     _list.meshes.push_back({_letterMesh, nullptr, _ghostMaterial.get(), _ghostMaterial->color(),
                             Place(_ghostPosition, glm::quat(1, 0, 0, 0)), false, true});
     _list.meshes.push_back({_letterMesh, nullptr, _letters.empty() ? _ghostMaterial.get() : _letters[4 % _letters.size()].material.get(),
-                            kPalette[4], Place(_trailPosition, glm::quat(1, 0, 0, 0), glm::vec3(0.8f)), true, true});
+                            kPalette[4], Place(_trailPosition, glm::quat(1, 0, 0, 0), glm::vec3(0.8f)), true, true, true});
     _list.particles.push_back({&_trail, glm::mat4(1.0f)});
     _list.particles.push_back({&_burst, glm::mat4(1.0f)});
     RibbonStyle aim;

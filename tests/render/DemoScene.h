@@ -17,7 +17,9 @@ namespace jw::render::testing {
 
 class DemoScene {
 public:
-    explicit DemoScene(int letterCount);
+    // `letterMeshes`: the shapes to cycle through (the glyph library's letters); none gives
+    // rounded stand-in blocks.
+    explicit DemoScene(int letterCount, std::vector<std::shared_ptr<const MeshData>> letterMeshes = {});
 
     // Moves everything to time `t` (seconds), `dt` since the last call.
     void Update(float t, float dt);
@@ -37,6 +39,7 @@ private:
     struct Letter {
         glm::vec3 position;
         glm::quat rotation;
+        std::shared_ptr<const MeshData> mesh;
         std::shared_ptr<Material> material;
         DynamicMesh skin;
         float phase;

@@ -1,9 +1,12 @@
 #pragma once
-// A MeshData on the GPU: one interleaved vertex buffer (position, normal, uv, colour), an index
-// buffer and the vertex array that binds them. Missing normals are computed from the triangles,
+// A MeshData on the GPU: positions and normals in buffers of their own (a skinned frame rewrites
+// just those, straight from the mesh), uvs and colours in a third, an index buffer and the vertex
+// array that binds them. Missing normals are computed from the triangles,
 // missing uvs and colours get neutral values, so any MeshData can be drawn.
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "engine/core/MeshData.h"
 
@@ -20,9 +23,13 @@ public:
     // Indices outside the vertex range are dropped with their triangle rather than sent to GL.
     void Upload(const MeshData& mesh, bool dynamic);
     void Draw() const;
+    // Draws the coarse stand-in that shadow depth uses: the same vertices (so it deforms with a
+    // skinned mesh for free) joined by fewer, larger triangles.
+    void DrawShadowCaster() const;
     void Bind() const;
 
     std::size_t indexCount() const { return _indexCount; }
+    std::size_t shadowIndexCount() const { return _shadowIndexCount; }
     std::size_t vertexCount() const { return _vertexCount; }
     // True when a triangle's right-hand normal cross(b - a, c - a) points out of the surface,
     // that is, when its front faces turn clockwise on screen.
@@ -33,12 +40,22 @@ public:
 
 private:
     unsigned int _vao = 0;
-    unsigned int _vbo = 0;
+    unsigned int _positionVbo = 0;
+    unsigned int _normalVbo = 0;
+    unsigned int _extraVbo = 0;
     unsigned int _ibo = 0;
+    unsigned int _shadowVao = 0;
+    unsigned int _shadowIbo = 0;
+    std::vector<std::uint32_t> _sourceIndices;  // as last given, to tell a new topology from new positions
+    std::vector<std::uint32_t> _validIndices;   // the triangles actually drawn
+    std::vector<glm::vec2> _uvs;
+    std::vector<glm::vec4> _colors;
     std::size_t _indexCount = 0;
+    std::size_t _shadowIndexCount = 0;
     std::size_t _vertexCount = 0;
-    std::size_t _vboCapacity = 0;
-    std::size_t _iboCapacity = 0;
+    std::size_t _positionCapacity = 0;
+    std::size_t _normalCapacity = 0;
+    std::size_t _extraCapacity = 0;
     bool _crossPointsOut = false;
     glm::vec3 _boundsMin{0.0f};
     glm::vec3 _boundsMax{0.0f};

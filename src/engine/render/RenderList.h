@@ -27,6 +27,7 @@ struct MeshDraw {
     glm::mat4 model{1.0f};
     bool castShadows = true;
     bool receiveShadows = true;
+    bool contactShadow = false;  // lays a soft blob on the ground plane (letters)
 };
 
 struct LineDraw {

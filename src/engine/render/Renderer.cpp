@@ -85,6 +85,7 @@ void Renderer::DrawWorld(const CameraView& camera, const LightSetup& light, cons
     _stats.particles += s.particles;
     _stats.lineSegments += s.lineSegments;
     _stats.glyphs += s.glyphs;
+    _stats.contactShadows += s.contactShadows;
 }
 
 void Renderer::EndFrame() {

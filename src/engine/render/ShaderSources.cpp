@@ -62,19 +62,23 @@ layout(location = 0) out vec4 fragColor;
 vec3 ToLinear(vec3 c) { return c * c; }
 vec3 ToSrgb(vec3 c) { return sqrt(clamp(c, 0.0, 1.0)); }
 
-float ShadowFactor(float ndl) {
-    if (uShadowStrength <= 0.0 || ndl < -0.35) return 1.0;
+// Software rasterisers run both sides of a branch under a mask, so skipping work takes a shader
+// variant, not an if: only RECEIVE_SHADOWS programs sample the shadow map.
+float ShadowFactor() {
+#ifdef RECEIVE_SHADOWS
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
-    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
     // Four taps on a rotated square, each a 2x2 hardware comparison: soft enough to read as a
-    // contact shadow and cheap enough for software rasterisers.
+    // contact shadow and cheap enough for software rasterisers. Outside the map is lit.
     vec2 r = uShadowTexel * 2.5;
-    float z = p.z - 0.0015;
+    float z = min(p.z, 0.9999) - 0.0015;
     float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.94, -0.34) * r, z));
     lit += texture(uShadowMap, vec3(p.xy + vec2(0.34, -0.94) * r, z));
     lit += texture(uShadowMap, vec3(p.xy + vec2(0.94, 0.34) * r, z));
     lit += texture(uShadowMap, vec3(p.xy + vec2(-0.34, 0.94) * r, z));
     return mix(1.0, lit * 0.25, uShadowStrength);
+#else
+    return 1.0;
+#endif
 }
 
 void main() {
@@ -89,7 +93,7 @@ void main() {
     vec3 l = -uLightDir;
     float ndl = dot(n, l);
     float ndv = clamp(dot(n, v), 0.0, 1.0);
-    float shadow = ShadowFactor(ndl);
+    float shadow = ShadowFactor();
 
     // Wrapped diffuse lets light bleed past the terminator the way it does in a gummy body.
     float wrapped = clamp((ndl + 0.55) / 1.55, 0.0, 1.0);
@@ -102,7 +106,9 @@ void main() {
     float ndh = clamp(dot(n, h), 0.0, 1.0);
     float n2 = ndh * ndh;
     float n4 = n2 * n2;
-    float spec = pow(ndh, uGloss) * (uGloss + 8.0) / 25.0 + n4 * n4 * 0.06;
+    // Schlick's stand-in for pow(ndh, gloss): one division instead of a log and an exp.
+    float tight = ndh / (uGloss - uGloss * ndh + ndh);
+    float spec = tight * (uGloss + 8.0) / 25.0 + n4 * n4 * 0.06;
     float edge = 1.0 - ndv;
     float fresnel = edge * edge * edge;
     color += uLightColor * spec * (0.25 + 0.75 * shadow);
@@ -181,7 +187,7 @@ void main() {
 const char* const kEffectFragment = R"GLSL(
 in vec2 vUv;
 in vec4 vColor;
-uniform int uMode;  // 0 soft particle, 1 ribbon
+uniform int uMode;  // 0 soft particle, 1 ribbon, 2 contact blob
 layout(location = 0) out vec4 fragColor;
 void main() {
     float a;
@@ -189,6 +195,11 @@ void main() {
         float r = length(vUv * 2.0 - 1.0);
         float body = 1.0 - smoothstep(0.0, 1.0, r);
         a = body * body + (1.0 - smoothstep(0.0, 0.35, r)) * 0.35;
+    } else if (uMode == 2) {
+        // Dense under the caster, a long soft fade outward.
+        float r = length(vUv * 2.0 - 1.0);
+        a = 1.0 - smoothstep(0.15, 1.0, r);
+        a *= a;
     } else {
         float across = abs(vUv.y);
         float w = max(fwidth(vUv.y) * 1.5, 1e-4);

@@ -33,6 +33,11 @@ struct CameraView {
     glm::vec3 Up() const { return rotation * glm::vec3(0.0f, 1.0f, 0.0f); }
 };
 
+// How letters darken what is under them. Contact blobs are a soft patch on the ground plane under
+// each caster that asks for one: nearly free, which software rasterisers need. A shadow map is the
+// real thing on any surface, and costs a second pass over every caster.
+enum class ShadowMode { ContactBlobs = 0, ShadowMap = 1 };
+
 struct LightSetup {
     glm::vec3 direction{0.35f, -1.0f, 0.45f};  // the way the light travels, world space
     glm::vec3 color{1.0f, 0.97f, 0.92f};       // sRGB
@@ -42,6 +47,10 @@ struct LightSetup {
     float ambientIntensity = 1.0f;
     bool shadows = true;
     float shadowStrength = 0.7f;
+    ShadowMode shadowMode = ShadowMode::ContactBlobs;
+    float groundHeight = 0.0f;        // world y of the plane contact blobs lie on
+    float contactFadeHeight = 3.0f;   // metres above the ground at which a blob has faded out
+    glm::vec3 shadowTint{0.16f, 0.12f, 0.30f};  // sRGB colour a blob darkens towards
 };
 
 }  // namespace jw::render

@@ -56,7 +56,10 @@ bool WorldRenderer::Init(const GlDevice& device, int shadowMapSize) {
     static const char* const kNames[4] = {"Jelly/Lit", "Unlit", "Jelly/SeeThrough", "Jelly/ClosedCell"};
     bool ok = true;
     for (int i = 0; i < 4; ++i) {
-        ok &= _meshPrograms[i].Build(kNames[i], h, kDefines[i], shaders::kMeshVertex, shaders::kMeshFragment);
+        for (int receive = 0; receive < 2; ++receive) {
+            const std::string defines = std::string(kDefines[i]) + (receive ? "#define RECEIVE_SHADOWS\n" : "");
+            ok &= MeshProgram(i, receive).Build(kNames[i], h, defines, shaders::kMeshVertex, shaders::kMeshFragment);
+        }
     }
     ok &= _shadowProgram.Build("shadow depth", h, "", shaders::kShadowVertex, shaders::kShadowFragment);
     ok &= _backgroundProgram.Build("background", h, "", shaders::kBackgroundVertex, shaders::kBackgroundFragment);
@@ -146,22 +149,22 @@ void WorldRenderer::Render(const CameraView& camera, const LightSetup& light, co
 
     // Shadow depth from the light, before anything reads it.
     LightProjection lp;
-    const bool shadowsOn = light.shadows && light.shadowStrength > 0.0f && _shadowsReady && anyCaster;
+    const bool shadowsOn = light.shadows && light.shadowMode == ShadowMode::ShadowMap && light.shadowStrength > 0.0f &&
+                           _shadowsReady && anyCaster;
     if (shadowsOn) {
         lp = ShadowMap::Fit(light.direction, casterMin, casterMax, sceneMin, sceneMax, _shadowMap.size());
         _shadowMap.BeginPass();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDisable(GL_BLEND);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
+        // Both sides: the coarse stand-ins may fold a triangle over, which must not punch a hole.
+        glDisable(GL_CULL_FACE);
         _shadowProgram.Use();
         _shadowProgram.Set("uLightViewProj", lp.viewProj);
         for (const Resolved& r : _opaque) {
             if (!r.draw->castShadows || !r.material->castShadows()) continue;
             _shadowProgram.Set("uModel", r.draw->model);
-            glFrontFace(FrontFace(*r.gpu, r.draw->model));
-            r.gpu->Draw();
+            r.gpu->DrawShadowCaster();
             ++_stats.shadowDraws;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
@@ -188,20 +191,27 @@ void WorldRenderer::Render(const CameraView& camera, const LightSetup& light, co
     glDisable(GL_BLEND);
     glCullFace(GL_BACK);
 
-    // Opaque, grouped by shading model to keep program switches few, and near to far within a
-    // group so hidden pixels fail the depth test before they are shaded.
-    std::sort(_opaque.begin(), _opaque.end(), [](const Resolved& a, const Resolved& b) {
-        const int ma = static_cast<int>(a.material->model()), mb = static_cast<int>(b.material->model());
-        return ma != mb ? ma < mb : a.distance < b.distance;
+    // Opaque, grouped by program to keep switches few, and near to far within a group so hidden
+    // pixels fail the depth test before they are shaded.
+    auto programOf = [&](const Resolved& r) {
+        return static_cast<int>(r.material->model()) * 2 + (shadowsOn && r.draw->receiveShadows ? 1 : 0);
+    };
+    std::sort(_opaque.begin(), _opaque.end(), [&](const Resolved& a, const Resolved& b) {
+        const int pa = programOf(a), pb = programOf(b);
+        return pa != pb ? pa < pb : a.distance < b.distance;
     });
     int current = -1;
     for (const Resolved& r : _opaque) {
-        const int model = static_cast<int>(r.material->model());
-        if (model != current) {
-            current = model;
-            SetFrameUniforms(_meshPrograms[model], viewProj, camera, light, lp, shadowsOn);
+        const int program = programOf(r);
+        if (program != current) {
+            current = program;
+            SetFrameUniforms(_meshPrograms[program], viewProj, camera, light, lp, shadowsOn);
         }
-        DrawResolved(_meshPrograms[model], r, shadowsOn);
+        DrawResolved(_meshPrograms[program], r, shadowsOn);
+    }
+
+    if (light.shadows && light.shadowMode == ShadowMode::ContactBlobs && light.shadowStrength > 0.0f) {
+        DrawContactShadows(light, viewProj);
     }
 
     // See-through, farthest first. Each one lays down its own depth first so only its nearest
@@ -210,10 +220,10 @@ void WorldRenderer::Render(const CameraView& camera, const LightSetup& light, co
               [](const Resolved& a, const Resolved& b) { return a.distance > b.distance; });
     current = -1;
     for (const Resolved& r : _transparent) {
-        const int model = static_cast<int>(r.material->model());
-        ShaderProgram& p = _meshPrograms[model];
-        if (model != current) {
-            current = model;
+        const int program = programOf(r);
+        ShaderProgram& p = _meshPrograms[program];
+        if (program != current) {
+            current = program;
             SetFrameUniforms(p, viewProj, camera, light, lp, shadowsOn);
         }
         glDisable(GL_BLEND);
@@ -239,6 +249,69 @@ void WorldRenderer::Render(const CameraView& camera, const LightSetup& light, co
     glDisable(GL_DEPTH_TEST);
     glFrontFace(GL_CCW);
     glActiveTexture(GL_TEXTURE0);
+}
+
+void WorldRenderer::DrawContactShadows(const LightSetup& light, const glm::mat4& viewProj) {
+    _vertices.clear();
+    _indices.clear();
+    const glm::vec3 dir = glm::length(light.direction) > 1e-6f ? glm::normalize(light.direction) : glm::vec3(0, -1, 0);
+    // Blobs lean away from the light as their caster rises, as a real shadow would.
+    const glm::vec2 lean = dir.y < -0.2f ? glm::vec2(dir.x, dir.z) / -dir.y : glm::vec2(0.0f);
+    const glm::vec4 tint(ToLinear(light.shadowTint), 1.0f);
+    const float fade = std::max(light.contactFadeHeight, 1e-3f);
+    for (const Resolved& r : _opaque) {
+        const MeshDraw& d = *r.draw;
+        if (!d.contactShadow || !d.castShadows) continue;
+        const float height = r.worldMin.y - light.groundHeight;
+        if (height < -0.5f || height > fade) continue;  // below the ground or too high to mark it
+        const float h = std::max(height, 0.0f);
+        // Footprint: the caster's bounds seen from above, along its own turned x axis.
+        glm::vec2 u(d.model[0][0], d.model[0][2]);
+        u = glm::length(u) > 1e-4f ? glm::normalize(u) : glm::vec2(1.0f, 0.0f);
+        const glm::vec2 v(-u.y, u.x);
+        const glm::vec3 centre3 = 0.5f * (r.worldMin + r.worldMax);
+        float eu = 0.0f, ev = 0.0f;
+        const glm::vec3 lo = r.gpu->boundsMin(), hi = r.gpu->boundsMax();
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 c((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+            const glm::vec3 w = glm::vec3(d.model * glm::vec4(c, 1.0f)) - centre3;
+            eu = std::max(eu, std::abs(glm::dot(glm::vec2(w.x, w.z), u)));
+            ev = std::max(ev, std::abs(glm::dot(glm::vec2(w.x, w.z), v)));
+        }
+        const float spread = 1.0f + h * 0.35f;
+        eu = (eu + 0.1f) * 1.3f * spread;
+        ev = (ev + 0.1f) * 1.3f * spread;
+        const glm::vec2 centre = glm::vec2(centre3.x, centre3.z) + lean * (h + 0.1f) * 0.6f;
+        const float strength = light.shadowStrength * 1.15f * (1.0f - h / fade) / (spread * spread);
+        const glm::vec4 color(tint.r, tint.g, tint.b, std::clamp(strength, 0.0f, 1.0f));
+        const float y = light.groundHeight + 0.004f;
+        auto at = [&](float a, float b) {
+            const glm::vec2 p = centre + u * (a * eu) + v * (b * ev);
+            return glm::vec3(p.x, y, p.y);
+        };
+        const auto base = static_cast<std::uint32_t>(_vertices.size());
+        _vertices.push_back({at(-1, -1), {0, 0}, color});
+        _vertices.push_back({at(1, -1), {1, 0}, color});
+        _vertices.push_back({at(1, 1), {1, 1}, color});
+        _vertices.push_back({at(-1, 1), {0, 1}, color});
+        _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        ++_stats.contactShadows;
+    }
+    if (_indices.empty()) return;
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Pulled toward the eye a little so the blob wins against the ground it lies on.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    _effectProgram.Use();
+    _effectProgram.Set("uViewProj", viewProj);
+    _effectProgram.Set("uMode", 2);
+    _effects.Draw(_vertices, _indices);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
 }
 
 void WorldRenderer::DrawParticles(const CameraView& camera, const RenderList& list, const glm::mat4& viewProj) {

@@ -35,6 +35,7 @@ struct FrameStats {
     int particles = 0;
     int lineSegments = 0;
     int glyphs = 0;
+    int contactShadows = 0;
 };
 
 class WorldRenderer {
@@ -64,12 +65,15 @@ private:
     void SetFrameUniforms(ShaderProgram& p, const glm::mat4& viewProj, const CameraView& camera, const LightSetup& light,
                           const LightProjection& lp, bool shadowsOn);
     void DrawResolved(ShaderProgram& p, const Resolved& r, bool shadowsOn);
+    void DrawContactShadows(const LightSetup& light, const glm::mat4& viewProj);
     void DrawParticles(const CameraView& camera, const RenderList& list, const glm::mat4& viewProj);
     void DrawLines(const CameraView& camera, const RenderList& list, const glm::mat4& viewProj);
     void DrawTexts(const CameraView& camera, const RenderList& list, const glm::mat4& viewProj, TextureCache& textures,
                    Font* defaultFont);
 
-    std::array<ShaderProgram, 4> _meshPrograms;  // by ShadingModel
+    ShaderProgram& MeshProgram(int model, bool receiveShadows) { return _meshPrograms[model * 2 + (receiveShadows ? 1 : 0)]; }
+
+    std::array<ShaderProgram, 8> _meshPrograms;  // by ShadingModel, then without / with shadow sampling
     ShaderProgram _shadowProgram;
     ShaderProgram _backgroundProgram;
     ShaderProgram _effectProgram;
