@@ -1,0 +1,69 @@
+#pragma once
+// Decides which level of this mechanic is played, creates it from its template, removes it,
+// advances to the next one and saves the player's progress per mechanic ("Level ID_" and
+// "Global Level ID_" followed by the mechanics number). Also writes the level title and holds the
+// win-screen phrases.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/MethodList.h"
+#include "engine/ui/Text.h"
+
+namespace jw::game {
+
+class Level;
+class LetterSpawner;
+class ScreenSwithcer;
+
+class LevelManager final : public Component, public ui::INamedMethods {
+    JW_COMPONENT(LevelManager)
+public:
+    static constexpr const char* LEVEL_ID = "Level ID_";
+    static constexpr const char* GLOBAL_LEVEL_ID = "Global Level ID_";
+
+    void NextLevel();
+    void RestartLevel();
+    void DeliteCurrentLevel();
+    int GetPhrasesCount() const { return static_cast<int>(_winScreenPhrases.size()); }
+    const std::string& GetPhrases(int phraseID) const { return _winScreenPhrases.at(static_cast<std::size_t>(phraseID)); }
+
+    Level* CurrentLevel() const;
+    // The level the manager last created, even once it has been removed.
+    ObjectId CurrentLevelId() const { return _currentLevel.Id(); }
+    int CurrentLevelID() const { return _currentLevelID; }
+    int GlobalLevelID() const { return _globalLevelID; }
+    int CurrentMechanicsID() const { return _currentMechanicsID; }
+    bool IsTestingMode() const;
+    // The templates that passed the check at start-up, in play order.
+    std::size_t PlayableLevelCount() const { return _levels.size(); }
+
+    void OnEnable() override;
+    void Reflect(FieldVisitor& v) override;
+    void ListMethods(ui::MethodList& m) override;
+
+private:
+    void LoadData();
+    void SaveData();
+    void RenderCurrentLevel();
+    void LoadLevel(int id);
+    void LoadTestingLevel();
+    int GetNextLevelID();
+    void RefuseBadLevels();
+    void StartLevel(GameObject& clone);
+
+    Ref<ui::Text> _levelTitle;
+    std::vector<std::string> _winScreenPhrases;
+    std::vector<Ref<Level>> _levels;
+    Ref<LetterSpawner> _letterSpawner;
+    Ref<ScreenSwithcer> _screenSwithcer;
+    Ref<Level> _currentLevel;
+    Ref<Level> _currentTestingLevel;
+    int _currentLevelID = 0;
+    int _globalLevelID = 1;
+    int _currentMechanicsID = 0;
+};
+
+}  // namespace jw::game

@@ -1,0 +1,61 @@
+#pragma once
+// Runs the flow of one level between the four panels (1 start, 2 game, 3 win, 4 lose, in the order
+// they stand under the switcher): switches panels, turns the mover on and off, shows and hides the
+// level title and the joystick, pauses the clock, and removes a finished level 2.5 s after its
+// result is shown.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/MethodList.h"
+#include "engine/ui/Text.h"
+
+namespace jw::game {
+
+class LetterMover;
+class LetterSpawner;
+class LevelManager;
+class ScreenActivator;
+class SimplePhrase;
+
+class ScreenSwithcer final : public Component, public ui::INamedMethods {
+    JW_COMPONENT(ScreenSwithcer)
+public:
+    static constexpr float kClearDelay = 2.5f;
+
+    void ShowStartScreen();
+    void ShowGameScreen();
+    void ShowWinScreen();
+    void ShowLoseScreen();
+    // Toggles: time scale 0 holds every timer and tween of the game, 1 lets them run.
+    void PauseGame();
+
+    bool IsPaused() const { return _isPaused; }
+    bool IsScreenShowen() const { return _isScreenShowen; }
+    const std::vector<Ref<ScreenActivator>>& Screens() const { return _screens; }
+
+    void OnEnable() override;
+    void Reflect(FieldVisitor& v) override;
+    void ListMethods(ui::MethodList& m) override;
+
+    Ref<SimplePhrase> simplePhrase;
+
+private:
+    // Screen numbers count from 1; any other number hides all four.
+    void ShowScreen(int screenID);
+    void ShowResult(int screenID, bool buildPhrase);
+    void ClearLevel();
+
+    Ref<ui::Text> _levelTitle;
+    Ref<LetterSpawner> _letterSpawner;
+    Ref<LevelManager> _levelManager;
+    Ref<ui::Joystick> _joystick;
+    std::vector<Ref<ScreenActivator>> _screens;
+    Ref<LetterMover> _letterMover;
+    bool _isPaused = false;
+    bool _isScreenShowen = false;
+};
+
+}  // namespace jw::game

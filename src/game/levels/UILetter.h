@@ -1,0 +1,37 @@
+#pragma once
+// One cell of the goal word: shows its letter's shape in the closed-cell material until the letter
+// is opened, then hides so the landed copy takes its place.
+
+#include <memory>
+
+#include "engine/core/AssetRef.h"
+#include "engine/core/Component.h"
+#include "engine/core/MeshData.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Material.h"
+#include "game/levels/CellLook.h"
+
+namespace jw::game {
+
+class UILetter final : public Component {
+    JW_COMPONENT(UILetter)
+public:
+    void SetLetter(std::shared_ptr<const MeshData> letterMesh);
+    // true hides the cell's mesh; false shows it closed.
+    void ChangeOpenedState(bool isOpened);
+
+    bool IsShown() const;
+    const std::shared_ptr<const MeshData>& Mesh() const;
+
+    void OnEnable() override;
+    void Reflect(FieldVisitor& v) override { v.Field("_notOpenedMaterial", _notOpenedMaterial); }
+
+private:
+    void FetchParts();
+
+    AssetRef<render::Material> _notOpenedMaterial;
+    Ref<CellLook> _meshFilter;
+    Ref<CellLook> _meshRenderer;
+};
+
+}  // namespace jw::game
