@@ -1,0 +1,53 @@
+#include "OurPile.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "engine/softbody/ParticleSolver.h"
+
+using namespace jw::softbody;
+
+SceneFigures RunOurPile(const PileScene& scene, const ParticleBlueprint& blueprint, const SolverSettings& settings,
+                        float seconds) {
+    ParticleSolver solver(settings);
+    solver.SetGravity(scene.gravity);
+    const float hw = scene.halfWidth, t = scene.wallThickness, h = scene.wallHeight;
+    solver.AddCollider(ColliderShape::Box({hw + 2 * t, t, hw + 2 * t}), {0, -t, 0}, glm::quat(1, 0, 0, 0));
+    solver.AddCollider(ColliderShape::Box({t, h, hw + 2 * t}), {-hw - t, h, 0}, glm::quat(1, 0, 0, 0));
+    solver.AddCollider(ColliderShape::Box({t, h, hw + 2 * t}), {hw + t, h, 0}, glm::quat(1, 0, 0, 0));
+    solver.AddCollider(ColliderShape::Box({hw + 2 * t, h, t}), {0, h, -hw - t}, glm::quat(1, 0, 0, 0));
+    solver.AddCollider(ColliderShape::Box({hw + 2 * t, h, t}), {0, h, hw + t}, glm::quat(1, 0, 0, 0));
+    const float dt = 1.0f / 60.0f;
+    const int steps = static_cast<int>(std::lround(seconds / dt));
+    const int tail = std::min(60, steps);
+    double total = 0, tailTotal = 0, substepSum = 0;
+    std::size_t spawned = 0;
+    for (int s = 0; s < steps; ++s) {
+        while (spawned < scene.positions.size() && scene.spawnTimes[spawned] <= static_cast<float>(s) * dt) {
+            solver.AddActor(blueprint, Pose{scene.positions[spawned], scene.rotations[spawned], glm::vec3(1.0f)});
+            ++spawned;
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        solver.Step(dt);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        total += ms;
+        substepSum += solver.lastSubsteps();
+        if (s >= steps - tail) tailTotal += ms;
+    }
+    SceneFigures f;
+    f.msSettling = total / steps;
+    f.msPerStep = tailTotal / tail;
+    f.particles = solver.particleCount();
+    f.meanSubsteps = substepSum / steps;
+    double sum = 0;
+    for (std::size_t i = 0; i < solver.particleCount(); ++i) {
+        const glm::vec4 p = solver.positions()[i], v = solver.velocities()[i];
+        if (!std::isfinite(p.x + p.y + p.z + v.x + v.y + v.z)) { ++f.nanCount; continue; }
+        if (scene.Outside(glm::vec3(p))) ++f.outside;
+        const double speed = glm::length(glm::vec3(v));
+        sum += speed;
+        f.maxSpeed = std::max(f.maxSpeed, speed);
+    }
+    f.meanSpeed = f.particles ? sum / static_cast<double>(f.particles) : 0.0;
+    return f;
+}

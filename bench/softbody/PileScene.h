@@ -1,0 +1,40 @@
+#pragma once
+// The benchmark scene shared by our solver and Bullet's soft bodies: bodies dropped in layers
+// into an open box of thick walls, under the game's gravity.
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+struct PileScene {
+    float halfWidth = 1.5f;    // inner half size of the box floor (3 x 3 m)
+    float wallHeight = 2.0f;  // half height: walls reach 4 m
+    float wallThickness = 0.5f;
+    glm::vec3 gravity{0.0f, -20.0f, 0.0f};
+    std::vector<glm::vec3> positions;  // body origins
+    std::vector<glm::quat> rotations;
+    std::vector<float> spawnTimes;     // seconds after the start at which each body appears
+
+    // Layers of 3 x 3 bodies, 1 m apart, dropped from 2.5 m one layer every 0.3 s, turned at
+    // random about the vertical and tilted by up to 20 degrees (fixed seed), so that no two
+    // bodies start overlapping and the pile is not a crystal.
+    static PileScene Make(int bodies, float bodyHeight);
+
+    // Count of particle centres outside the box's inner volume.
+    bool Outside(glm::vec3 p) const {
+        return p.x < -halfWidth || p.x > halfWidth || p.z < -halfWidth || p.z > halfWidth || p.y < 0.0f;
+    }
+};
+
+struct SceneFigures {
+    double msPerStep = 0;       // averaged over the last second, pile at rest
+    double msSettling = 0;      // averaged over the whole run
+    int outside = 0;
+    int nanCount = 0;
+    double meanSpeed = 0;
+    double maxSpeed = 0;
+    std::size_t particles = 0;
+    double meanSubsteps = 0;
+};

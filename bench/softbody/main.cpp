@@ -1,0 +1,36 @@
+// Figures of the particle solver: cost of one 1/60 s step for piles of 1 to 128 bodies in a box,
+// the same scene on Bullet's soft bodies, and how still and contained the pile is after 10 s.
+// One key=value line per scene.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "OurPile.h"
+#include "engine/softbody/BlueprintBuilder.h"
+
+using namespace jw::softbody;
+
+int main(int argc, char** argv) {
+    float seconds = 10.0f;
+    int only = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::strtof(argv[++i], nullptr);
+        if (std::strcmp(argv[i], "--letters") == 0 && i + 1 < argc) only = std::atoi(argv[++i]);
+    }
+    ParticleBlueprint blob = BlueprintBuilder::Box({5, 8, 5}, 0.1f);
+    BlueprintBuilder::MakeClusters(blob, 0.25f);
+    SolverSettings settings;
+    for (int bodies : {1, 8, 32, 64, 128}) {
+        if (only && bodies != only) continue;
+        const PileScene scene = PileScene::Make(bodies, 0.8f);
+        const SceneFigures f = RunOurPile(scene, blob, settings, seconds);
+        std::printf("softbody letters=%d particles=%zu ms=%.3f ms_settling=%.3f ns_per_particle=%.1f outside=%d "
+                    "mean_speed=%.4f max_speed=%.4f nan=%d substeps=%.2f\n",
+                    bodies, f.particles, f.msPerStep, f.msSettling, f.msPerStep * 1e6 / f.particles, f.outside,
+                    f.meanSpeed, f.maxSpeed, f.nanCount, f.meanSubsteps);
+        std::fflush(stdout);
+    }
+    return 0;
+}

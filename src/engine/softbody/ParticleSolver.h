@@ -1,0 +1,265 @@
+#pragma once
+// The particle soft-body solver: bodies made of particles held in shape by shape matching,
+// colliding with each other through a spatial hash and with rigid colliders, stepped with fixed
+// substeps (position-based dynamics). All data is structure-of-arrays in the solver frame; the
+// game reads and writes per-particle velocities, angular velocities and forces between steps.
+//
+// A step, in order: apply external forces (then clear them) and spin changes; for each substep
+// predict positions, find contacts, project shape matching, particle and collider contacts, and
+// derive velocities; then fit each body's centre and rotation, damp its wobble and build the
+// contact report. Nothing is called back during a step.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/softbody/ColliderShape.h"
+#include "engine/softbody/ContactReport.h"
+#include "engine/softbody/ParticleBlueprint.h"
+#include "engine/softbody/SolverSettings.h"
+#include "engine/softbody/SpatialHash.h"
+
+namespace jw::softbody {
+
+struct ActorId {
+    std::uint32_t slot = ~0u;
+    std::uint32_t generation = 0;
+    explicit operator bool() const { return generation != 0; }
+    friend bool operator==(const ActorId&, const ActorId&) = default;
+};
+
+struct ColliderId {
+    std::uint32_t slot = ~0u;
+    std::uint32_t generation = 0;
+    explicit operator bool() const { return generation != 0; }
+    friend bool operator==(const ColliderId&, const ColliderId&) = default;
+};
+
+// Placement of a body or collider in the solver frame. Scale applies to blueprints only.
+struct Pose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+};
+
+struct ParticleRange {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+};
+
+struct ColliderSettings {
+    float friction = 0.5f;
+    // Impulses of the particles on this collider are summed for the owner to apply to its body.
+    // Off for static colliders and for bodies that particles must not push.
+    bool receivesImpulses = false;
+};
+
+// Push of the particles on a collider during the last step, in the solver frame; the angular part
+// is taken about the collider's position.
+struct ColliderImpulse {
+    glm::vec3 linear{0.0f};
+    glm::vec3 angular{0.0f};
+};
+
+// Everything the solver knows about one body after a step.
+struct ActorState {
+    glm::vec3 centre{0.0f};  // centre of mass
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 origin{0.0f};  // where the blueprint's origin is now: the pose a transform follows
+    glm::vec3 linearVelocity{0.0f};
+    glm::vec3 angularVelocity{0.0f};
+    glm::vec3 boundsMin{0.0f};
+    glm::vec3 boundsMax{0.0f};
+};
+
+class ParticleSolver {
+public:
+    explicit ParticleSolver(const SolverSettings& settings = {});
+
+    const SolverSettings& settings() const { return _settings; }
+    void SetSettings(const SolverSettings& settings);
+
+    // World gravity and the rotation of the solver frame in the world; the solver uses the
+    // gravity turned into its own frame.
+    void SetGravity(glm::vec3 worldGravity, glm::quat frameRotation = glm::quat(1, 0, 0, 0));
+    glm::vec3 gravity() const { return _gravity; }  // in the solver frame
+
+    // --- bodies -------------------------------------------------------------------------------
+    // Places a copy of the blueprint's particles at the pose, at rest. An empty blueprint gives an
+    // actor with no particles (still a valid id).
+    ActorId AddActor(const ParticleBlueprint& blueprint, const Pose& pose, const ActorSettings& settings = {});
+    // Takes the actor's particles out; later particles move down to keep the arrays dense, so
+    // particle indices are valid only until the next add or remove. False for a stale id.
+    bool RemoveActor(ActorId id);
+    bool Contains(ActorId id) const;
+    std::size_t actorCount() const { return _order.size(); }
+    ParticleRange ActorParticles(ActorId id) const;
+    const ActorState* ActorStateOf(ActorId id) const;
+    void SetActorSettings(ActorId id, const ActorSettings& settings);
+    // Moves the body so its origin lands at the pose (keeping its deformation and velocities);
+    // for a kinematic actor this is the target reached at the end of the next step.
+    void SetActorPose(ActorId id, const Pose& pose);
+    // A force on the whole body for the next step, spread over its particles by mass.
+    void AddActorForce(ActorId id, glm::vec3 force);
+    void SetActorVelocity(ActorId id, glm::vec3 velocity);
+    // The actor table entry of an id (what particleActor() holds), or -1.
+    std::int32_t ActorIndex(ActorId id) const;
+
+    // --- colliders ----------------------------------------------------------------------------
+    ColliderId AddCollider(const ColliderShape& shape, glm::vec3 position, glm::quat rotation,
+                           const ColliderSettings& settings = {});
+    bool RemoveCollider(ColliderId id);
+    // The pose the collider reaches at the end of the next step; particles feel it move during
+    // the step. `teleport` jumps there without sweeping.
+    void SetColliderPose(ColliderId id, glm::vec3 position, glm::quat rotation, bool teleport = false);
+    void SetColliderShape(ColliderId id, const ColliderShape& shape);
+    void SetColliderSettings(ColliderId id, const ColliderSettings& settings);
+    ColliderImpulse ColliderImpulseOf(ColliderId id) const;
+    std::size_t colliderCount() const;
+
+    // --- stepping -----------------------------------------------------------------------------
+    void Step(float dt);
+    int lastSubsteps() const { return _lastSubsteps; }
+    // How many times the particle pair list has been rebuilt (the neighbour search run), for
+    // benchmarks: a resting pile should not need it.
+    std::uint64_t pairSearches() const { return _listBuilds; }
+
+    // --- per-particle data, in the solver frame (w unused) --------------------------------------
+    std::size_t particleCount() const { return _pos.size(); }
+    std::span<glm::vec4> positions() { return _pos; }
+    std::span<glm::vec4> velocities() { return _vel; }
+    std::span<glm::vec4> angularVelocities() { return _angVel; }
+    std::span<glm::vec4> externalForces() { return _force; }
+    std::span<const glm::vec4> positions() const { return _pos; }
+    std::span<const glm::vec4> velocities() const { return _vel; }
+    std::span<const glm::vec4> angularVelocities() const { return _angVel; }
+    std::span<const glm::vec4> externalForces() const { return _force; }
+    std::span<const float> inverseMasses() const { return _invMass; }
+    std::span<const float> radii() const { return _radius; }
+    // Rest offset of each particle from its body's centre of mass, in the body frame.
+    std::span<const glm::vec4> restOffsets() const { return _rest; }
+    std::span<const std::int32_t> particleActor() const { return _particleActor; }
+
+    // --- after a step -------------------------------------------------------------------------
+    ContactReport Report() const;
+    std::span<const ParticleContact> contacts() const { return _contacts; }
+    // The user data an actor table entry was registered with; 0 for a free entry.
+    std::uint64_t ActorUserData(std::int32_t actorIndex) const;
+
+private:
+    struct Cluster {
+        std::uint32_t first;  // into _clusterParticle / _clusterRest
+        std::uint32_t count;
+        float invTotalMass;
+        glm::quat rotation;
+        glm::mat3 invRestMoment;  // inverse of sum(m * q * q^T), for the best linear fit
+    };
+    struct Actor {
+        std::uint32_t generation = 1;
+        bool alive = false;
+        ParticleRange particles;
+        std::uint32_t clusterFirst = 0, clusterCount = 0;
+        ActorSettings settings;
+        float totalMass = 0.0f;
+        glm::vec3 centreInBody{0.0f};  // centre of mass relative to the blueprint origin, scaled
+        glm::vec3 scale{1.0f};
+        ActorState state;
+        glm::vec3 lastSpin{0.0f};  // angular velocity written to its particles at the last step end
+        Pose kinematicFrom, kinematicTo;
+        float shapeAlpha = 1.0f;   // projection weight per pass, for the current substep length
+        float shapeBeta = 0.0f;    // share of the cluster's own linear deformation kept in its goal
+        glm::vec3 boxMin{0.0f}, boxMax{0.0f};  // current substep bounds, prev and predicted
+    };
+    struct Collider {
+        std::uint32_t generation = 1;
+        bool alive = false;
+        ColliderShape shape;
+        ColliderSettings settings;
+        glm::vec3 fromPos{0.0f}, toPos{0.0f};
+        glm::quat fromRot{1, 0, 0, 0}, toRot{1, 0, 0, 0};
+        ColliderImpulse impulse;
+        // This substep: the poses at its start and end, and the bounds swept between them.
+        glm::vec3 startPos{0.0f}, endPos{0.0f};
+        glm::quat startRot{1, 0, 0, 0}, endRot{1, 0, 0, 0};
+        glm::vec3 boxMin{0.0f}, boxMax{0.0f};
+    };
+    struct ColliderContact {
+        std::uint32_t particle;
+        std::uint32_t collider;
+        glm::vec3 normal;  // at the end of the substep
+        glm::vec3 point;   // surface point at the end of the substep
+        glm::vec3 motion;  // how far that surface point moved during the substep
+        float friction;
+        float startDepth;  // overlap at the start of the substep
+    };
+
+    Actor* Find(ActorId id);
+    const Actor* Find(ActorId id) const;
+    Collider* Find(ColliderId id);
+    const Collider* Find(ColliderId id) const;
+
+    void BeginStep(float dt);
+    int ChooseSubsteps(float dt) const;
+    void Predict(float h, float t0, float t1);
+    void FindParticlePairs(float margin);
+    float ListDrift() const;  // largest distance a particle has moved since the pair list was built
+    void FindColliderContacts();
+    void ProjectShapes();
+    void SolveParticleContacts(float h);
+    void SolveColliderContacts(float h);
+    void UpdateVelocities(float h);
+    void HoldSlowParticles(float holdSpeed);
+    void EndStep(float dt);
+    void FitActor(Actor& actor);
+    void BuildReport();
+    void RefreshDerived();
+
+    SolverSettings _settings;
+    glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
+
+    // Particles, dense, grouped by actor in _order's order.
+    std::vector<glm::vec4> _pos, _prev, _vel, _angVel, _force, _rest, _goal, _stepStart;
+    std::vector<float> _invMass, _radius, _friction, _clusterShare;
+    std::vector<std::int32_t> _particleActor;
+
+    std::vector<Cluster> _clusters;
+    std::vector<std::uint32_t> _clusterParticle;
+    std::vector<glm::vec4> _clusterRest;  // offset from the cluster's rest centre, w = mass
+
+    std::vector<Actor> _actors;        // table, by slot
+    std::vector<std::uint32_t> _order;  // live actor slots in particle order
+    std::vector<std::uint32_t> _freeActors;
+    std::vector<std::uint64_t> _actorUserData;  // by slot, for reports
+
+    std::vector<Collider> _colliders;
+    std::vector<std::uint32_t> _freeColliders;
+
+    SpatialHash _hash;
+    std::vector<ParticlePair> _pairs;
+    // Broad phase of the particle pairs: bodies whose bounds overlap, and the particles that lie
+    // inside another body's bounds (the only ones that can touch another body).
+    std::vector<std::uint32_t> _sweep;
+    std::vector<std::uint32_t> _neighbourStart, _neighbours;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> _overlaps;
+    std::vector<glm::vec4> _zonePos;
+    std::vector<float> _zoneRadius;
+    std::vector<std::int32_t> _zoneGroup;
+    std::vector<std::uint32_t> _zoneIndex;
+    // The pair list is kept across steps while nothing moves far: it holds every pair within
+    // the contact reach plus a skin, taken where the particles were at _listPos.
+    std::vector<glm::vec4> _listPos;
+    bool _listValid = false;
+    std::uint64_t _listBuilds = 0;
+    std::vector<ColliderContact> _colliderContacts;
+    std::vector<ParticleContact> _contacts;
+    std::vector<std::int32_t> _simplexStart, _simplexCount, _simplices;
+
+    float _maxRadius = 0.0f, _minRadius = 0.0f;
+    float _lastMaxSpeed = 0.0f;
+    int _lastSubsteps = 0;
+};
+
+}  // namespace jw::softbody

@@ -1,0 +1,54 @@
+#pragma once
+// Tuning of the particle solver and of each soft body in it. Distances and speeds are in solver
+// units (the solver object's local space), times in seconds.
+
+#include <cstdint>
+
+namespace jw::softbody {
+
+struct SolverSettings {
+    // A step is split into substeps; each substep predicts, finds contacts and runs `iterations`
+    // constraint passes. Many small substeps with one pass each converge better than the reverse.
+    int substeps = 4;
+    // Fast particles raise the substep count for that step so that no particle travels more than
+    // about its radius per substep (nothing tunnels through a thin stroke or a wall).
+    int maxSubsteps = 12;
+    int iterations = 1;
+
+    float maxSpeed = 40.0f;         // particle speeds are clamped to this (NaN and explosion guard)
+    float maxAngularSpeed = 30.0f;  // rad/s; a body's spin is clamped to this
+    // Particles that moved slower than this during a substep are put back where they were, so a
+    // pile rests instead of creeping. Capped internally below what gravity adds in one substep,
+    // so a body at rest in the air still starts falling.
+    float sleepThreshold = 0.04f;
+    // Particle pairs of different bodies closer than this (surface to surface) are reported.
+    float contactReportMargin = 0.02f;
+    // Extra reach of the neighbour search; pairs found within it are checked every pass.
+    float collisionMargin = 0.01f;
+    float airDamping = 0.0f;  // fraction of velocity lost per second, applied to every particle
+    // Overlap already there at the start of a substep (bodies spawned into each other, a
+    // collider moved into a pile) is pushed apart no faster than this, so it separates instead of
+    // exploding. Overlap made during the substep is always removed in full.
+    float maxDepenetrationSpeed = 2.0f;
+};
+
+struct ActorSettings {
+    // How readily the body squashes, stretches and shears as a whole (and each of its clusters):
+    // the wobble frequency is 100^stiffness Hz, so 0 is a very soft jelly (1 Hz), 0.5 is 10 Hz,
+    // and from about 0.8 on (the local frequency) the body is as firm as it gets.
+    float stiffness = 0.5f;
+    // How fast dents and kinks inside a cluster spring back, in Hz. Keeping this well above the
+    // wobble keeps the particles of one body in formation, so bodies that hit each other squash
+    // instead of mixing.
+    float localFrequency = 40.0f;
+    // Damping ratio of the wobble: 0 rings for a long time, 1 is critically damped. 0.35 settles
+    // a landing letter in about half a second.
+    float damping = 0.35f;
+    float friction = 0.5f;  // combined with the other side's friction by averaging
+    // Kinematic bodies follow the pose given by SetActorPose and push other bodies without being
+    // pushed (obstacles made of particles).
+    bool kinematic = false;
+    std::uint64_t userData = 0;  // handed back in contact reports (the owning component)
+};
+
+}  // namespace jw::softbody
