@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
+#include <stdexcept>
 #include <set>
 #include <string>
 
@@ -45,26 +48,57 @@ TEST(GlyphLibrary, UnknownCharactersAreRefusedByName) {
     }
 }
 
-TEST(GlyphLibrary, AMissingOrBrokenFontFileIsNamedInTheError) {
+TEST(GlyphLibrary, AMissingOrBrokenFontFileIsRefusedWithItsNameInTheError) {
     const auto dir = std::filesystem::temp_directory_path() / ("glyph-fonts-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    const auto missing = (dir / "missing.ttf").string();
-    const auto junk = (dir / "junk.ttf").string();
-    const auto empty = (dir / "empty.ttf").string();
-    std::ofstream(junk) << std::string(4096, 'x');
-    std::ofstream{empty};
-    for (const auto& path : {missing, junk, empty}) {
+    std::ifstream realFont(GlyphSettings{}.fontPath, std::ios::binary);
+    const std::string real((std::istreambuf_iterator<char>(realFont)), std::istreambuf_iterator<char>());
+    ASSERT_GT(real.size(), 4096u);
+    struct Case { const char* file; std::string bytes; bool create; };
+    const Case cases[] = {
+        {"missing.ttf", "", false},
+        {"empty.ttf", "", true},
+        {"junk.ttf", std::string(4096, 'x'), true},
+        {"truncated.ttf", real.substr(0, 4096), true},  // directory intact, tables cut off
+        {"cff.otf", "OTTO" + real.substr(4, 4092), true},
+    };
+    for (const Case& k : cases) {
+        const std::string path = (dir / k.file).string();
         SCOPED_TRACE(path);
+        if (k.create) std::ofstream(path, std::ios::binary) << k.bytes;
         GlyphSettings settings;
         settings.fontPath = path;
         try {
             const GlyphLibrary library(settings);
-            FAIL() << "built from a file that is not a font";
+            FAIL() << "built from a file that is not a usable font";
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
         }
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST(GlyphLibrary, SettingsOutOfRangeAreRefusedByName) {
+    struct Case { const char* field; void (*spoil)(GlyphSettings&); };
+    const Case cases[] = {
+        {"particleSpacing", [](GlyphSettings& s) { s.particleSpacing = 0.0f; }},
+        {"depth", [](GlyphSettings& s) { s.depth = -1.0f; }},
+        {"bevel", [](GlyphSettings& s) { s.bevel = s.depth; }},
+        {"bevelSegments", [](GlyphSettings& s) { s.bevelSegments = 0; }},
+        {"flatness", [](GlyphSettings& s) { s.flatness = std::numeric_limits<float>::quiet_NaN(); }},
+        {"meshEdge", [](GlyphSettings& s) { s.meshEdge = 0.0f; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.field);
+        GlyphSettings settings;
+        k.spoil(settings);
+        try {
+            const GlyphLibrary library(settings);
+            FAIL() << "accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(k.field), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 
 // The implementation stays private to this file (static functions), so another module that
@@ -66,6 +67,52 @@ struct Segment {
     }
 };
 
+std::uint32_t Read16(const std::vector<unsigned char>& d, std::size_t at) {
+    return at + 2 <= d.size() ? (std::uint32_t(d[at]) << 8) | d[at + 1] : 0;
+}
+std::uint32_t Read32(const std::vector<unsigned char>& d, std::size_t at) {
+    return at + 4 <= d.size() ? (Read16(d, at) << 16) | Read16(d, at + 2) : 0;
+}
+
+struct TableSpan {
+    std::size_t offset = 0;
+    std::size_t length = 0;
+};
+
+// stb_truetype trusts every offset in the file. Before handing the bytes over, check that the
+// table directory and the tables we rely on stay inside the file, so that a truncated or
+// damaged font is refused with a message instead of read out of bounds.
+std::map<std::string, TableSpan> CheckTables(const std::vector<unsigned char>& d, const std::string& path) {
+    auto fail = [&](const std::string& what) { return std::runtime_error("font '" + path + "': " + what); };
+    const std::uint32_t version = Read32(d, 0);
+    if (version == 0x4F54544Fu) throw fail("CFF outlines ('OTTO'); a TrueType font with a glyf table was expected");
+    if (version != 0x00010000u && version != 0x74727565u) throw fail("not a TrueType font (unknown sfnt version)");
+    const std::uint32_t tables = Read16(d, 4);
+    if (12 + std::size_t(tables) * 16 > d.size()) throw fail("table directory runs past the end of the file");
+    std::map<std::string, TableSpan> spans;
+    for (std::uint32_t t = 0; t < tables; ++t) {
+        const std::size_t record = 12 + std::size_t(t) * 16;
+        const std::string tag(reinterpret_cast<const char*>(&d[record]), 4);
+        const TableSpan span{Read32(d, record + 8), Read32(d, record + 12)};
+        if (span.offset > d.size() || span.length > d.size() - span.offset) {
+            throw fail("table '" + tag + "' runs past the end of the file");
+        }
+        spans[tag] = span;
+    }
+    for (const char* needed : {"cmap", "glyf", "loca", "head", "hhea", "hmtx", "maxp"}) {
+        if (!spans.count(needed)) throw fail(std::string("no '") + needed + "' table");
+    }
+    if (spans["head"].length < 54 || spans["maxp"].length < 6 || spans["cmap"].length < 4) {
+        throw fail("'head', 'maxp' or 'cmap' table too short");
+    }
+    const std::uint32_t glyphs = Read16(d, spans["maxp"].offset + 4);
+    const bool longOffsets = Read16(d, spans["head"].offset + 50) != 0;
+    if (spans["loca"].length < (std::size_t(glyphs) + 1) * (longOffsets ? 4 : 2)) {
+        throw fail("'loca' table shorter than the glyph count in 'maxp'");
+    }
+    return spans;
+}
+
 bool TurnsSharply(glm::vec2 in, glm::vec2 out, float cornerDegrees) {
     const float li = glm::length(in);
     const float lo = glm::length(out);
@@ -92,27 +139,45 @@ FontFile::FontFile(const std::string& path) : _path(path), _info(std::make_uniqu
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("font '" + path + "': cannot open the file");
     _data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    // Anything shorter cannot hold the table directory stb_truetype reads first.
-    if (_data.size() < 64) throw std::runtime_error("font '" + path + "': file too short to be a TrueType font");
-    const int offset = stbtt_GetFontOffsetForIndex(_data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(_info.get(), _data.data(), offset)) {
-        throw std::runtime_error("font '" + path + "': not a TrueType font (no usable cmap, glyf or loca table)");
+    if (_data.size() < 12) throw std::runtime_error("font '" + path + "': file too short to be a TrueType font");
+    const auto tables = CheckTables(_data, path);
+    _glyf = {tables.at("glyf").offset, tables.at("glyf").length};
+    _loca = tables.at("loca").offset;
+    if (!stbtt_InitFont(_info.get(), _data.data(), 0)) {
+        throw std::runtime_error("font '" + path + "': no Unicode character map stb_truetype can read");
     }
+}
+
+bool FontFile::GlyphInFile(int glyph) const {
+    // Mirrors how stb_truetype finds a glyph's outline, with the bounds it does not check.
+    if (glyph < 0 || glyph >= _info->numGlyphs) return false;
+    std::size_t from = 0, to = 0;
+    if (_info->indexToLocFormat == 0) {
+        from = std::size_t(Read16(_data, _loca + std::size_t(glyph) * 2)) * 2;
+        to = std::size_t(Read16(_data, _loca + std::size_t(glyph) * 2 + 2)) * 2;
+    } else {
+        from = Read32(_data, _loca + std::size_t(glyph) * 4);
+        to = Read32(_data, _loca + std::size_t(glyph) * 4 + 4);
+    }
+    return from <= to && to <= _glyf.second;
 }
 
 FontFile::~FontFile() = default;
 
 bool FontFile::HasGlyph(char32_t codepoint) const {
-    return stbtt_FindGlyphIndex(_info.get(), int(codepoint)) != 0;
+    const int glyph = stbtt_FindGlyphIndex(_info.get(), int(codepoint));
+    return glyph != 0 && GlyphInFile(glyph);
 }
 
 float FontFile::GlyphHeight(char32_t codepoint) const {
+    if (!HasGlyph(codepoint)) return 0.0f;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (!stbtt_GetCodepointBox(_info.get(), int(codepoint), &x0, &y0, &x1, &y1)) return 0.0f;
     return float(y1 - y0);
 }
 
 Outline FontFile::GlyphOutline(char32_t codepoint, float scale, float flatness, float cornerDegrees) const {
+    if (!HasGlyph(codepoint)) return {};
     stbtt_vertex* vertices = nullptr;
     const int count = stbtt_GetCodepointShape(_info.get(), int(codepoint), &vertices);
     std::vector<std::vector<Segment>> contours;

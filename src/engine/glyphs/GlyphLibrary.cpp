@@ -21,9 +21,31 @@ int IndexOf(char c) {
     return at == std::string_view::npos ? -1 : int(at);
 }
 
+// Settings out of these ranges would build nothing useful, or take minutes and gigabytes (a
+// lattice spacing near zero), so they are refused by name.
+void CheckSettings(const GlyphSettings& s) {
+    auto check = [](const char* field, float value, float lo, float hi) {
+        if (!(value >= lo && value <= hi)) {
+            throw std::invalid_argument(fmt::format("glyph settings: {} is {}, expected {} to {}", field, value, lo, hi));
+        }
+    };
+    check("capHeight", s.capHeight, 1e-3f, 1e3f);
+    const float unit = s.capHeight;
+    check("depth", s.depth, 0.02f * unit, 5.0f * unit);
+    check("bevel", s.bevel, 0.0f, 0.45f * s.depth);
+    check("bevelSegments", float(s.bevelSegments), 1.0f, 16.0f);
+    check("flatness", s.flatness, 1e-4f * unit, 0.05f * unit);
+    check("cornerAngle", s.cornerAngle, 1.0f, 90.0f);
+    check("meshEdge", s.meshEdge, 0.01f * unit, 10.0f * unit);
+    check("particleSpacing", s.particleSpacing, 0.03f * unit, unit);
+    check("letterMass", s.letterMass, 1e-6f, 1e6f);
+    check("clusterRadius", s.clusterRadius, 1.0f, 5.0f);
+}
+
 }  // namespace
 
 GlyphLibrary::GlyphLibrary(GlyphSettings settings) : _settings(std::move(settings)) {
+    CheckSettings(_settings);
     const auto start = std::chrono::steady_clock::now();
     const FontFile font(_settings.fontPath);
     const float capUnits = font.GlyphHeight('H');

@@ -22,8 +22,9 @@ inline constexpr std::string_view kGlyphCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ
 
 class GlyphLibrary {
 public:
-    // Builds all characters. Throws std::runtime_error naming the font file when it cannot be
-    // read. A character the font cannot give is left out (logged); Has() then answers false.
+    // Builds all characters. Throws std::invalid_argument naming a setting out of range, and
+    // std::runtime_error naming the font file when it cannot be read. A character the font
+    // cannot give is left out (logged); Has() then answers false.
     explicit GlyphLibrary(GlyphSettings settings = {});
 
     static constexpr std::string_view Characters() { return kGlyphCharacters; }

@@ -237,13 +237,14 @@ std::optional<MeshData> TryBuild(const std::vector<std::vector<RimPoint>>& rim, 
 MeshData GlyphMeshBuilder::Build(const Outline& outline, const GlyphSettings& settings, const std::string& name) {
     if (outline.Empty()) throw std::runtime_error("glyph '" + name + "': the font has no outline for it");
     float bevel = std::clamp(settings.bevel, 0.0f, 0.45f * settings.depth);
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const float radius = attempt == 4 ? 0.0f : bevel;
+    constexpr int kAttempts = 6;  // the rim radius shrinks by 0.7 each time; the last is flat
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const float radius = attempt == kAttempts - 1 ? 0.0f : bevel;
         if (auto mesh = TryBuild(MakeRim(outline, radius, settings.meshEdge), settings, radius)) {
             mesh->name = name;
             return std::move(*mesh);
         }
-        bevel *= 0.5f;
+        bevel *= 0.7f;
     }
     throw std::runtime_error("glyph '" + name + "': outline crosses itself, no closed face can be built");
 }

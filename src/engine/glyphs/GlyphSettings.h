@@ -16,7 +16,7 @@ struct GlyphSettings {
     float cornerAngle = 25.0f;    // degrees; outline turns sharper than this get split normals
     // Longest mesh edge. A skinned letter bends only where it has vertices, so long straight
     // strokes and flat faces are divided finer than their shape alone would need.
-    float meshEdge = 0.06f;
+    float meshEdge = 0.08f;
 
     float particleSpacing = 0.1f;   // lattice pitch; the particle radius is half of it
     float letterMass = 1.0f;         // kilograms, shared evenly by the particles
