@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
-#include "game/feedback/CameraNoiseAccess.h"
+#include "engine/render/Camera.h"
 
 namespace jw::game {
 
 void CameraShake::Awake() {
-    noiseComponent = FindCameraNoise(gameObject());
-    if (!noiseComponent) noiseComponent = &_ownNoise;
+    virtualCamera = GetComponent<render::Camera>();
+    noiseComponent = virtualCamera ? &virtualCamera->noise() : &_ownNoise;
 }
 
 // The amplitude is left for the next frame to set, so a shake starts at its full power then.

@@ -3,6 +3,8 @@
 // linearly to zero over the shake. A new shake replaces the running one.
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
 #include "engine/render/NoiseStage.h"
 
 namespace jw::game {
@@ -10,8 +12,8 @@ namespace jw::game {
 class CameraShake final : public Component {
     JW_COMPONENT(CameraShake)
 public:
-    // The camera's noise stage; a camera object without one shakes a private stage nobody sees,
-    // so the timing stays the same in headless runs.
+    Ref<render::Camera> virtualCamera;
+    // The camera's noise stage; an object without a camera shakes a private stage nobody sees.
     render::NoiseStage* noiseComponent = nullptr;
     float shakeDurationBase = 0.0f;
     float shakeDurationCurrent = 0.0f;

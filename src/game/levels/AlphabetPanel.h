@@ -8,7 +8,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/Text.h"
 
 namespace jw::game {
 
@@ -24,7 +23,7 @@ public:
     void HideLastLetter();
 
     int CurrentActivateLetterID() const { return _currentActivateLetterID; }
-    const std::vector<Ref<ui::Text>>& Labels() const { return _letters; }
+    const std::vector<Ref<Component>>& Labels() const { return _letters; }
 
     void Reflect(FieldVisitor& v) override {
         v.Field("_showThrowingLetter", _showThrowingLetter);
@@ -36,7 +35,7 @@ private:
     bool _showThrowingLetter = false;
     glm::vec4 _notEnableColor{1.0f, 1.0f, 1.0f, 0.35f};
     glm::vec4 _enableColor{1.0f};
-    std::vector<Ref<ui::Text>> _letters;
+    std::vector<Ref<Component>> _letters;
     int _currentActivateLetterID = -1;
 };
 

@@ -4,11 +4,12 @@
 
 #include "engine/core/ObjectApi.h"
 #include "engine/core/Scene.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/core/Alphabet.h"
 #include "game/core/JellyLetter.h"
 #include "game/core/LetterSpawner.h"
 #include "game/feedback/AudioManager.h"
-#include "game/levels/CellLook.h"
 #include "game/levels/ScreenSwithcer.h"
 #include "game/levels/UILetter.h"
 
@@ -58,9 +59,8 @@ void LevelGoalText::CheckOpened(char16_t letter, std::shared_ptr<const MeshData>
         copy->transform().SetRotation(rotation);
         copy->transform().SetLocalScale(scale);
         copy->transform().SetParent(&transform(), true);
-        CellLook* look = copy->AddComponent<CellLook>();
-        look->mesh = mesh;
-        look->material = material;
+        copy->AddComponent<render::MeshFilter>()->SetSharedMesh(mesh);
+        copy->AddComponent<render::MeshRenderer>()->SetMaterial(material);
 
         if (isFast) {
             copy->transform().SetPositionAndRotation(target.position(), target.rotation());

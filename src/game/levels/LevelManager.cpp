@@ -13,6 +13,7 @@
 #include "game/levels/LevelGoalText.h"
 #include "game/levels/ScreenSwithcer.h"
 #include "game/levels/SimplePhrase.h"
+#include "game/levels/TextLabel.h"
 #include "game/mechanics/LetterMover.h"
 
 namespace jw::game {
@@ -83,7 +84,10 @@ void LevelManager::SaveData() {
     prefs.SetInt(Key(GLOBAL_LEVEL_ID, _currentMechanicsID), _globalLevelID);
 }
 
-void LevelManager::RenderCurrentLevel() { _levelTitle->SetText(fmt::format("LEVEL {0}", _globalLevelID)); }
+void LevelManager::RenderCurrentLevel() {
+    Component& label = *Ref<Component>(TextLabel::On(*_levelTitle));
+    TextLabel::SetText(label, fmt::format("LEVEL {0}", _globalLevelID));
+}
 
 void LevelManager::StartLevel(GameObject& clone) {
     _currentLevel = clone.GetComponent<Level>();

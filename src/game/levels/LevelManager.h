@@ -10,7 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/MethodList.h"
-#include "engine/ui/Text.h"
+#include "engine/core/GameObject.h"
 
 namespace jw::game {
 
@@ -54,7 +54,7 @@ private:
     void RefuseBadLevels();
     void StartLevel(GameObject& clone);
 
-    Ref<ui::Text> _levelTitle;
+    Ref<GameObject> _levelTitle;  // the object of the title label
     std::vector<std::string> _winScreenPhrases;
     std::vector<Ref<Level>> _levels;
     Ref<LetterSpawner> _letterSpawner;

@@ -38,7 +38,7 @@ void ScreenSwithcer::ShowScreen(int screenID) {
 void ScreenSwithcer::ShowStartScreen() {
     _isScreenShowen = false;
     if (_isPaused) PauseGame();
-    _levelTitle->gameObject().SetActive(true);
+    _levelTitle->SetActive(true);
     ShowScreen(1);
     if (_joystick) _joystick->gameObject().SetActive(false);
 }
@@ -46,7 +46,7 @@ void ScreenSwithcer::ShowStartScreen() {
 void ScreenSwithcer::ShowGameScreen() {
     _isScreenShowen = false;
     _letterMover->ChangeActiveState(true);
-    _levelTitle->gameObject().SetActive(true);
+    _levelTitle->SetActive(true);
     ShowScreen(2);
 }
 
@@ -60,7 +60,7 @@ void ScreenSwithcer::ShowResult(int screenID, bool buildPhrase) {
     _isScreenShowen = true;
     _letterSpawner->DiactivateMove();
     _letterMover->ChangeActiveState(false);
-    _levelTitle->gameObject().SetActive(false);
+    _levelTitle->SetActive(false);
     if (buildPhrase) simplePhrase->ShowCurrentPhrase();
     ShowScreen(screenID);
     if (_joystick) _joystick->gameObject().SetActive(false);

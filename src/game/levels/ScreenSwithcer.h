@@ -10,7 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/MethodList.h"
-#include "engine/ui/Text.h"
+#include "engine/core/GameObject.h"
 
 namespace jw::game {
 
@@ -48,7 +48,7 @@ private:
     void ShowResult(int screenID, bool buildPhrase);
     void ClearLevel();
 
-    Ref<ui::Text> _levelTitle;
+    Ref<GameObject> _levelTitle;  // the object of the title label
     Ref<LetterSpawner> _letterSpawner;
     Ref<LevelManager> _levelManager;
     Ref<ui::Joystick> _joystick;

@@ -5,9 +5,9 @@
 #include "engine/core/ObjectApi.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/Prefs.h"
-#include "engine/ui/Text.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/TextCase.h"
+#include "game/levels/TextLabel.h"
 #include "game/levels/Word.h"
 #include "game/mechanics/LetterMover.h"
 
@@ -63,9 +63,9 @@ void SimplePhrase::RenderPhrase() {
     for (std::size_t j = 0; j < _formatedWords.size(); ++j)
         clones.push_back(&Instantiate(_word->gameObject(), &lvlPhrase->transform()));
     for (std::size_t j = 0; j < clones.size(); ++j) {
-        ui::Text& label = *Ref<ui::Text>(clones[j]->GetComponentInChildren<ui::Text>(true));
+        Component& label = *Ref<Component>(TextLabel::First(*clones[j]));
         const bool revealed = static_cast<int>(j) <= _currentPhraseLength;
-        label.SetText(revealed ? TextCase::UpperUtf8(_formatedWords[j]) : kPlaceholder);
+        TextLabel::SetText(label, revealed ? TextCase::UpperUtf8(_formatedWords[j]) : kPlaceholder);
     }
 }
 

@@ -9,7 +9,8 @@
 #include "engine/core/MeshData.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Material.h"
-#include "game/levels/CellLook.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace jw::game {
 
@@ -21,7 +22,7 @@ public:
     void ChangeOpenedState(bool isOpened);
 
     bool IsShown() const;
-    const std::shared_ptr<const MeshData>& Mesh() const;
+    std::shared_ptr<const MeshData> Mesh() const;
 
     void OnEnable() override;
     void Reflect(FieldVisitor& v) override { v.Field("_notOpenedMaterial", _notOpenedMaterial); }
@@ -30,8 +31,8 @@ private:
     void FetchParts();
 
     AssetRef<render::Material> _notOpenedMaterial;
-    Ref<CellLook> _meshFilter;
-    Ref<CellLook> _meshRenderer;
+    Ref<render::MeshFilter> _meshFilter;
+    Ref<render::MeshRenderer> _meshRenderer;
 };
 
 }  // namespace jw::game
