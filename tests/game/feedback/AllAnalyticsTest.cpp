@@ -30,12 +30,18 @@ protected:
     }
     ~AllAnalyticsTest() override { analytics::Analytics::SetInstance(nullptr); }
 
-    // Every event in the queue file, oldest first, as (name, parameters in order).
-    std::vector<analytics::Event> Queued() const {
+    // Every event reported so far, oldest first: what a flush wrote to the daily file, then what
+    // still waits in the queue.
+    std::vector<analytics::Event> Reported() const {
         std::vector<analytics::Event> out;
-        std::ifstream in(_dir / analytics::Analytics::kQueueFile);
-        for (std::string line; std::getline(in, line);)
-            if (auto e = analytics::Event::FromJsonLine(line)) out.push_back(*e);
+        auto read = [&out](const std::filesystem::path& file) {
+            std::ifstream in(file);
+            for (std::string line; std::getline(in, line);)
+                if (auto e = analytics::Event::FromJsonLine(line)) out.push_back(*e);
+        };
+        for (const auto& entry : std::filesystem::directory_iterator(_dir))
+            if (entry.path().filename().string().rfind("analytics-2", 0) == 0) read(entry.path());
+        read(_dir / analytics::Analytics::kQueueFile);
         return out;
     }
     using Params = std::vector<std::pair<std::string, ParamValue>>;
@@ -71,7 +77,7 @@ TEST_F(AllAnalyticsTest, EveryEventHasItsExactNameAndParametersInOrder) {
         {"rate_us", {{"result", std::string("later")}}},
         {"rate_us", {{"show_reason", std::string("level_10")}, {"rate_result", 5}}},
     };
-    const auto got = Queued();
+    const auto got = Reported();
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
         SCOPED_TRACE(want[i].name);
@@ -84,7 +90,7 @@ TEST_F(AllAnalyticsTest, AFreshInstallReportsLevelOneButARestartReportsZero) {
     reporter->SendLevelStart();
     reporter->SendLevelEnd("lose", true);
     reporter->SendLevelReStart();
-    const auto got = Queued();
+    const auto got = Reported();
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0].params.Items(), (Params{{"level_number", 1}}));
     EXPECT_EQ(got[1].params.Items(), (Params{{"level_number", 1}, {"result", std::string("lose")}}));
@@ -98,14 +104,7 @@ TEST_F(AllAnalyticsTest, AdsReportsCarryTheConnectionLastAndAreFlushedAtOnce) {
     reporter->AdsWatchReport("rewarded", "shop", "done");
     EXPECT_EQ(analytics::Analytics::Instance().Stats().queued, 0u) << "everything went to the daily file";
 
-    std::vector<analytics::Event> delivered;
-    for (const auto& entry : std::filesystem::directory_iterator(_dir)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("analytics-2", 0) != 0) continue;
-        std::ifstream in(entry.path());
-        for (std::string line; std::getline(in, line);)
-            if (auto e = analytics::Event::FromJsonLine(line)) delivered.push_back(*e);
-    }
+    const auto delivered = Reported();
     ASSERT_EQ(delivered.size(), 4u);
     const int connection = analytics::NetworkReachability::ConnectionFlag();
     const char* names[] = {"video_ads_available", "video_ads_started", "video_ads_watch"};

@@ -2,7 +2,7 @@
 
 #include "FeedbackFixture.h"
 
-#include "engine/assets/JsonFieldReader.h"
+#include "engine/core/ObjectApi.h"
 #include "engine/storage/Prefs.h"
 #include "game/feedback/HapticOnAnimPreset.h"
 #include "game/feedback/PlayHaptic.h"
