@@ -33,8 +33,8 @@ test-asan:
 
 fuzz: setup
 	@if [ ! -f build/fuzz/build.ninja ]; then cmake --preset fuzz; fi
-	@cmake --build --preset fuzz -j $(JOBS)
-	ctest --test-dir build/fuzz -L slow --output-on-failure
+	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_scene_loader
+	ctest --test-dir build/fuzz -R fuzz_ --output-on-failure
 
 clean:
 	rm -rf build

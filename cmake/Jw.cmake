@@ -3,7 +3,8 @@
 
 add_library(jw_options INTERFACE)
 target_compile_options(jw_options INTERFACE
-  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers>)
+  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-missing-field-initializers>
+  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 if(JW_SANITIZE)
   target_compile_options(jw_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(jw_options INTERFACE -fsanitize=address,undefined)
