@@ -227,40 +227,35 @@ TEST(GlyphBlueprint, SkinNeverReachesAcrossAGapOrCounter) {
         SCOPED_TRACE(Name(c));
         const auto& bp = *SharedLibrary().Blueprint(c);
         const LatticeView lattice(bp);
-        std::map<std::array<int, 3>, std::uint32_t> at;
-        for (std::size_t p = 0; p < lattice.cells.size(); ++p) at[{lattice.cells[p].x, lattice.cells[p].y, lattice.cells[p].z}] = std::uint32_t(p);
-        // Steps through occupied neighbours (faces, edges and corners of the cell) from one particle.
-        auto stepsFrom = [&](std::uint32_t from, int limit) {
-            std::map<std::uint32_t, int> steps{{from, 0}};
+        // Particles a few steps through occupied neighbours (faces, edges and corners of the
+        // cell) from each particle, breadth first.
+        constexpr int kSteps = 4;
+        std::vector<std::set<std::uint32_t>> reach(lattice.cells.size());
+        for (std::uint32_t from = 0; from < lattice.cells.size(); ++from) {
             std::vector<std::uint32_t> ring{from};
-            for (int s = 1; s <= limit; ++s) {
+            reach[from].insert(from);
+            for (int s = 1; s <= kSteps; ++s) {
                 std::vector<std::uint32_t> next;
                 for (std::uint32_t p : ring) {
-                    const glm::ivec3 c0 = lattice.cells[p];
-                    for (int dx = -1; dx <= 1; ++dx)
-                        for (int dy = -1; dy <= 1; ++dy)
-                            for (int dz = -1; dz <= 1; ++dz) {
-                                const auto it = at.find({c0.x + dx, c0.y + dy, c0.z + dz});
-                                if (it != at.end() && steps.emplace(it->second, s).second) next.push_back(it->second);
-                            }
+                    for (std::uint32_t q = 0; q < lattice.cells.size(); ++q) {
+                        const glm::ivec3 d = glm::abs(lattice.cells[q] - lattice.cells[p]);
+                        if (std::max({d.x, d.y, d.z}) == 1 && reach[from].insert(q).second) next.push_back(q);
+                    }
                 }
                 ring = std::move(next);
             }
-            return steps;
-        };
-        std::map<std::uint32_t, std::map<std::uint32_t, int>> reachOf;
+        }
         int across = 0;
         for (std::size_t v = 0; v < bp.skin.size(); ++v) {
             const glm::vec3 vertex = bp.mesh->positions[v];
             std::uint32_t nearest = 0;
-            for (std::uint32_t p = 1; p < bp.restPositions.size(); ++p) {
-                if (glm::distance(bp.restPositions[p], vertex) < glm::distance(bp.restPositions[nearest], vertex)) nearest = p;
+            float best = 1e30f;
+            for (std::uint32_t p = 0; p < bp.restPositions.size(); ++p) {
+                const glm::vec3 d = bp.restPositions[p] - vertex;
+                if (glm::dot(d, d) < best) { best = glm::dot(d, d); nearest = p; }
             }
-            auto found = reachOf.find(nearest);
-            if (found == reachOf.end()) found = reachOf.emplace(nearest, stepsFrom(nearest, 4)).first;
-            const auto& reach = found->second;
             for (int k = 0; k < 4; ++k) {
-                if (bp.skin[v].weight[k] > 0.0f && !reach.count(bp.skin[v].particle[k])) ++across;
+                if (bp.skin[v].weight[k] > 0.0f && !reach[nearest].count(bp.skin[v].particle[k])) ++across;
             }
         }
         EXPECT_EQ(across, 0);

@@ -33,6 +33,27 @@ TEST(GlyphLibrary, HandsOutOneSharedMeshAndBlueprintPerCharacter) {
     EXPECT_EQ(library.Mesh('A')->name, "glyph_A");
 }
 
+TEST(GlyphLibrary, OriginAtTheBoundsCentreKeepsMeshAndParticlesTogether) {
+    GlyphSettings settings;
+    settings.origin = GlyphOrigin::BoundsCentre;
+    const GlyphLibrary boxed(settings);
+    for (char c : std::string("LT7")) {
+        SCOPED_TRACE(std::string(1, c));
+        const MeshData& mesh = *boxed.Mesh(c);
+        EXPECT_LT(glm::length(0.5f * (mesh.boundsMin + mesh.boundsMax)), 1e-4f);
+        // Same letter, other origin: the particles moved with the mesh, not on their own.
+        const auto& a = *boxed.Blueprint(c);
+        const auto& b = *SharedLibrary().Blueprint(c);
+        ASSERT_EQ(a.restPositions.size(), b.restPositions.size());
+        const glm::vec3 shift = a.restPositions[0] - b.restPositions[0];
+        EXPECT_GT(glm::length(shift), 0.05f) << "a lopsided letter's two origins differ";
+        EXPECT_LT(glm::distance(mesh.boundsMin - shift, SharedLibrary().Mesh(c)->boundsMin), 1e-4f);
+        for (std::size_t p = 0; p < a.restPositions.size(); ++p) {
+            EXPECT_LT(glm::distance(a.restPositions[p] - shift, b.restPositions[p]), 1e-4f);
+        }
+    }
+}
+
 TEST(GlyphLibrary, UnknownCharactersAreRefusedByName) {
     const GlyphLibrary& library = SharedLibrary();
     for (char c : std::string("?! \xE9")) {

@@ -2,6 +2,7 @@
 // Geometry questions the glyph tests ask of a triangle mesh, answered from the triangles alone
 // (vertices welded by position), so they do not trust how the mesh was put together.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -27,6 +29,14 @@ public:
             _weld.push_back(it->second);
         }
         _weldedCount = ids.size();
+        for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+            glm::vec3 lo(1e30f), hi(-1e30f);
+            for (int k = 0; k < 3; ++k) {
+                lo = glm::min(lo, mesh.positions[mesh.indices[t + k]]);
+                hi = glm::max(hi, mesh.positions[mesh.indices[t + k]]);
+            }
+            _boxes.push_back({lo, hi});
+        }
     }
 
     // Every edge is used once in each direction by exactly two triangles, no triangle is
@@ -83,23 +93,36 @@ public:
         return int((2 - euler) / 2);
     }
 
-    // Parity of the crossings of a ray in an arbitrary, non-axis direction.
+    // Parity of the crossings of a ray running nearly along +z, slightly tilted so that it
+    // meets no edge or vertex head on.
     bool Contains(glm::vec3 p) const {
-        const glm::vec3 dir = glm::normalize(glm::vec3(0.1234f, 0.3371f, 0.9331f));
+        const glm::vec3 dir = glm::normalize(glm::vec3(0.00113f, 0.00171f, 1.0f));
         int hits = 0;
-        ForTriangles([&](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+        const auto& idx = _mesh.indices;
+        for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+            const auto& box = _boxes[t / 3];
+            if (box.second.z < p.z) continue;
+            // Where the ray is while it crosses the triangle's depth: skip boxes it misses.
+            const float z0 = std::max(box.first.z, p.z), z1 = box.second.z;
+            const glm::vec2 at0 = glm::vec2(p) + (z0 - p.z) / dir.z * glm::vec2(dir);
+            const glm::vec2 at1 = glm::vec2(p) + (z1 - p.z) / dir.z * glm::vec2(dir);
+            if (std::max(at0.x, at1.x) < box.first.x || std::min(at0.x, at1.x) > box.second.x ||
+                std::max(at0.y, at1.y) < box.first.y || std::min(at0.y, at1.y) > box.second.y) {
+                continue;
+            }
+            const glm::vec3 a = _mesh.positions[idx[t]], b = _mesh.positions[idx[t + 1]], c = _mesh.positions[idx[t + 2]];
             const glm::vec3 e1 = b - a, e2 = c - a;
             const glm::vec3 q = glm::cross(dir, e2);
             const float det = glm::dot(e1, q);
-            if (std::abs(det) < 1e-12f) return;
+            if (std::abs(det) < 1e-12f) continue;
             const glm::vec3 s = p - a;
             const float u = glm::dot(s, q) / det;
-            if (u < 0.0f || u > 1.0f) return;
+            if (u < 0.0f || u > 1.0f) continue;
             const glm::vec3 r = glm::cross(s, e1);
             const float v = glm::dot(dir, r) / det;
-            if (v < 0.0f || u + v > 1.0f) return;
+            if (v < 0.0f || u + v > 1.0f) continue;
             if (glm::dot(e2, r) / det > 0.0f) ++hits;
-        });
+        }
         return hits % 2 == 1;
     }
 
@@ -121,6 +144,7 @@ private:
 
     const MeshData& _mesh;
     std::vector<std::uint32_t> _weld;
+    std::vector<std::pair<glm::vec3, glm::vec3>> _boxes;  // per triangle
     std::size_t _weldedCount = 0;
 };
 

@@ -57,16 +57,19 @@ GlyphLibrary::GlyphLibrary(GlyphSettings settings) : _settings(std::move(setting
         const std::string name = fmt::format("glyph_{}", c);
         try {
             if (!font.HasGlyph(char32_t(c))) throw std::runtime_error("the font has no glyph for it");
-            // Order matters: the particles decide the origin (their centre of mass), and the
+            // Order matters: the particles may decide the origin (their centre of mass), and the
             // mesh is built from the outline already moved there, so that both share one frame.
+            // The box of the outline is the box of the mesh (the rim only ever shrinks it).
             Outline outline = font.GlyphOutline(char32_t(c), scale, _settings.flatness, _settings.cornerAngle);
             outline.Orient();
             outline.Translate(-0.5f * (outline.Min() + outline.Max()));
             const ParticleLattice lattice(outline, _settings);
             if (lattice.positions().size() < 4) throw std::runtime_error("too thin to hold soft-body particles");
             glm::vec3 centre(0.0f);
-            for (const auto& p : lattice.positions()) centre += p;
-            centre /= float(lattice.positions().size());
+            if (_settings.origin == GlyphOrigin::CentreOfMass) {
+                for (const auto& p : lattice.positions()) centre += p;
+                centre /= float(lattice.positions().size());
+            }
             outline.Translate(-glm::vec2(centre));
             std::vector<glm::vec3> particles = lattice.positions();
             for (auto& p : particles) p -= centre;

@@ -4,8 +4,9 @@
 // object, shared by every caller and by its blueprint, so "same grade" is "same mesh pointer".
 //
 // Frame of every asset: x right, y up, z forward (left-handed); the front face looks towards -z.
-// The origin is the centre of mass of the particles, which is where the soft body's transform
-// sits; the mesh bounds are centred on it to within a few centimetres.
+// By default the origin is the particles' centre of mass (GlyphSettings::origin); the mesh box
+// is then off centre for lopsided letters (L by 0.18, T by 0.14), so centre a letter in a slot
+// by its mesh bounds. A blueprint's clusters are local ones first, the whole body last.
 
 #include <array>
 #include <memory>

@@ -43,8 +43,8 @@ std::vector<std::vector<RimPoint>> MakeRim(const Outline& outline, float bevel, 
             r.normalOut = OutwardNormal(pts[i], pts[(i + 1) % n]);
             const glm::vec2 sum = r.normalIn + r.normalOut;
             r.miter = glm::length(sum) > 1e-3f ? glm::normalize(sum) : r.normalIn;
-            // Sharp tips would push the inset point far along the bisector; two insets is
-            // enough to keep the rounding even and the inset outline from folding over.
+            // At a sharp tip the exact inset point lies far out along the bisector; capping it
+            // at twice the inset keeps the rounding even and the inset outline from folding.
             r.insetDir = r.miter / std::max(glm::dot(r.miter, r.normalIn), 0.5f);
             r.split = contour.sharp[i];
         }
@@ -169,7 +169,10 @@ std::optional<MeshData> TryBuild(const std::vector<std::vector<RimPoint>>& rim, 
     if (!face) return std::nullopt;
 
     MeshData mesh;
-    const auto profile = MakeProfile(settings.depth, bevel, std::max(1, settings.bevelSegments), settings.meshEdge);
+    // Without a rim radius the rounding collapses to one hard edge: a face ring and a wall ring
+    // in the same place, joined by a strip of no width.
+    const int segments = bevel > 0.0f ? std::max(1, settings.bevelSegments) : 1;
+    const auto profile = MakeProfile(settings.depth, bevel, segments, settings.meshEdge);
     // arrive[k][c][i] / leave[k][c][i]: the vertex of ring k at point i of contour c used by the
     // wall edge arriving at / leaving the point; the same vertex unless the point is a corner.
     std::vector<std::vector<std::vector<std::uint32_t>>> arrive(profile.size()), leave(profile.size());

@@ -6,9 +6,17 @@
 
 namespace jw::glyphs {
 
+// Where a letter's origin (its object's position) sits. The mesh and the particles always share
+// one frame, so the skin holds either way; the soft-body solver follows an origin off the centre
+// of mass. Centre of mass: a rigid letter turns about the right point and a letter shown as a
+// plain mesh stands exactly where its particles were. Bounds centre: the mesh box is centred,
+// which suits a letter placed in a slot (a lopsided L is up to 0.18 off otherwise).
+enum class GlyphOrigin { CentreOfMass, BoundsCentre };
+
 struct GlyphSettings {
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     float capHeight = 1.0f;       // height of 'H'; every character uses the same scale
+    GlyphOrigin origin = GlyphOrigin::CentreOfMass;
     float depth = 0.45f;          // front to back
     float bevel = 0.04f;          // radius of the rounded rim between a face and the side wall
     int bevelSegments = 3;        // facets of each quarter round
