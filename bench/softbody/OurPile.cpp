@@ -7,8 +7,8 @@
 
 using namespace jw::softbody;
 
-SceneFigures RunOurPile(const PileScene& scene, const ParticleBlueprint& blueprint, const SolverSettings& settings,
-                        float seconds) {
+SceneFigures RunOurPile(const PileScene& scene, const std::vector<const ParticleBlueprint*>& blueprints,
+                        const SolverSettings& settings, float seconds) {
     ParticleSolver solver(settings);
     solver.SetGravity(scene.gravity);
     const float hw = scene.halfWidth, t = scene.wallThickness, h = scene.wallHeight;
@@ -24,7 +24,7 @@ SceneFigures RunOurPile(const PileScene& scene, const ParticleBlueprint& bluepri
     std::size_t spawned = 0;
     for (int s = 0; s < steps; ++s) {
         while (spawned < scene.positions.size() && scene.spawnTimes[spawned] <= static_cast<float>(s) * dt) {
-            solver.AddActor(blueprint, Pose{scene.positions[spawned], scene.rotations[spawned], glm::vec3(1.0f)});
+            solver.AddActor(*blueprints[spawned % blueprints.size()], Pose{scene.positions[spawned], scene.rotations[spawned], glm::vec3(1.0f)});
             ++spawned;
         }
         const auto t0 = std::chrono::steady_clock::now();

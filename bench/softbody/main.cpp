@@ -8,6 +8,7 @@
 #include <string>
 
 #include "OurPile.h"
+#include "engine/glyphs/GlyphLibrary.h"
 #include "engine/softbody/BlueprintBuilder.h"
 
 using namespace jw::softbody;
@@ -19,13 +20,21 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::strtof(argv[++i], nullptr);
         if (std::strcmp(argv[i], "--letters") == 0 && i + 1 < argc) only = std::atoi(argv[++i]);
     }
+    // Real letters, A to Z in turn; a lattice box of 200 particles for the lattice scenes.
+    const jw::glyphs::GlyphLibrary glyphs;
+    std::vector<std::shared_ptr<const ParticleBlueprint>> letterBlueprints;
+    std::vector<const ParticleBlueprint*> letters;
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        letterBlueprints.push_back(glyphs.Blueprint(c));
+        letters.push_back(letterBlueprints.back().get());
+    }
     ParticleBlueprint blob = BlueprintBuilder::Box({5, 8, 5}, 0.1f);
     BlueprintBuilder::MakeClusters(blob, 0.25f);
     SolverSettings settings;
     for (int bodies : {1, 8, 32, 64, 128}) {
         if (only && bodies != only) continue;
         const PileScene scene = PileScene::Make(bodies, 0.8f);
-        const SceneFigures f = RunOurPile(scene, blob, settings, seconds);
+        const SceneFigures f = RunOurPile(scene, letters, settings, seconds);
         std::printf("softbody letters=%d particles=%zu ms=%.3f ms_settling=%.3f ns_per_particle=%.1f outside=%d "
                     "mean_speed=%.4f max_speed=%.4f nan=%d substeps=%.2f\n",
                     bodies, f.particles, f.msPerStep, f.msSettling, f.msPerStep * 1e6 / f.particles, f.outside,

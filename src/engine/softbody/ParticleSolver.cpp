@@ -14,6 +14,8 @@ constexpr float kTwoPi = 6.28318530718f;
 // 0.5 allows squashing one axis to about 65 % while the others bulge.
 constexpr float kMaxDeformation = 0.5f;
 constexpr float kInvLog4 = 0.72134752f;
+// Extra reach of the kept pair list, in particle radii.
+constexpr float kSkin = 0.8f;
 
 inline glm::vec3 V3(const glm::vec4& v) { return glm::vec3(v.x, v.y, v.z); }
 inline glm::vec4 V4(const glm::vec3& v) { return glm::vec4(v.x, v.y, v.z, 0.0f); }
@@ -495,13 +497,14 @@ void ParticleSolver::Step(float dt) {
     for (int sub = 0; sub < n; ++sub) {
         const float t0 = static_cast<float>(sub) / static_cast<float>(n);
         const float t1 = static_cast<float>(sub + 1) / static_cast<float>(n);
-        Predict(h, t0, t1);
         // The pair list holds every pair within reach plus a skin, as the particles were when it
-        // was built; it is rebuilt once any particle has moved a third of the skin since, which
-        // leaves the rest of the skin for what the constraints move it during this substep. A
-        // resting pile keeps its list for as long as it rests.
-        const float skin = 0.6f * _maxRadius;
-        if (!_listValid || ListDrift() > 0.35f * skin) {
+        // was built, taken from where the substep starts (where the last one settled them)
+        // with the reach grown by how far the fastest particle travels in a substep. It is kept
+        // while every particle stays within half the skin of where it was; a resting pile keeps
+        // its list for as long as it rests.
+        const float skin = kSkin * _maxRadius;
+        Predict(h, t0, t1);
+        if (!_listValid) {
             FindParticlePairs(pairMargin + skin);
             _listPos.assign(_pos.begin(), _pos.end());
             _listValid = true;
@@ -513,8 +516,11 @@ void ParticleSolver::Step(float dt) {
             SolveColliderContacts(h);
         }
         UpdateVelocities(h);
+        // Judged where the substep left the particles: how hard the constraints pushed them
+        // back and forth inside the substep does not matter, only where they ended up.
+        if (ListDrift() + MaxSpeed() * h > 0.5f * kSkin * _maxRadius) _listValid = false;
     }
-    HoldSlowParticles(holdSpeed);
+    SettleParticles(dt, holdSpeed);
     EndStep(dt);
 }
 
@@ -622,6 +628,12 @@ void ParticleSolver::Predict(float h, float t0, float t1) {
         c.boxMin = glm::min(aMin, bMin) - glm::vec3(reach);
         c.boxMax = glm::max(aMax, bMax) + glm::vec3(reach);
     }
+}
+
+float ParticleSolver::MaxSpeed() const {
+    float v2 = 0.0f;
+    for (const glm::vec4& v : _vel) v2 = std::max(v2, v.x * v.x + v.y * v.y + v.z * v.z);
+    return std::sqrt(v2);
 }
 
 float ParticleSolver::ListDrift() const {
@@ -880,24 +892,34 @@ void ParticleSolver::UpdateVelocities(float h) {
 }
 
 
-void ParticleSolver::HoldSlowParticles(float holdSpeed) {
-    // Particles that moved slower than the threshold over the whole step are put back where the
-    // step found them, so a pile rests instead of creeping.
-    const float hold2 = holdSpeed * holdSpeed;
+void ParticleSolver::SettleParticles(float dt, float holdSpeed) {
+    // What a particle carries into the next step, judged by its motion over the whole step:
+    // - moved less than the rest threshold: put back where the step found it, at rest, so a pile
+    //   rests instead of creeping;
+    // - its last substep's velocity disagrees with its motion over the step by more than
+    //   gravity explains: its shape and its contacts were pushing it to and fro (a loaded
+    //   particle in a pile), and the step's motion is the velocity it really has;
+    // - otherwise it keeps its last substep's velocity.
+    const float invDt = 1.0f / dt;
+    const float hold = holdSpeed * dt, hold2 = hold * hold;
+    const float tolerance = 0.5f + glm::length(_gravity) * dt, tolerance2 = tolerance * tolerance;
     float maxSpeed2 = 0.0f;
     for (std::uint32_t slot : _order) {
         const Actor& a = _actors[slot];
         if (a.settings.kinematic) continue;
         const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
         for (std::uint32_t i = begin; i < end; ++i) {
-            const glm::vec4 v = _vel[i];
-            const float s2 = v.x * v.x + v.y * v.y + v.z * v.z;
-            if (s2 < hold2) {
+            const glm::vec4 d = _pos[i] - _stepStart[i];
+            if (d.x * d.x + d.y * d.y + d.z * d.z < hold2) {
                 _pos[i] = _stepStart[i];
                 _vel[i] = glm::vec4(0.0f);
-            } else {
-                maxSpeed2 = std::max(maxSpeed2, s2);
+                continue;
             }
+            const glm::vec4 stepVelocity = d * invDt;
+            const glm::vec4 diff = _vel[i] - stepVelocity;
+            if (diff.x * diff.x + diff.y * diff.y + diff.z * diff.z > tolerance2) _vel[i] = stepVelocity;
+            const glm::vec4 v = _vel[i];
+            maxSpeed2 = std::max(maxSpeed2, v.x * v.x + v.y * v.y + v.z * v.z);
         }
     }
     _lastMaxSpeed = std::sqrt(maxSpeed2);

@@ -205,13 +205,14 @@ private:
     int ChooseSubsteps(float dt) const;
     void Predict(float h, float t0, float t1);
     void FindParticlePairs(float margin);
-    float ListDrift() const;  // largest distance a particle has moved since the pair list was built
+    float ListDrift() const;
+    float MaxSpeed() const;  // largest distance a particle has moved since the pair list was built
     void FindColliderContacts();
     void ProjectShapes();
     void SolveParticleContacts(float h);
     void SolveColliderContacts(float h);
     void UpdateVelocities(float h);
-    void HoldSlowParticles(float holdSpeed);
+    void SettleParticles(float dt, float holdSpeed);
     void EndStep(float dt);
     void FitActor(Actor& actor);
     void BuildReport();
