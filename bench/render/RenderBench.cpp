@@ -13,7 +13,7 @@
 #include "DemoScene.h"
 #include "OffscreenGl.h"
 #include "engine/glyphs/GlyphLibrary.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/Graphics.h"
 
 int main(int argc, char** argv) {
     int letters = 40;
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         std::printf("render error=\"no GL context: %s\"\n", gl.error().c_str());
         return 1;
     }
-    jw::render::Renderer renderer;
+    jw::render::Graphics renderer;
     if (!renderer.InitOnCurrentContext()) {
         std::printf("render error=\"renderer did not start\"\n");
         return 1;
@@ -42,10 +42,7 @@ int main(int argc, char** argv) {
     // The game's own letter meshes, as the soft-body skinner would deform them.
     std::vector<std::shared_ptr<const jw::MeshData>> meshes;
     if (!std::getenv("JW_BENCH_BLOCKS")) {
-        jw::glyphs::GlyphSettings gs;
-        if (const char* e = std::getenv("XFLAT")) gs.flatness = static_cast<float>(std::atof(e));
-        if (const char* e = std::getenv("XBEVEL")) gs.bevelSegments = std::atoi(e);
-        jw::glyphs::GlyphLibrary library(gs);
+        jw::glyphs::GlyphLibrary library;
         for (char c : jw::glyphs::GlyphLibrary::Characters()) {
             if (library.Has(c)) meshes.push_back(library.Mesh(c));
         }

@@ -29,8 +29,8 @@ DemoScene::DemoScene(int letterCount, std::vector<std::shared_ptr<const MeshData
 
     _letterMesh = std::make_shared<MeshData>(RoundedBox({0.42f, 0.5f, 0.22f}, 0.16f, 12, "letter"));
     if (letterMeshes.empty()) letterMeshes.push_back(_letterMesh);
-    _floorMesh = std::make_shared<MeshData>(RoundedBox({6.0f, 0.25f, 9.0f}, 0.2f, 2, "floor"));
-    _wallMesh = std::make_shared<MeshData>(RoundedBox({0.25f, 0.6f, 9.0f}, 0.2f, 2, "wall"));
+    _floorMesh = std::make_shared<MeshData>(RoundedBox({6.0f, 0.25f, 9.0f}, 0.2f, 24, "floor"));
+    _wallMesh = std::make_shared<MeshData>(RoundedBox({0.25f, 0.6f, 9.0f}, 0.2f, 12, "wall"));
     _floorMaterial = Material::Create(ShadingModel::Jelly, {0.98f, 0.86f, 0.72f, 1.0f}, "floor");
     _floorMaterial->SetGloss(12.0f);
     _floorMaterial->SetRim(0.1f);
@@ -118,7 +118,7 @@ void DemoScene::Update(float t, float dt) {
     }
 }
 
-void DemoScene::Draw(Renderer& renderer) {
+void DemoScene::Draw(Graphics& renderer) {
     _list.Clear();
     _list.meshes.push_back({_floorMesh, nullptr, _floorMaterial.get(), _floorMaterial->color(),
                             Place({0, -0.25f, 0}, glm::quat(1, 0, 0, 0)), false, true});

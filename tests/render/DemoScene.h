@@ -11,7 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSimulation.h"
 #include "engine/render/RenderList.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/Graphics.h"
 
 namespace jw::render::testing {
 
@@ -23,7 +23,7 @@ public:
 
     // Moves everything to time `t` (seconds), `dt` since the last call.
     void Update(float t, float dt);
-    void Draw(Renderer& renderer);
+    void Draw(Graphics& renderer);
 
     CameraView camera;
     LightSetup light;

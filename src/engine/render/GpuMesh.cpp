@@ -13,9 +13,13 @@ namespace {
 
 // Which way the mesh's triangles turn. Meshes reach the renderer from generators that may use
 // either winding, so it is measured rather than assumed: with normals, by whether the triangles'
-// right-hand cross products agree with them; without, by the sign of the enclosed volume.
-bool CrossPointsOut(const MeshData& mesh, const std::vector<std::uint32_t>& indices, bool hasNormals) {
+// right-hand cross products agree with them; without, by the sign of the enclosed volume. An open
+// mesh without normals (a lone quad) encloses nothing and cannot tell: it is drawn two-sided.
+enum class Winding { CrossOut, CrossIn, Unknown };
+
+Winding MeasureWinding(const MeshData& mesh, const std::vector<std::uint32_t>& indices, bool hasNormals) {
     double vote = 0.0;
+    double scale = 0.0;
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         const glm::vec3& a = mesh.positions[indices[i]];
         const glm::vec3& b = mesh.positions[indices[i + 1]];
@@ -23,13 +27,14 @@ bool CrossPointsOut(const MeshData& mesh, const std::vector<std::uint32_t>& indi
         if (hasNormals) {
             const glm::vec3 n = mesh.normals[indices[i]] + mesh.normals[indices[i + 1]] + mesh.normals[indices[i + 2]];
             vote += glm::dot(glm::cross(b - a, c - a), n);
+            scale += glm::length(glm::cross(b - a, c - a)) * glm::length(n);
         } else {
             vote += glm::dot(a, glm::cross(b, c));
+            scale += glm::length(a) * glm::length(glm::cross(b, c));
         }
     }
-    // Undecided (an open mesh without normals): counter-clockwise seen from outside, which in
-    // this left-handed world makes the right-hand cross point inward.
-    return vote > 1e-9;
+    if (!(scale > 0.0) || std::abs(vote) < scale * 1e-3) return Winding::Unknown;
+    return vote > 0.0 ? Winding::CrossOut : Winding::CrossIn;
 }
 
 std::vector<glm::vec3> SmoothNormals(const MeshData& mesh, const std::vector<std::uint32_t>& indices, bool crossOut) {
@@ -117,7 +122,9 @@ void GpuMesh::Upload(const MeshData& mesh, bool dynamic) {
             }
         }
         _sourceIndices = mesh.indices;
-        _crossPointsOut = CrossPointsOut(mesh, indices, hasNormals);
+        const Winding winding = MeasureWinding(mesh, indices, hasNormals);
+        _crossPointsOut = winding == Winding::CrossOut;
+        _twoSided = winding == Winding::Unknown;
     }
     _boundsMin = count ? mesh.positions[0] : glm::vec3(0.0f);
     _boundsMax = _boundsMin;

@@ -34,6 +34,8 @@ public:
     // True when a triangle's right-hand normal cross(b - a, c - a) points out of the surface,
     // that is, when its front faces turn clockwise on screen.
     bool crossPointsOut() const { return _crossPointsOut; }
+    // Neither side could be told from the data: drawn from both.
+    bool twoSided() const { return _twoSided; }
     // Measured from the uploaded positions, so a skinned mesh's bounds follow its vertices.
     const glm::vec3& boundsMin() const { return _boundsMin; }
     const glm::vec3& boundsMax() const { return _boundsMax; }
@@ -57,6 +59,7 @@ private:
     std::size_t _normalCapacity = 0;
     std::size_t _extraCapacity = 0;
     bool _crossPointsOut = false;
+    bool _twoSided = false;
     glm::vec3 _boundsMin{0.0f};
     glm::vec3 _boundsMax{0.0f};
 };

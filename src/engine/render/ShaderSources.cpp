@@ -106,8 +106,9 @@ void main() {
     float ndh = clamp(dot(n, h), 0.0, 1.0);
     float n2 = ndh * ndh;
     float n4 = n2 * n2;
-    // Schlick's stand-in for pow(ndh, gloss): one division instead of a log and an exp.
-    float tight = ndh / (uGloss - uGloss * ndh + ndh);
+    // pow(ndh, gloss) ~ exp(gloss * (ndh - 1)) near the peak, where it matters: one exp2
+    // instead of a log and an exp, and tails as short as the real thing.
+    float tight = exp2(uGloss * 1.4427 * (ndh - 1.0));
     float spec = tight * (uGloss + 8.0) / 25.0 + n4 * n4 * 0.06;
     float edge = 1.0 - ndv;
     float fresnel = edge * edge * edge;

@@ -41,9 +41,10 @@ enum class ShadowMode { ContactBlobs = 0, ShadowMap = 1 };
 struct LightSetup {
     glm::vec3 direction{0.35f, -1.0f, 0.45f};  // the way the light travels, world space
     glm::vec3 color{1.0f, 0.97f, 0.92f};       // sRGB
-    float intensity = 1.05f;
-    glm::vec3 skyAmbient{0.62f, 0.70f, 0.86f};  // sRGB, from above
-    glm::vec3 groundAmbient{0.48f, 0.40f, 0.45f};  // sRGB, from below
+    // Sun plus sky add up to about one on a surface facing up, so albedo reads as given.
+    float intensity = 0.85f;
+    glm::vec3 skyAmbient{0.50f, 0.55f, 0.68f};     // sRGB, from above
+    glm::vec3 groundAmbient{0.46f, 0.38f, 0.42f};  // sRGB, from below
     float ambientIntensity = 1.0f;
     bool shadows = true;
     float shadowStrength = 0.7f;

@@ -110,7 +110,7 @@ void WorldRenderer::DrawResolved(ShaderProgram& p, const Resolved& r, bool shado
     p.Set("uRim", r.material->rim());
     p.Set("uOpacity", r.material->opacity());
     p.Set("uShadowStrength", shadowsOn && d.receiveShadows ? 1.0f : 0.0f);
-    if (r.material->doubleSided()) glDisable(GL_CULL_FACE);
+    if (r.material->doubleSided() || r.gpu->twoSided()) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
     glFrontFace(FrontFace(*r.gpu, d.model));
     r.gpu->Draw();
