@@ -26,7 +26,7 @@ struct GlyphSettings {
     // strokes and flat faces are divided finer than their shape alone would need.
     float meshEdge = 0.08f;
 
-    float particleSpacing = 0.1f;   // lattice pitch; the particle radius is half of it
+    float particleSpacing = 0.1f;    // lattice pitch; the particle radius is half of it
     float letterMass = 1.0f;         // kilograms, shared evenly by the particles
     float clusterRadius = 2.2f;      // in spacings, radius of a local shape-matching cluster
 };

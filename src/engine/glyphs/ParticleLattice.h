@@ -1,7 +1,7 @@
 #pragma once
 // Particles on a cubic lattice filling a letter's volume. The lattice is shifted within one cell
-// to the placement that leaves the fewest particles in single file, so thin strokes and curved
-// terminals stay at least two particles across.
+// to the placement that keeps the letter in one piece with every stroke at least two particles
+// across, and whose particles balance where the letter's area does.
 
 #include <vector>
 
