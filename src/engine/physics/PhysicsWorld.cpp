@@ -71,12 +71,21 @@ void PhysicsWorld::Touch(GameObject& go, bool create) {
     if (!service) return;
     for (PhysicsWorld* world : service->worlds()) {
         if (ObjectBody* body = world->Find(go.Id())) {
-            body->MarkDirty();
+            // A destroyed object leaves at once, even from a world nobody steps for a while;
+            // anything else is rebuilt lazily, once, however many of its settings change.
+            if (go.IsDestroying()) world->Drop(*body);
+            else body->MarkDirty();
             return;
         }
     }
     if (!create || go.scene().isDormant() || go.IsDestroying()) return;
     go.scene().GetOrCreateExtension<PhysicsWorld>().Adopt(std::make_unique<ObjectBody>(go));
+}
+
+void PhysicsWorld::Drop(ObjectBody& body) {
+    body.Detach(_bullet);
+    _index.erase(body.key());
+    std::erase_if(_bodies, [&](const std::unique_ptr<ObjectBody>& b) { return b.get() == &body; });
 }
 
 void PhysicsWorld::Adopt(std::unique_ptr<ObjectBody> body) {

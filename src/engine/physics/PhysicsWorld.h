@@ -72,6 +72,7 @@ private:
 
     ObjectBody* Find(ObjectId id) const;
     void Adopt(std::unique_ptr<ObjectBody> body);
+    void Drop(ObjectBody& body);
     void SyncBodies();
     void GatherEvents();
 

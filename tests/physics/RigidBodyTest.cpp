@@ -1,0 +1,196 @@
+#include <algorithm>
+
+#include "PhysicsFixture.h"
+
+namespace jw::physics::test {
+namespace {
+
+using RigidBodyTest = PhysicsTest;
+
+TEST_F(RigidBodyTest, ConvexBodyFallsBouncesAndComesToRestOnTheFloor) {
+    StaticBox("floor", {0, -0.5f, 0}, {20, 1, 20})->SetBounciness(0.5f);
+    GameObject* blob = Make("blob", {0, 2, 0});
+    auto* collider = blob->AddComponent<MeshCollider>();
+    collider->SetConvex(true);
+    collider->SetSharedMesh(EllipsoidMesh({0.5f, 0.3f, 0.5f}));
+    collider->SetBounciness(0.5f);
+    auto* body = blob->AddComponent<Rigidbody>();
+
+    float lowest = 10.0f;
+    float fastestDown = 0.0f;
+    bool bounced = false;
+    for (int i = 0; i < 200; ++i) {
+        const float before = body->velocity().y;
+        Steps(1);
+        lowest = std::min(lowest, blob->transform().position().y - 0.3f);
+        fastestDown = std::min(fastestDown, body->velocity().y);
+        if (before < -3.0f && body->velocity().y > 1.0f) bounced = true;
+    }
+    EXPECT_LT(fastestDown, -5.0f) << "it fell";
+    EXPECT_TRUE(bounced) << "it came off the floor moving up";
+    EXPECT_GT(lowest, -0.02f) << "it never sank into the floor";
+    EXPECT_NEAR(blob->transform().position().y, 0.3f, 0.02f) << "it lies on the floor";
+    EXPECT_LT(glm::length(body->velocity()), 0.05f) << "and stays there";
+}
+
+TEST_F(RigidBodyTest, FreezeFlagsHoldAgainstVelocityForcesAndContacts) {
+    struct Case {
+        const char* name;
+        int flags;
+    };
+    using C = RigidbodyConstraints;
+    const Case cases[] = {
+        {"nothing frozen", C::None},
+        {"position x", C::FreezePositionX},
+        {"position y", C::FreezePositionY},
+        {"position z", C::FreezePositionZ},
+        {"rotation x", C::FreezeRotationX},
+        {"rotation y", C::FreezeRotationY},
+        {"rotation z", C::FreezeRotationZ},
+        {"a rigid letter: position z, rotation x and y", 56},
+        {"all position", C::FreezePosition},
+        {"all rotation", C::FreezeRotation},
+    };
+    // Each body starts moving and spinning on every axis, is pushed and twisted every step and
+    // lands on a tilted ramp of its own, far from the others.
+    std::vector<Rigidbody*> bodies;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const glm::vec3 origin(40.0f * static_cast<float>(i), 0, 0);
+        BoxCollider* ramp = StaticBox("ramp", origin + glm::vec3(0, -1.5f, 0), {6, 0.5f, 6});
+        ramp->transform().SetEulerAngles({20, 0, 15});
+        GameObject* go = Make(cases[i].name, origin);
+        go->AddComponent<BoxCollider>()->SetSize({1.0f, 0.5f, 2.0f});
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->SetConstraints(cases[i].flags);
+        rb->SetVelocity({1.0f, -2.0f, 1.5f});
+        rb->SetAngularVelocity({2.0f, -3.0f, 1.5f});
+        bodies.push_back(rb);
+    }
+    std::vector<glm::vec3> start;
+    for (Rigidbody* rb : bodies) start.push_back(rb->transform().position());
+
+    for (int step = 0; step < 60; ++step) {
+        for (Rigidbody* rb : bodies) {
+            rb->AddForce({3, -1, 2});
+            rb->AddTorque({1, 2, -1});
+        }
+        Steps(1);
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            const int flags = cases[i].flags;
+            const glm::vec3 w = bodies[i]->angularVelocity();
+            for (int axis = 0; axis < 3; ++axis) {
+                if (flags & (C::FreezeRotationX << axis)) {
+                    ASSERT_EQ(w[axis], 0.0f) << cases[i].name << " step " << step;
+                }
+            }
+        }
+    }
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const int flags = cases[i].flags;
+        const Transform& t = bodies[i]->transform();
+        for (int axis = 0; axis < 3; ++axis) {
+            const float moved = std::abs(t.position()[axis] - start[i][axis]);
+            if (flags & (C::FreezePositionX << axis)) {
+                EXPECT_LT(moved, 1e-5f) << "axis " << axis;
+                EXPECT_EQ(bodies[i]->velocity()[axis], 0.0f) << "axis " << axis;
+            } else {
+                EXPECT_GT(moved, 0.05f) << "axis " << axis << " is free and was pushed";
+            }
+        }
+        const int rotationFlags = flags & C::FreezeRotation;
+        if (rotationFlags == C::FreezeRotation) {
+            EXPECT_NEAR(std::abs(glm::dot(t.rotation(), glm::quat(1, 0, 0, 0))), 1.0f, 1e-5f) << "never turned";
+        } else if (std::popcount(static_cast<unsigned>(rotationFlags)) == 2) {
+            // Only one axis is free, so the body turns about that world axis and nothing else.
+            const int free = rotationFlags == (C::FreezeRotationX | C::FreezeRotationY) ? 2
+                             : rotationFlags == (C::FreezeRotationX | C::FreezeRotationZ) ? 1 : 0;
+            glm::vec3 axis(0.0f);
+            axis[free] = 1.0f;
+            EXPECT_GT(glm::dot(t.rotation() * axis, axis), 0.9999f);
+        }
+    }
+}
+
+TEST_F(RigidBodyTest, ForceModesChangeVelocityAsTheirUnitsSay) {
+    struct Case {
+        ForceMode mode;
+        float expectedSpeed;  // after one 0.02 s step, pushing 4 along x on 2 kg
+    };
+    const Case cases[] = {
+        {ForceMode::Force, 4.0f * 0.02f / 2.0f},
+        {ForceMode::Acceleration, 4.0f * 0.02f},
+        {ForceMode::Impulse, 4.0f / 2.0f},
+        {ForceMode::VelocityChange, 4.0f},
+    };
+    std::vector<Rigidbody*> bodies;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        Rigidbody* rb = Ball("ball", {0, 0, 10.0f * static_cast<float>(i)}, 0.5f);
+        rb->SetMass(2.0f);
+        rb->SetUseGravity(false);
+        rb->SetAngularDrag(0.0f);
+        bodies.push_back(rb);
+    }
+    Steps(1);
+    for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i]->AddForce({4, 0, 0}, cases[i].mode);
+    Steps(1);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        SCOPED_TRACE(static_cast<int>(cases[i].mode));
+        EXPECT_NEAR(bodies[i]->velocity().x, cases[i].expectedSpeed, 1e-4f);
+    }
+    Steps(3);
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        EXPECT_NEAR(bodies[i]->velocity().x, cases[i].expectedSpeed, 1e-4f) << "a force acts for one step only";
+}
+
+TEST_F(RigidBodyTest, ContinuousDetectionStopsSmallFastBodiesAtAThinWall) {
+    StaticBox("wall", {0, 0, 1}, {4, 4, 0.02f});
+    struct Case {
+        const char* name;
+        CollisionDetectionMode mode;
+        int shape;  // 0 sphere of 5 cm, 1 box of 10 cm, 2 convex hull 10 cm across
+        bool stopped;
+    };
+    const Case cases[] = {
+        {"sphere, continuous", CollisionDetectionMode::Continuous, 0, true},
+        {"box, continuous dynamic", CollisionDetectionMode::ContinuousDynamic, 1, true},
+        {"hull, continuous", CollisionDetectionMode::Continuous, 2, true},
+        // The same throw without it goes through: the wall is thin enough for the test to mean something.
+        {"sphere, discrete", CollisionDetectionMode::Discrete, 0, false},
+    };
+    std::vector<Rigidbody*> bodies;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        GameObject* go = Make(cases[i].name, {-1.5f + static_cast<float>(i), 0, 0});
+        if (cases[i].shape == 0) go->AddComponent<SphereCollider>()->SetRadius(0.05f);
+        if (cases[i].shape == 1) go->AddComponent<BoxCollider>()->SetSize(glm::vec3(0.1f));
+        if (cases[i].shape == 2) {
+            auto* mesh = go->AddComponent<MeshCollider>();
+            mesh->SetConvex(true);
+            mesh->SetSharedMesh(EllipsoidMesh(glm::vec3(0.05f)));
+        }
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->SetMass(0.1f);
+        rb->SetUseGravity(false);
+        rb->SetCollisionDetectionMode(cases[i].mode);
+        rb->SetVelocity({0, 0, 200});
+        bodies.push_back(rb);
+    }
+    std::vector<float> farthest(bodies.size(), -10.0f);
+    for (int step = 0; step < 20; ++step) {
+        Steps(1);
+        for (std::size_t i = 0; i < bodies.size(); ++i)
+            farthest[i] = std::max(farthest[i], bodies[i]->transform().position().z);
+    }
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        if (cases[i].stopped) {
+            EXPECT_LT(farthest[i], 0.99f) << "the centre never reached the wall";
+            EXPECT_LE(bodies[i]->velocity().z, 0.5f);
+        } else {
+            EXPECT_GT(bodies[i]->transform().position().z, 10.0f);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace jw::physics::test
