@@ -31,6 +31,13 @@ public:
             if (line == want || line == want + "\n") ++n;
         return n;
     }
+    // Lines at `level` that contain `text`.
+    int Containing(const std::string& level, const std::string& text) const {
+        int n = 0;
+        for (const auto& line : _sink->last_formatted())
+            if (line.rfind(level + " ", 0) == 0 && line.find(text) != std::string::npos) ++n;
+        return n;
+    }
     int Total() const { return static_cast<int>(_sink->last_formatted().size()); }
 
 private:

@@ -1,0 +1,124 @@
+// The level texts: what a designer's goal word and spawn sequence become, and how a win phrase is
+// split and revealed word by word.
+
+#include <gtest/gtest.h>
+
+#include "FlowScene.h"
+
+#include "engine/core/Paths.h"
+#include "engine/storage/Prefs.h"
+#include "game/levels/LevelSettings.h"
+#include "game/levels/SimplePhrase.h"
+#include "game/levels/TextLabel.h"
+
+namespace jw::game::test {
+namespace {
+
+TEST(LevelTextTest, CharArrayDropsSpacesCommasAndStopsAndUpperCasesTheRest) {
+    struct Case { const char* text; std::u16string chars; };
+    const Case cases[] = {
+        {"hello, world.", u"HELLOWORLD"},
+        {"A-B", u"A-B"},
+        {"", u""},
+        {"it's 2 go", u"IT'S2GO"},
+        {" , . ", u""},
+        {"żółw", u"ŻÓŁW"},
+        {"ёж", u"ЁЖ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(LevelSettings::GetCharArray(c.text), c.chars);
+    }
+}
+
+TEST(LevelTextTest, OnlyASpaceSeparatesTheWordsOfAPhrase) {
+    using Words = std::vector<std::string>;
+    EXPECT_EQ(SimplePhrase::SplitWords("jelly is sweet"), (Words{"jelly", "is", "sweet"}));
+    EXPECT_EQ(SimplePhrase::SplitWords("a  b"), (Words{"a", "", "b"}));
+    EXPECT_EQ(SimplePhrase::SplitWords(" a "), (Words{"", "a", ""}));
+    EXPECT_EQ(SimplePhrase::SplitWords("well, done!"), (Words{"well,", "done!"}));
+    EXPECT_EQ(SimplePhrase::SplitWords(""), (Words{""}));
+}
+
+class PhraseTest : public ::testing::Test {
+protected:
+    PhraseTest() {
+        static const std::filesystem::path base = Paths::DataDir();
+        dir = base / ("phrase-" + std::to_string(++counter));
+        std::filesystem::remove_all(dir);
+        storage::Prefs::SetInstance(std::make_unique<storage::Prefs>(dir));
+    }
+
+    std::unique_ptr<FlowScene> Open(std::vector<std::string> phrases, int mechanics = 1) {
+        FlowOptions o;
+        o.levels = {{"only", "ab", 5, "A"}};
+        o.phrases = std::move(phrases);
+        o.mechanics = mechanics;
+        return std::make_unique<FlowScene>(dir, o);
+    }
+    static SimplePhrase& Phrase(FlowScene& flow) { return *flow.Find("Canvas/Phrase").GetComponent<SimplePhrase>(); }
+    static std::vector<std::string> Shown(FlowScene& flow) {
+        std::vector<std::string> out;
+        for (Component* label : TextLabel::Below(flow.Find("Canvas/Phrase/Words"))) {
+            if (label->gameObject().IsDestroying()) continue;
+            out.push_back(TextLabel::Text(*label));
+        }
+        return out;
+    }
+    static storage::Prefs& Prefs() { return storage::Prefs::Instance(); }
+
+    std::filesystem::path dir;
+    static inline int counter = 0;
+};
+
+using Labels = std::vector<std::string>;
+
+TEST_F(PhraseTest, EarnedWordsAreCapitalsAndTheRestPlaceholders) {
+    Prefs().SetInt("Mechanics_Phrase_1", 1);
+    auto flow = Open({"jelly is very sweet"});
+    Phrase(*flow).ShowCurrentPhrase();
+    EXPECT_EQ(Shown(*flow), (Labels{"JELLY", "IS", "----", "----"}));
+    // A second showing replaces the labels of the first.
+    Phrase(*flow).ShowCurrentPhrase();
+    flow->Run(0.02f);
+    EXPECT_EQ(Shown(*flow), (Labels{"JELLY", "IS", "----", "----"}));
+}
+
+TEST_F(PhraseTest, TheWinThatShowsTheLastWordMovesToTheNextPhrase) {
+    Prefs().SetInt("Mechanics_Phrase_1", 3);
+    auto flow = Open({"jelly is very sweet", "next one"});
+    Phrase(*flow).ShowCurrentPhrase();
+    EXPECT_EQ(Shown(*flow), (Labels{"JELLY", "IS", "VERY", "SWEET"}));
+    Phrase(*flow).SaveData();
+    EXPECT_EQ(Prefs().GetInt("Phrase_ID", -1), 1);
+    EXPECT_EQ(Prefs().GetInt("Mechanics_Phrase_1", -1), 0);
+}
+
+TEST_F(PhraseTest, APhraseIndexPastTheListShowsTheFirstPhrase) {
+    Prefs().SetInt("Phrase_ID", 5);
+    auto flow = Open({"one two", "three", "four"});
+    Phrase(*flow).ShowCurrentPhrase();
+    EXPECT_EQ(Shown(*flow), (Labels{"ONE", "----"}));
+    EXPECT_EQ(Prefs().GetInt("Phrase_ID", -1), 5) << "showing does not rewrite it";
+    Phrase(*flow).SaveData();
+    EXPECT_EQ(Prefs().GetInt("Phrase_ID", -1), 0);
+    EXPECT_EQ(Prefs().GetInt("Mechanics_Phrase_1", -1), 1);
+}
+
+TEST_F(PhraseTest, ThePhraseIsSharedAndTheRevealedWordIsPerMechanic) {
+    Prefs().SetInt("Phrase_ID", 1);  // mechanic 1 finished phrase 0
+    Prefs().SetInt("Mechanics_Phrase_2", 2);
+    auto flow = Open({"a b c d", "jelly is very sweet"}, 2);
+    Phrase(*flow).ShowCurrentPhrase();
+    EXPECT_EQ(Shown(*flow), (Labels{"JELLY", "IS", "VERY", "----"}));
+}
+
+TEST_F(PhraseTest, ADoubleSpaceRevealsAnEmptyLabelAndAFarIndexRevealsAll) {
+    Prefs().SetInt("Mechanics_Phrase_1", 9);
+    auto flow = Open({"so  sweet"});
+    Phrase(*flow).ShowCurrentPhrase();
+    EXPECT_EQ(Shown(*flow), (Labels{"SO", "", "SWEET"}));
+}
+
+}  // namespace
+}  // namespace jw::game::test
