@@ -15,13 +15,24 @@ namespace {
 // Bullet's solver misbehaves with degenerate sizes; nothing is thinner than a tenth of a millimetre.
 constexpr float kMinSize = 1e-4f;
 
+// Sizes come from scene files and game code: negative ones count by their size, and anything not
+// a finite number becomes the smallest size.
+float Size(float v) { return std::isfinite(v) ? std::max(std::abs(v), kMinSize) : kMinSize; }
+glm::vec3 Size(const glm::vec3& v) { return {Size(v.x), Size(v.y), Size(v.z)}; }
+glm::vec3 Offset(const glm::vec3& v) {
+    return {std::isfinite(v.x) ? v.x : 0.0f, std::isfinite(v.y) ? v.y : 0.0f, std::isfinite(v.z) ? v.z : 0.0f};
+}
+
 float PartInnerRadius(const ShapeDesc& d) {
     switch (d.kind) {
-    case ShapeType::Box: return std::min({d.halfExtents.x, d.halfExtents.y, d.halfExtents.z});
+    case ShapeType::Box: {
+        const glm::vec3 h = Size(d.halfExtents);
+        return std::min({h.x, h.y, h.z});
+    }
     case ShapeType::Sphere:
-    case ShapeType::Capsule: return d.radius;
+    case ShapeType::Capsule: return Size(d.radius);
     case ShapeType::ConvexHull: {
-        const glm::vec3 s = glm::abs(d.scale);
+        const glm::vec3 s = Size(d.scale);
         return d.hull ? d.hull->innerRadius * std::min({s.x, s.y, s.z}) : 0.0f;
     }
     case ShapeType::TriangleMesh: return 0.0f;
@@ -43,7 +54,7 @@ CollisionShape::CollisionShape(const std::vector<ShapeDesc>& parts) {
     _innerRadius = std::numeric_limits<float>::max();
     for (const ShapeDesc& d : parts) _innerRadius = std::min(_innerRadius, PartInnerRadius(d));
 
-    if (parts.size() == 1 && parts[0].center == glm::vec3(0.0f)) {
+    if (parts.size() == 1 && Offset(parts[0].center) == glm::vec3(0.0f)) {
         _root = BuildPart(parts[0]);
         return;
     }
@@ -52,7 +63,7 @@ CollisionShape::CollisionShape(const std::vector<ShapeDesc>& parts) {
     for (const ShapeDesc& d : parts) {
         btTransform local;
         local.setIdentity();
-        local.setOrigin(ToBt(d.center));
+        local.setOrigin(ToBt(Offset(d.center)));
         compound->addChildShape(local, BuildPart(d));
     }
     _root = compound.get();
@@ -68,7 +79,7 @@ btCollisionShape* CollisionShape::BuildPart(const ShapeDesc& d) {
     std::unique_ptr<btCollisionShape> shape;
     switch (d.kind) {
     case ShapeType::Box: {
-        const glm::vec3 h = glm::max(glm::abs(d.halfExtents), glm::vec3(kMinSize));
+        const glm::vec3 h = Size(d.halfExtents);
         auto box = std::make_unique<btBoxShape>(ToBt(h));
         // The margin lies inside a box's faces; keep it well inside a thin wall.
         box->setMargin(std::min(0.04f, 0.2f * std::min({h.x, h.y, h.z})));
@@ -76,11 +87,11 @@ btCollisionShape* CollisionShape::BuildPart(const ShapeDesc& d) {
         break;
     }
     case ShapeType::Sphere:
-        shape = std::make_unique<btSphereShape>(std::max(std::abs(d.radius), kMinSize));
+        shape = std::make_unique<btSphereShape>(Size(d.radius));
         break;
     case ShapeType::Capsule: {
-        const float r = std::max(std::abs(d.radius), kMinSize);
-        const float cylinder = std::max(std::abs(d.height) - 2.0f * r, 0.0f);
+        const float r = Size(d.radius);
+        const float cylinder = std::max(Size(d.height) - 2.0f * r, 0.0f);
         if (d.direction == 0) shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
         else if (d.direction == 2) shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
         else shape = std::make_unique<btCapsuleShape>(r, cylinder);
@@ -89,10 +100,10 @@ btCollisionShape* CollisionShape::BuildPart(const ShapeDesc& d) {
     case ShapeType::ConvexHull: {
         auto hull = std::make_unique<btConvexHullShape>();
         if (d.hull) {
-            for (const glm::vec3& v : d.hull->vertices) hull->addPoint(ToBt(v), false);
+            for (const glm::vec3& v : d.hull->vertices) hull->addPoint(ToBt(Offset(v)), false);
         }
         hull->recalcLocalAabb();
-        hull->setLocalScaling(ToBt(glm::max(glm::abs(d.scale), glm::vec3(kMinSize))));
+        hull->setLocalScaling(ToBt(Size(d.scale)));
         hull->setMargin(kHullMargin);
         shape = std::move(hull);
         break;
@@ -120,7 +131,7 @@ btCollisionShape* CollisionShape::BuildPart(const ShapeDesc& d) {
         auto array = std::make_unique<btTriangleIndexVertexArray>();
         array->addIndexedMesh(part, PHY_INTEGER);
         auto mesh = std::make_unique<btBvhTriangleMeshShape>(array.get(), true);
-        mesh->setLocalScaling(ToBt(d.scale));
+        mesh->setLocalScaling(ToBt(Size(d.scale)));
         _meshInterfaces.push_back(std::move(array));
         shape = std::move(mesh);
         break;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <btBulletDynamicsCommon.h>
+#include <spdlog/spdlog.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -17,12 +18,34 @@ namespace {
 // Drag takes 1/(1 + drag·dt) of the velocity away per fixed step; Bullet's damping d keeps
 // (1 − d)^dt of it. Matched at the engine's fixed step.
 float Damping(float drag) {
-    if (!(drag > 0.0f)) return 0.0f;
+    if (!(drag > 0.0f) || !std::isfinite(drag)) return 0.0f;
     const float dt = Engine::Exists() ? Time::fixedDeltaTime() : 0.02f;
     return std::clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
 }
 
 bool IsContinuous(CollisionDetectionMode mode) { return mode != CollisionDetectionMode::Discrete; }
+
+float Material(float v, float fallback) { return std::isfinite(v) ? std::max(v, 0.0f) : fallback; }
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+
+// A NaN let into Bullet spreads to everything the body touches; game code that produces one (a
+// normalised zero vector, say) gets a log line and the value is dropped.
+glm::vec3 Checked(const glm::vec3& v, const GameObject* go, const char* what) {
+    if (Finite(v)) return v;
+    spdlog::error("physics: {} of '{}' is not a finite number; ignored", what, go ? go->Path() : std::string("?"));
+    return glm::vec3(0.0f);
+}
+
+btTransform PoseOf(const Transform& t) {
+    const glm::vec3 p = t.position();
+    const glm::quat q = t.rotation();
+    if (Finite(p) && Finite(q)) return ToBt(p, q);
+    spdlog::error("physics: '{}' stands at a position that is not a finite number; its body stays put",
+                  t.gameObject().Path());
+    return btTransform::getIdentity();
+}
 
 }  // namespace
 
@@ -90,7 +113,7 @@ bool ObjectBody::Rebuild(BulletWorld& world) {
     const Transform& t = go->transform();
     _builtScale = t.lossyScale();
     _syncedVersion = t.version();
-    const btTransform pose = ToBt(t.position(), t.rotation());
+    const btTransform pose = PoseOf(t);
     _kind = rb ? (rb->isKinematic() ? BodyKind::Kinematic : BodyKind::Dynamic) : BodyKind::Static;
     _rb = rb;
 
@@ -102,7 +125,7 @@ bool ObjectBody::Rebuild(BulletWorld& world) {
         }
         _shape = std::make_unique<CollisionShape>(parts);
         const bool dynamic = _kind == BodyKind::Dynamic;
-        const float mass = dynamic ? std::max(rb->mass(), 1e-4f) : 0.0f;
+        const float mass = dynamic ? rb->effectiveMass() : 0.0f;
         btVector3 inertia(0, 0, 0);
         if (dynamic) {
             // A body without colliders turns like a solid ball half a metre across.
@@ -112,8 +135,8 @@ bool ObjectBody::Rebuild(BulletWorld& world) {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, _shape->get(), inertia);
         info.m_startWorldTransform = pose;
         // Bullet keeps one material per body; the first solid collider's stands for all.
-        info.m_friction = solids.empty() ? 0.6f : solids.front()->friction();
-        info.m_restitution = solids.empty() ? 0.0f : solids.front()->bounciness();
+        info.m_friction = solids.empty() ? 0.6f : Material(solids.front()->friction(), 0.6f);
+        info.m_restitution = solids.empty() ? 0.0f : Material(solids.front()->bounciness(), 0.0f);
         if (rb) {
             info.m_linearDamping = Damping(rb->drag());
             info.m_angularDamping = Damping(rb->angularDrag());
@@ -129,8 +152,10 @@ bool ObjectBody::Rebuild(BulletWorld& world) {
             if (rb->constraints() & RigidbodyConstraints::FreezeRotation)
                 _body->setFlags(_body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
             if (IsContinuous(rb->collisionDetectionMode())) EnableContinuousCollision(*_body, _shape->innerRadius());
-            _body->setLinearVelocity(ToBt(rb->_velocity * rb->LinearFactor()));
-            _body->setAngularVelocity(ToBt(rb->_angularVelocity * rb->AngularFactor()));
+            rb->_velocity = Checked(rb->_velocity, go, "the velocity") * rb->LinearFactor();
+            rb->_angularVelocity = Checked(rb->_angularVelocity, go, "the angular velocity") * rb->AngularFactor();
+            _body->setLinearVelocity(ToBt(rb->_velocity));
+            _body->setAngularVelocity(ToBt(rb->_angularVelocity));
             rb->_velocityChanged = false;
         }
         world.Add(*_body, _tag);
@@ -153,6 +178,11 @@ bool ObjectBody::Rebuild(BulletWorld& world) {
 }
 
 void ObjectBody::Follow(BulletWorld& world, const Transform& t) {
+    _syncedVersion = t.version();
+    if (!Finite(t.position()) || !Finite(t.rotation())) {
+        PoseOf(t);  // says so in the log
+        return;
+    }
     const btTransform pose = ToBt(t.position(), t.rotation());
     if (_body) {
         _body->setWorldTransform(pose);
@@ -166,7 +196,6 @@ void ObjectBody::Follow(BulletWorld& world, const Transform& t) {
         part->object->setWorldTransform(pose);
         world.Moved(*part->object);
     }
-    _syncedVersion = t.version();
 }
 
 void ObjectBody::BeforeStep(float dt) {
@@ -180,6 +209,12 @@ void ObjectBody::BeforeStep(float dt) {
     if (!rb || !_body || _kind != BodyKind::Dynamic) return;
 
     bool wake = rb->_wake;
+    rb->_velocity = Checked(rb->_velocity, go, "the velocity");
+    rb->_angularVelocity = Checked(rb->_angularVelocity, go, "the angular velocity");
+    rb->_force = Checked(rb->_force, go, "a force");
+    rb->_torque = Checked(rb->_torque, go, "a torque");
+    rb->_angularAcceleration = Checked(rb->_angularAcceleration, go, "an angular acceleration");
+    rb->_angularImpulse = Checked(rb->_angularImpulse, go, "an angular impulse");
     if (rb->_velocityChanged) {
         _body->setLinearVelocity(ToBt(rb->_velocity));
         _body->setAngularVelocity(ToBt(rb->_angularVelocity));
@@ -213,6 +248,14 @@ void ObjectBody::AfterStep(BulletWorld& world) {
     if (_kind != BodyKind::Dynamic) return;
 
     btTransform& pose = _body->getWorldTransform();
+    if (!Finite(ToGlm(pose.getOrigin())) || !Finite(ToGlm(_body->getLinearVelocity())) ||
+        !Finite(ToGlm(_body->getAngularVelocity()))) {
+        // Should Bullet ever blow up, the body goes back to where it was, at rest.
+        spdlog::error("physics: the body of '{}' left the finite numbers; put back at rest", go->Path());
+        pose = ToBt(_positionBeforeStep, _rotationBeforeStep);
+        _body->setLinearVelocity(btVector3(0, 0, 0));
+        _body->setAngularVelocity(btVector3(0, 0, 0));
+    }
     if (rb) {
         // Contacts and the solver's position correction may still nudge a frozen axis a little;
         // put it back exactly, and zero the frozen velocity components with it.

@@ -1,6 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -53,6 +54,11 @@ void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
     Changed();
 }
 
+float Rigidbody::effectiveMass() const {
+    if (!std::isfinite(_mass) || !(_mass > 0.0f)) return 1.0f;
+    return std::max(_mass, 1e-4f);
+}
+
 glm::vec3 Rigidbody::LinearFactor() const {
     return {Frozen(_constraints, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
             Frozen(_constraints, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
@@ -77,10 +83,10 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     if (_isKinematic) return;
-    const float inverseMass = 1.0f / std::max(_mass, 1e-4f);
+    const float inverseMass = 1.0f / effectiveMass();
     switch (mode) {
     case ForceMode::Force: _force += force; break;
-    case ForceMode::Acceleration: _force += force * std::max(_mass, 1e-4f); break;
+    case ForceMode::Acceleration: _force += force * effectiveMass(); break;
     case ForceMode::Impulse:
         _velocity += force * inverseMass * LinearFactor();
         _velocityChanged = true;
@@ -114,9 +120,9 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worl
     // knows; those modes are applied as their force-like twins scaled by the mass.
     switch (mode) {
     case ForceMode::Force: AddTorque(torque, ForceMode::Force); break;
-    case ForceMode::Acceleration: AddTorque(torque * std::max(_mass, 1e-4f), ForceMode::Force); break;
+    case ForceMode::Acceleration: AddTorque(torque * effectiveMass(), ForceMode::Force); break;
     case ForceMode::Impulse: AddTorque(torque, ForceMode::Impulse); break;
-    case ForceMode::VelocityChange: AddTorque(torque * std::max(_mass, 1e-4f), ForceMode::Impulse); break;
+    case ForceMode::VelocityChange: AddTorque(torque * effectiveMass(), ForceMode::Impulse); break;
     }
 }
 

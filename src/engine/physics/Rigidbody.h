@@ -47,6 +47,8 @@ class Rigidbody final : public Component {
 public:
     float mass() const { return _mass; }
     void SetMass(float mass);
+    // The mass the body moves with: a mass that is not a positive finite number counts as 1 kg.
+    float effectiveMass() const;
     // Linear and angular drag, per second, as fractions of the velocity taken away.
     float drag() const { return _drag; }
     void SetDrag(float drag);
