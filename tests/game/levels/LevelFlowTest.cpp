@@ -12,7 +12,13 @@
 #include "engine/core/Time.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/Tween.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/haptics/RecordingHapticBackend.h"
 #include "game/core/JellyLetter.h"
+#include "game/feedback/AudioManager.h"
+#include "game/feedback/CameraShake.h"
+#include "game/levels/AlphabetPanel.h"
+#include "game/levels/TextLabel.h"
 #include "game/levels/Level.h"
 #include "game/levels/UILetter.h"
 
@@ -55,6 +61,15 @@ TEST_F(LevelFlowTest, AWonLevelShowsTheWinScreenThenGoesAndTheNextOneComes) {
     EXPECT_FALSE(flow.Active("Canvas/Title"));
     EXPECT_FALSE(flow.mover().IsActive());
     EXPECT_EQ(flow.goal().FlightsInAir(), 2u);
+    // The win's feedback: one of the three jingles, the "Success" vibration, the strong shake.
+    int jingles = 0;
+    for (const Sound& s : AudioManager::instance->sounds)
+        if (s.name.rfind("win_", 0) == 0 && s.source->isPlaying()) ++jingles;
+    EXPECT_EQ(jingles, 1);
+    auto& haptic = dynamic_cast<haptics::RecordingHapticBackend&>(flow.engine().Service<haptics::Haptics>().backend());
+    ASSERT_FALSE(haptic.played.empty());
+    EXPECT_EQ(haptic.played.back().pattern, haptics::HapticPresetPattern(haptics::HapticPreset::Success));
+    EXPECT_EQ(flow.Find("Camera").GetComponent<CameraShake>()->shakePower, 5.0f);
     flow.Run(1.05f);
     EXPECT_EQ(flow.goal().FlightsInAir(), 0u) << "both copies landed";
     EXPECT_FALSE(flow.goal().Cell(0)->IsShown());
@@ -250,6 +265,25 @@ TEST_F(LevelFlowTest, TestingModePlaysACopyOfTheSceneLevelAndSavesNothing) {
     EXPECT_EQ(flow.goal().GoalWord(), u"ZZ");
     EXPECT_EQ(flow.Title(), "LEVEL 1");
     EXPECT_FALSE(storage::Prefs::Instance().HasKey("Level ID_1"));
+}
+
+TEST_F(LevelFlowTest, ThePanelMarksOneLetterAtATime) {
+    FlowScene flow(dir, TwoLevels());
+    AlphabetPanel& panel = *flow.Find("Canvas/Panel").GetComponent<AlphabetPanel>();
+    auto colour = [&](int grade) { return TextLabel::Color(*panel.Labels().at(static_cast<std::size_t>(grade))); };
+    ASSERT_EQ(panel.Labels().size(), 26u);
+    const glm::vec4 dim = colour(25);
+    panel.ActivateLetter(2);
+    panel.ActivateLetter(4);
+    EXPECT_EQ(colour(2), dim);
+    EXPECT_NE(colour(4), dim);
+    panel.ActivateLetter(4);
+    EXPECT_NE(colour(4), dim);
+    EXPECT_THROW(panel.ActivateLetter(100), std::out_of_range) << "a digit's grade has no label here";
+    EXPECT_EQ(colour(4), dim) << "the old mark was dimmed before the lookup failed";
+    panel.HideLastLetter();
+    panel.HideLastLetter();
+    EXPECT_EQ(panel.CurrentActivateLetterID(), -1);
 }
 
 }  // namespace
