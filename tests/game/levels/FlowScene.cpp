@@ -69,13 +69,16 @@ Json LevelObject(const LevelSpec& spec) {
 }
 
 // One template per grade of the table, the letters' own meshes and soft bodies.
-Json LetterTemplates() {
+Json LetterTemplates(const std::string& without) {
     Json list = Json::array();
     int last = 0;
     for (const auto& [c, grade] : Alphabet::Letters()) last = std::max(last, grade);
     std::vector<std::string> names(static_cast<std::size_t>(last + 1));
     for (const auto& [c, grade] : Alphabet::Letters()) names[static_cast<std::size_t>(grade)] = std::string(1, static_cast<char>(c));
-    for (const std::string& n : names) list.push_back(n.empty() ? Json(nullptr) : Json("asset:template/letters/" + n));
+    for (const std::string& n : names) {
+        const bool left = n.empty() || without.find(n) != std::string::npos;
+        list.push_back(left ? Json(nullptr) : Json("asset:template/letters/" + n));
+    }
     return list;
 }
 
@@ -165,7 +168,7 @@ FlowScene::FlowScene(const std::filesystem::path& dataDir, const FlowOptions& op
                                  Object("Panel", Json::array({Component("AlphabetPanel")}), panel),
                              })));
     objects.push_back(Object("Spawner",
-                             Json::array({Component("LetterSpawner", {{"_jellyLetters", LetterTemplates()}, {"_shader", "asset:shader/Jelly/SeeThrough"}}),
+                             Json::array({Component("LetterSpawner", {{"_jellyLetters", LetterTemplates(options.withoutTemplates)}, {"_shader", "asset:shader/Jelly/SeeThrough"}}),
                                           Component("ScriptedMover", {{"_mechanics", options.mechanics}})}),
                              Json::array({
                                  Object("Points", Json::array({Component("SpawnPoint", {{"_spawnPoint", "Spawner/Points/Spawn"},

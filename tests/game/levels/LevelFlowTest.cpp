@@ -239,6 +239,16 @@ TEST_F(LevelFlowTest, ABadLevelIsRefusedWithItsFileAndFieldAndTheOthersPlay) {
     EXPECT_EQ(flow.goal().GoalWord(), u"ABC");
 }
 
+TEST_F(LevelFlowTest, AGoalLetterWithoutATemplateIsRefusedToo) {
+    FlowOptions o;
+    o.levels = {{"quiz", "quiz", 5, "A"}, {"cab", "cab", 5, "A"}};
+    o.withoutTemplates = "Q";
+    LogLines log;
+    FlowScene flow(dir, o);
+    EXPECT_EQ(log.Containing("error", "quiz.json: object 'quiz', component 'LevelSettings', field '_goalWord': the spawner has no letter template for 'Q'"), 1);
+    EXPECT_EQ(flow.goal().GoalWord(), u"CAB");
+}
+
 TEST_F(LevelFlowTest, ARestartInsideTheAdoptionDelayLeavesTheOldLevelAlone) {
     FlowScene flow(dir, TwoLevels());
     Ref<Level> old = flow.manager().CurrentLevel();
