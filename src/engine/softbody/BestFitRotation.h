@@ -23,7 +23,7 @@ inline void ExtractRotation(const glm::mat3& a, glm::quat& q, int rounds) {
         const float align = std::abs(glm::dot(r[0], s[0]) + glm::dot(r[1], s[1]) + glm::dot(r[2], s[2]));
         const glm::vec3 omega = torque * (1.0f / (align + 1e-9f));
         const float w2 = glm::dot(omega, omega);
-        if (!(w2 > 1e-14f)) break;
+        if (!(w2 > 1e-10f)) break;  // within 1e-5 rad
         if (w2 < 0.09f) {
             // Small turns (all of them once warm-started): first-order update, no trigonometry.
             q = glm::normalize(q + glm::quat(0.0f, omega.x * 0.5f, omega.y * 0.5f, omega.z * 0.5f) * q);

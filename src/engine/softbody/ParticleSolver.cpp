@@ -765,7 +765,8 @@ void ParticleSolver::ProjectShapes() {
             }
             const glm::vec3 centre = anchor + sum * cl.invTotalMass;
             const glm::mat3 moment(a0, a1, a2);
-            ExtractRotation(moment, cl.rotation, 3);
+            // Warm-started, so usually one or two rounds; a lagging fit would slow every spin.
+            ExtractRotation(moment, cl.rotation, 6);
             glm::mat3 r = glm::mat3_cast(cl.rotation);
             if (beta > 0.0f) {
                 // Best linear fit, scaled to keep the cluster's volume. How far the goal may
@@ -805,7 +806,13 @@ void ParticleSolver::SolveParticleContacts(float h) {
     // the substep: a flat constraint (a half-space) rather than a sphere. Projections onto flat
     // constraints settle; onto spheres, a particle wedged between several others can flip
     // between two positions every substep for ever.
-    for (const ParticlePair& pr : _pairs) {
+    // Solved one after another; the sweep runs forwards and backwards on alternate passes, or
+    // the order would favour one side of a particle resting between two others and the body on
+    // top would creep off sideways.
+    const std::size_t count = _pairs.size();
+    const bool backwards = (_passCount++ & 1u) != 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const ParticlePair& pr = _pairs[backwards ? count - 1 - k : k];
         const std::uint32_t a = pr.a, b = pr.b;
         const float wa = _invMass[a], wb = _invMass[b];
         const float w = wa + wb;
@@ -840,8 +847,8 @@ void ParticleSolver::SolveParticleContacts(float h) {
         if (tlen2 > 0.0f) {
             const float mu = 0.5f * (_friction[a] + _friction[b]);
             const float limit = mu * depth;
-            const float k = tlen2 <= limit * limit ? 1.0f : limit / std::sqrt(tlen2);
-            corr -= tangent * (k * invW);
+            const float keep = tlen2 <= limit * limit ? 1.0f : limit / std::sqrt(tlen2);
+            corr -= tangent * (keep * invW);
         }
         _pos[a] += V4(corr * wa);
         _pos[b] -= V4(corr * wb);
@@ -902,7 +909,7 @@ void ParticleSolver::SettleParticles(float dt, float holdSpeed) {
     // - otherwise it keeps its last substep's velocity.
     const float invDt = 1.0f / dt;
     const float hold = holdSpeed * dt, hold2 = hold * hold;
-    const float tolerance = 0.5f + glm::length(_gravity) * dt, tolerance2 = tolerance * tolerance;
+    const float tolerance = 0.5f + glm::length(_gravity) * dt;
     float maxSpeed2 = 0.0f;
     for (std::uint32_t slot : _order) {
         const Actor& a = _actors[slot];
@@ -915,9 +922,12 @@ void ParticleSolver::SettleParticles(float dt, float holdSpeed) {
                 _vel[i] = glm::vec4(0.0f);
                 continue;
             }
+            // A body turning fast bends a particle's path within the step; a quarter of its speed
+            // on top of the tolerance covers spins up to the largest allowed.
             const glm::vec4 stepVelocity = d * invDt;
             const glm::vec4 diff = _vel[i] - stepVelocity;
-            if (diff.x * diff.x + diff.y * diff.y + diff.z * diff.z > tolerance2) _vel[i] = stepVelocity;
+            const float limit = tolerance + 0.25f * std::sqrt(glm::dot(stepVelocity, stepVelocity));
+            if (diff.x * diff.x + diff.y * diff.y + diff.z * diff.z > limit * limit) _vel[i] = stepVelocity;
             const glm::vec4 v = _vel[i];
             maxSpeed2 = std::max(maxSpeed2, v.x * v.x + v.y * v.y + v.z * v.z);
         }
@@ -967,10 +977,12 @@ void ParticleSolver::FitActor(Actor& a) {
     const float m = a.totalMass;
     sxx -= m * offset.x * offset.x; syy -= m * offset.y * offset.y; szz -= m * offset.z * offset.z;
     sxy -= m * offset.x * offset.y; sxz -= m * offset.x * offset.z; syz -= m * offset.y * offset.z;
-    const float ball = 0.4f * m * _radius[begin] * _radius[begin];
-    const glm::mat3 inertia(syy + szz + ball, -sxy, -sxz,
-                            -sxy, sxx + szz + ball, -syz,
-                            -sxz, -syz, sxx + syy + ball);
+    // Point masses, as the velocities are; a trace-relative nudge keeps a body of one particle
+    // or one line of particles invertible without biasing real bodies' spin.
+    const float nudge = 1e-5f * (sxx + syy + szz) + 1e-12f * m;
+    const glm::mat3 inertia(syy + szz + nudge, -sxy, -sxz,
+                            -sxy, sxx + szz + nudge, -syz,
+                            -sxz, -syz, sxx + syy + nudge);
     const glm::vec3 omega = glm::inverse(inertia) * l;
     s.angularVelocity = Finite(omega) ? omega : glm::vec3(0.0f);
 }

@@ -261,6 +261,7 @@ private:
     float _maxRadius = 0.0f, _minRadius = 0.0f;
     float _lastMaxSpeed = 0.0f;
     int _lastSubsteps = 0;
+    std::uint32_t _passCount = 0;
 };
 
 }  // namespace jw::softbody

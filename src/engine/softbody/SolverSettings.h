@@ -41,9 +41,9 @@ struct ActorSettings {
     // wobble keeps the particles of one body in formation, so bodies that hit each other squash
     // instead of mixing.
     float localFrequency = 40.0f;
-    // Damping ratio of the wobble: 0 rings for a long time, 1 is critically damped. 0.35 settles
-    // a landing letter in about half a second.
-    float damping = 0.35f;
+    // Damping ratio of the wobble: 0 rings for a long time, 1 is critically damped. 0.5 lets a
+    // landing letter swing back once or twice and settle within about half a second.
+    float damping = 0.5f;
     float friction = 0.5f;  // combined with the other side's friction by averaging
     // Kinematic bodies follow the pose given by SetActorPose and push other bodies without being
     // pushed (obstacles made of particles).
