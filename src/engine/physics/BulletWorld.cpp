@@ -172,13 +172,14 @@ void BulletWorld::Add(btCollisionObject& object, BodyTag& tag) {
 }
 
 void BulletWorld::Remove(btCollisionObject& object, bool forgetContacts) {
-    // Bodies resting on this one would sleep on in mid-air.
+    // Bodies resting on this one would sleep on in mid-air. (Static ones stay as they are: forced
+    // awake, they would be counted as moving.)
     for (int i = 0; i < _dispatcher->getNumManifolds(); ++i) {
         btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
         const btCollisionObject* other = nullptr;
         if (m->getBody0() == &object) other = m->getBody1();
         else if (m->getBody1() == &object) other = m->getBody0();
-        if (other) const_cast<btCollisionObject*>(other)->activate(true);
+        if (other && !other->isStaticObject()) const_cast<btCollisionObject*>(other)->activate(true);
     }
     if (btRigidBody* body = btRigidBody::upcast(&object)) _world->removeRigidBody(body);
     else _world->removeCollisionObject(&object);
