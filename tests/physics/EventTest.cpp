@@ -74,6 +74,23 @@ TEST_F(EventTest, CollisionEnterReachesBothObjectsOnce) {
     EXPECT_GT(seenByFloor.relativeVelocity.y, 3.0f);
 }
 
+TEST_F(EventTest, ABodyOfSeveralCollidersReportsTheOneThatTouched) {
+    BoxCollider* floor = StaticBox("floor", {0, -0.5f, 0}, {10, 1, 10});
+    auto* atFloor = floor->gameObject().AddComponent<ContactRecorder>();
+    GameObject* go = Make("box on a ball", {0, 2, 0});
+    go->AddComponent<BoxCollider>()->SetSize(glm::vec3(0.5f));
+    auto* foot = go->AddComponent<SphereCollider>();
+    foot->SetRadius(0.3f);
+    foot->SetCenter({0, -0.8f, 0});
+    go->AddComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeRotation);
+
+    Steps(80);
+
+    ASSERT_EQ(atFloor->collisions.size(), 1u);
+    EXPECT_EQ(atFloor->collisions[0].collider.Get(), foot);
+    EXPECT_NEAR(go->transform().position().y, 1.1f, 0.02f) << "it stands on its ball";
+}
+
 TEST_F(EventTest, HandlersThatDestroyTheOtherObjectOrThrowLeaveTheRestSafe) {
     // Two balls meet head on; whichever hears of it first destroys the other, after a handler on
     // the same object has thrown.

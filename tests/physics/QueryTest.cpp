@@ -74,6 +74,10 @@ TEST_F(QueryTest, RaycastSeesThePresentScene) {
     EXPECT_EQ(hit.collider.Get(), far);
     EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
 
+    ball->transform().SetLocalScale(glm::vec3(2.0f));  // shapes grow with their objects
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
+
     Destroy(&ball->gameObject());  // still there until the frame ends, but out of physics
     far->gameObject().SetActive(false);
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));

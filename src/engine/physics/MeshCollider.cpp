@@ -30,8 +30,8 @@ std::shared_ptr<const ConvexHull> MeshCollider::hull() const {
 }
 
 ShapeType MeshCollider::ShapeKind() const {
-    if (!_convex && !attachedRigidbody()) return ShapeType::TriangleMesh;
-    return hull()->valid() || !sharedMesh() ? ShapeType::ConvexHull : ShapeType::Box;
+    // Whatever Describe settles on (the hull, the triangles, a box for a flat mesh, a speck for none).
+    return Describe(glm::vec3(1.0f), attachedRigidbody() != nullptr).kind;
 }
 
 ShapeDesc MeshCollider::Describe(const glm::vec3& scale, bool movable) const {

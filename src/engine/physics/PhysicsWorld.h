@@ -10,7 +10,9 @@
 //   4. contacts and trigger overlaps that began in the step are gathered, as weak references.
 // Events are handed out afterwards (DeliverEvents), never during the step: OnCollisionEnter and
 // OnTriggerEnter reach the live components of both objects, and an object destroyed by an earlier
-// handler gets nothing more.
+// handler gets nothing more. A Collision names the other object, its collider (the one of a
+// compound that touched) and its body; the normal points from the other object towards the
+// receiver; relativeVelocity is the receiver's velocity minus the other's just before the step.
 
 #include <cstdint>
 #include <limits>
