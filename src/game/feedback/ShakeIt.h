@@ -7,7 +7,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/MethodList.h"
 
 namespace jw::game {
 
