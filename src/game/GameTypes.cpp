@@ -1,0 +1,93 @@
+#include "game/GameTypes.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/analytics/AllAnalytics.h"
+#include "game/core/JellyCollisionHandler.h"
+#include "game/core/JellyLetter.h"
+#include "game/core/LetterSpawner.h"
+#include "game/core/MergeCollider.h"
+#include "game/core/SoftBodyStandIn.h"
+#include "game/core/SpawnPoint.h"
+#include "game/feedback/AudioManager.h"
+#include "game/feedback/CameraShake.h"
+#include "game/feedback/HapticOnAnimClip.h"
+#include "game/feedback/HapticOnAnimPreset.h"
+#include "game/feedback/ParticleDeleter.h"
+#include "game/feedback/PlayHaptic.h"
+#include "game/feedback/PlaySoundOnAnim.h"
+#include "game/feedback/Rotate.h"
+#include "game/feedback/ShakeCamera.h"
+#include "game/feedback/ShakeIt.h"
+#include "game/feedback/SlowmoToggler.h"
+#include "game/feedback/SmoothSurroudings.h"
+#include "game/feedback/SoundOnTriggerEnter.h"
+#include "game/levels/AlphabetPanel.h"
+#include "game/levels/GameScreen.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelGoalText.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/LevelSettings.h"
+#include "game/levels/LoseScreen.h"
+#include "game/levels/ScreenSwithcer.h"
+#include "game/levels/SimplePhrase.h"
+#include "game/levels/StartScreen.h"
+#include "game/levels/UILetter.h"
+#include "game/levels/WinScreen.h"
+#include "game/levels/Word.h"
+#include "game/levels/obstacles/Box.h"
+#include "game/levels/obstacles/BreakParts.h"
+#include "game/levels/obstacles/Destroyable.h"
+#include "game/levels/obstacles/Glass.h"
+#include "game/levels/obstacles/IceCube.h"
+#include "game/levels/obstacles/IceLetterContainer.h"
+#include "game/mechanics/GameButton.h"
+#include "game/mechanics/ThrowingRope.h"
+
+namespace jw::game {
+
+void RegisterGameTypes(ComponentRegistry& registry) {
+    registry.Register<SpawnPoint>();
+    registry.Register<LetterSpawner>();
+    registry.Register<JellyLetter>();
+    registry.Register<JellyCollisionHandler>();
+    registry.Register<MergeCollider>();
+    registry.Register<StandInSolver>();
+    registry.Register<StandInSoftBody>();
+    registry.Register<Destroyable>();
+    registry.Register<Box>();
+    registry.Register<Glass>();
+    registry.Register<IceCube>();
+    registry.Register<BreakParts>();
+    registry.Register<IceLetterContainer>();
+    registry.Register<GameButton>();
+    registry.Register<ThrowingRope>();
+    registry.Register<AllAnalytics>();
+    registry.Register<AudioManager>();
+    registry.Register<CameraShake>();
+    registry.Register<HapticOnAnimClip>();
+    registry.Register<HapticOnAnimPreset>();
+    registry.Register<ParticleDeleter>();
+    registry.Register<PlayHaptic>();
+    registry.Register<PlaySoundOnAnim>();
+    registry.Register<Rotate>();
+    registry.Register<ShakeCamera>();
+    registry.Register<ShakeIt>();
+    registry.Register<SlowmoToggler>();
+    registry.Register<SmoothSurroudings>();
+    registry.Register<SoundOnTriggerEnter>();
+    registry.Register<AlphabetPanel>();
+    registry.Register<GameScreen>();
+    registry.Register<Level>();
+    registry.Register<LevelGoalText>();
+    registry.Register<LevelManager>();
+    registry.Register<LevelSettings>();
+    registry.Register<LoseScreen>();
+    registry.Register<ScreenSwithcer>();
+    registry.Register<SimplePhrase>();
+    registry.Register<StartScreen>();
+    registry.Register<UILetter>();
+    registry.Register<WinScreen>();
+    registry.Register<Word>();
+}
+
+}  // namespace jw::game

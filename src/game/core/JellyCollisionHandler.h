@@ -1,0 +1,53 @@
+#pragma once
+// Listens to the soft-body solver's particle contacts, on the solver's own object. It finds two
+// touching letters of one grade and asks the spawner to merge them, and tells breakable obstacles
+// that a particle reached them. Merges are decided here and nowhere else.
+
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/softbody/ContactReport.h"
+#include "engine/tween/Tween.h"
+
+namespace jw {
+class GameObject;
+}
+
+namespace jw::game {
+
+class LetterSpawner;
+
+class JellyCollisionHandler final : public Component {
+    JW_COMPONENT(JellyCollisionHandler)
+
+public:
+    // Who owns a particle of a report: the owning actor's object, or null for a particle without
+    // an owner. The solver component supplies this; tests may feed their own.
+    using ParticleOwner = std::function<GameObject*(std::int32_t particle)>;
+
+    void UseOptimization(bool state) { _useOptimization = state; }
+
+    // The report handler: at most one merge request per report.
+    void Solver_OnParticleCollision(Component* sender, const softbody::ContactReport& e);
+    void HandleReport(const softbody::ContactReport& e, const ParticleOwner& owner);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Reflect(FieldVisitor& v) override { v.Field("_maxActiveJellyCount", _maxActiveJellyCount); }
+
+private:
+    int _maxActiveJellyCount = 4;
+    Ref<LetterSpawner> _letterSpawner;
+    Ref<Component> _solver;
+    tween::TweenHandle _timerTween;
+    int _activeJellyCount = 0;
+    bool _useOptimization = false;
+    bool _isFirstMover = false;
+    bool _isCollideWallSoundPlayed = false;
+    bool _isCollideLetetrSoundPlayed = false;
+    int _subscription = 0;
+};
+
+}  // namespace jw::game

@@ -1,0 +1,36 @@
+#include "game/levels/obstacles/Destroyable.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "game/feedback/AudioManager.h"
+#include "game/feedback/PlayHaptic.h"
+#include "game/feedback/ShakeIt.h"
+#include "game/levels/obstacles/BreakParts.h"
+#include "game/mechanics/LetterMover.h"
+
+namespace jw::game {
+
+void Destroyable::Start() {
+    _breakParts.clear();
+    // The child search skips inactive objects: a broken look that starts hidden has no pieces.
+    for (BreakParts* part : _broken->GetComponentsInChildren<BreakParts>()) _breakParts.emplace_back(part);
+    _isFirstMechanics = LetterMover::SceneHasMechanics(scene(), 1);
+}
+
+void Destroyable::Break() {
+    Transform& broken = _broken->transform();
+    const Transform& intact = _unbroken->transform();
+    broken.SetPosition(intact.position());
+    broken.SetRotation(intact.rotation());
+    _unbroken->SetActive(false);
+    _broken->SetActive(true);
+    for (const Ref<BreakParts>& part : _breakParts) part->ActivateDestroying();
+}
+
+void Destroyable::PlayBreakFeedback(const char* sound) {
+    AudioManager::instance->Play(sound, false);
+    PlayHaptic::instance->PlayHapticPreset("MediumImpact");
+    ShakeIt::instance->ShakeCamera(3.0f, 0.5f);
+}
+
+}  // namespace jw::game

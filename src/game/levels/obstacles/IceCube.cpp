@@ -1,0 +1,45 @@
+#include "game/levels/obstacles/IceCube.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "game/core/Alphabet.h"
+#include "game/core/JellyLetter.h"
+#include "game/core/LetterParts.h"
+#include "game/core/LetterSpawner.h"
+#include "game/levels/LevelGoalText.h"
+
+namespace jw::game {
+
+void IceCube::OnEnable() { _jellyLetter = gameObject().GetComponentInChildren<JellyLetter>(); }
+
+void IceCube::OnCollision() {
+    if (_isFirstMechanics) return;
+    Break();
+}
+
+void IceCube::Break() {
+    Destroyable::Break();
+    if (JellyLetter* letter = _jellyLetter.Get(); letter && !letter->IsDestroying()) {
+        InitLetter();
+        letter->ActivateSquish();
+    }
+    PlayBreakFeedback("break_ice");
+}
+
+void IceCube::InitLetter() {
+    Component& solver = *letter_parts::FindSceneSolver(scene());
+    LetterSpawner& spawner = *scene().FindObjectOfType<LetterSpawner>();
+    JellyLetter& letter = *_jellyLetter;
+    spawner.SpawnedLetter().emplace_back(&letter);
+    const int grade = spawner.GradeOfMesh(letter.SharedMesh().get());
+    letter.transform().SetParent(&solver.transform(), true);
+    letter.Init(false, grade, &spawner, spawner.ThrowingRope(), false, spawner.JellyEffectDuration(),
+                spawner.FreezeRotation());
+    const char16_t character = Alphabet::CharacterOf(grade);
+    Transform& t = letter.transform();
+    spawner.LevelGoalText()->CheckOpened(character, letter.SharedMesh(), letter.SkinnedMaterial(), t.position(),
+                                         t.rotation(), t.localScale(), spawner.LetterTrail(), false);
+    letter.StartDiactivatingSquish();
+}
+
+}  // namespace jw::game

@@ -1,0 +1,244 @@
+#include "LetterRig.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "app/EngineSetup.h"
+#include "engine/assets/AssetRegistry.h"
+#include "engine/assets/SceneFile.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Paths.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/TextMesh.h"
+#include "game/GameTypes.h"
+#include "game/core/LetterAssets.h"
+
+namespace jw::game::test {
+
+using nlohmann::json;
+
+namespace {
+
+json Vec(glm::vec3 v) { return json::array({v.x, v.y, v.z}); }
+
+json Point(const std::string& name, glm::vec3 p) { return {{"name", name}, {"transform", {{"position", Vec(p)}}}}; }
+
+json SceneJson(const RigOptions& o) {
+    json letters = json::array();
+    for (int g = 0; g < o.templateSlots; ++g) {
+        char c = 0;
+        if (g < 26) c = static_cast<char>('A' + g);
+        else if (g >= 100 && g < 110) c = static_cast<char>('0' + g - 100);
+        letters.push_back(c ? json("asset:template/letters/" + std::string(1, c)) : json(nullptr));
+    }
+
+    // One label per letter grade, in grade order, as the panel expects.
+    json labels = json::array();
+    for (int g = 0; g < 26; ++g)
+        labels.push_back({{"name", std::string(1, static_cast<char>('A' + g))},
+                          {"components", {{{"type", "TextMesh"}, {"fields", {{"_text", std::string(1, static_cast<char>('A' + g))}}}}}}});
+
+    json level = {
+        {"name", "Level"},
+        {"components",
+         {{{"type", "Level"}},
+          {{"type", "LevelSettings"},
+           {"fields", {{"_goalWord", o.goalWord}, {"_moveCount", o.moveCount}, {"_spawnSequence", o.spawnSequence}}}}}},
+        {"children",
+         {{{"name", "Goal"},
+           {"transform", {{"position", Vec({0, 12, 0})}}},
+           {"components", {{{"type", "LevelGoalText"}, {"fields", {{"_letterTemplate", "Cells/Cell"}}}}}}}}}};
+    for (const json& child : o.levelChildren) level["children"].push_back(child);
+
+    return {{"objects",
+             {{{"name", "Services"},
+               {"components",
+                {{{"type", "AudioManager"}},
+                 {{"type", "SmoothSurroudings"}},
+                 {{"type", "PlayHaptic"}},
+                 {{"type", "ShakeIt"}}}}},
+              {{"name", "Floor"},
+               {"layer", 6},
+               {"transform", {{"position", Vec({0, -0.5f, 0})}}},
+               {"components", {{{"type", "BoxCollider"}, {"fields", {{"_size", Vec({60, 1, 60})}}}}}}},
+              {{"name", "Effects"},
+               {"children",
+                {{{"name", "Burst"}, {"components", {{{"type", "ParticleSystem"}}}}},
+                 {{"name", "Trail"}, {"components", {{{"type", "ParticleSystem"}}}}}}}},
+              {{"name", "Switcher"},
+               {"components", {{{"type", "ScreenSwithcer"}, {"fields", {{"_levelTitle", "Switcher/Title"}}}}}},
+               {"children", {{{"name", "Title"}}}}},
+              {{"name", "Panel"},
+               {"components",
+                {{{"type", "AlphabetPanel"}, {"fields", {{"_showThrowingLetter", o.showThrowingLetter}}}}}},
+               {"children", labels}},
+              {{"name", "Canvas"},
+               {"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}}}},
+               {"children",
+                {{{"name", "PressArea"},
+                  {"components",
+                   {{{"type", "RectTransform"},
+                     {"fields",
+                      {{"_anchorMin", {0, 0}}, {"_anchorMax", {1, 1}}, {"_sizeDelta", {0, 0}}}}},
+                    {{"type", "Image"}},
+                    {{"type", "Selectable"}},
+                    {{"type", "GameButton"}}}}}}}},
+              {{"name", "Spawner"},
+               {"components",
+                {{{"type", "LetterSpawner"},
+                  {"fields",
+                   {{"_spawnDelay", o.spawnDelay},
+                    {"_jellyLetters", letters},
+                    {"_shader", "asset:shader/Jelly/SeeThrough"},
+                    {"_mergeParticle", "Effects/Burst"},
+                    {"_letterTrail", "Effects/Trail"}}}},
+                 {{"type", "TestMover"}, {"fields", {{"_number", o.mechanics}}}}}},
+               {"children",
+                {{{"name", "SpawnPoint"},
+                  {"components",
+                   {{{"type", "SpawnPoint"},
+                     {"fields",
+                      {{"_spawnPoint", "Spawner/SpawnPoint/Park"},
+                       {"_movePoint", "Spawner/SpawnPoint/Aim"},
+                       {"_leftMoveLimit", "Spawner/SpawnPoint/Left"},
+                       {"_rightMoveLimit", "Spawner/SpawnPoint/Right"}}}}}},
+                  {"children",
+                   {Point("Park", {4, 6, 2}), Point("Aim", {0, 6, 0}), Point("Left", {-3, 6, 0}),
+                    Point("Right", {3, 6, 0})}}},
+                 {{"name", "Solver"}, {"components", {{{"type", "StandInSolver"}}, {{"type", "JellyCollisionHandler"}}}}},
+                 {{"name", "Moves"}, {"components", {{{"type", "TextMesh"}}}}}}}},
+              {{"name", "Cells"},
+               {"transform", {{"position", Vec({0, 40, 0})}}},
+               {"children",
+                {{{"name", "Cell"},
+                  {"components",
+                   {{{"type", "MeshFilter"}},
+                    {{"type", "MeshRenderer"}},
+                    {{"type", "UILetter"}, {"fields", {{"_notOpenedMaterial", "asset:material/closedcell_ffffff80"}}}}}}}}}},
+              level}}};
+}
+
+template <class T>
+T& The(Scene& scene, const char* what) {
+    T* t = scene.FindObjectOfType<T>(true);
+    if (!t) throw std::logic_error(std::string("the letter rig has no ") + what);
+    return *t;
+}
+
+}  // namespace
+
+LetterRig::LetterRig(const RigOptions& options) : _engine(std::make_unique<Engine>()) {
+    app::InstallEngine(*_engine, {.audio = false});
+    ComponentRegistry& registry = _engine->registry();
+    render::RegisterRenderTypes(registry);
+    render::RegisterRenderAssets(assets::AssetRegistry::Get());
+    physics::Physics::Install(*_engine);
+    RegisterGameTypes(registry);
+    registry.Register<TestMover>();
+    LetterAssets::Register(assets::AssetRegistry::Get());
+    physics::Physics::SetGravity(options.gravity);
+    _engine->SetRenderingEnabled(false);
+    input::Screen::Get().SetSize(540, 960);
+
+    _scene = &_engine->scenes().CreateScene("letters");
+    _engine->scenes().SetActiveScene(*_scene);
+    assets::SceneFile::LoadText(*_scene, SceneJson(options).dump(), "letter-rig.json");
+}
+
+LetterRig::~LetterRig() = default;
+
+json LetterRig::LetterObject(char character, const std::string& name, glm::vec3 position) {
+    const auto path = Paths::ContentDir() / "templates" / "letters" / (std::string(1, character) + ".json");
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("no letter template " + path.string());
+    json object = json::parse(in).at("object");
+    object["name"] = name;
+    object["transform"] = {{"position", Vec(position)}};
+    return object;
+}
+
+json LetterRig::Obstacle(const std::string& type, const std::string& name, glm::vec3 position, int pieces,
+                         char frozenLetter) {
+    const std::string root = "Level/" + name;
+    json broken = {{"name", "Broken"}, {"children", json::array()}};
+    for (int i = 0; i < pieces; ++i)
+        broken["children"].push_back({{"name", "Piece" + std::to_string(i)},
+                                      {"transform", {{"position", Vec({0.3f * static_cast<float>(i), 0, 0})}}},
+                                      {"components", {{{"type", "BreakParts"}}}}});
+    json obstacle = {
+        {"name", name},
+        {"transform", {{"position", Vec(position)}}},
+        {"components", {{{"type", type}, {"fields", {{"_unbroken", root + "/Unbroken"}, {"_broken", root + "/Broken"}}}}}},
+        {"children",
+         {{{"name", "Unbroken"},
+           {"tag", "breakable"},
+           {"components", {{{"type", "BoxCollider"}, {"fields", {{"_size", Vec({1.2f, 1.2f, 1.2f})}}}}}}},
+          broken}}};
+    if (frozenLetter) obstacle["children"].push_back(LetterObject(frozenLetter, "Frozen", {0, 0, 0}));
+    return obstacle;
+}
+
+LetterSpawner& LetterRig::spawner() const { return The<LetterSpawner>(*_scene, "spawner"); }
+TestMover& LetterRig::mover() const { return The<TestMover>(*_scene, "mover"); }
+JellyCollisionHandler& LetterRig::handler() const { return The<JellyCollisionHandler>(*_scene, "contact handler"); }
+StandInSolver& LetterRig::solver() const { return The<StandInSolver>(*_scene, "solver"); }
+ScreenSwithcer& LetterRig::switcher() const { return The<ScreenSwithcer>(*_scene, "screen switcher"); }
+Level& LetterRig::level() const { return The<Level>(*_scene, "level"); }
+LevelGoalText& LetterRig::goal() const { return The<LevelGoalText>(*_scene, "goal word"); }
+
+GameObject& LetterRig::Find(const std::string& path) const {
+    GameObject* go = _scene->Find(path);
+    if (!go) throw std::logic_error("the letter rig has no object " + path);
+    return *go;
+}
+
+void LetterRig::StartLevel() { level().Init(spawner()); }
+
+void LetterRig::Run(float seconds, float dt) {
+    const int frames = static_cast<int>(seconds / dt + 0.5f);
+    for (int i = 0; i < frames; ++i) _engine->Frame(dt);
+}
+
+JellyLetter& LetterRig::Spawn(char character, glm::vec3 position) {
+    const int grade = character >= 'A' && character <= 'Z' ? character - 'A' : 100 + (character - '0');
+    return *spawner().SpawnJellyLetter(grade, position, glm::quat(1, 0, 0, 0), false);
+}
+
+void LetterRig::Press(float x) {
+    input::Input::Get().FingerDown(1, {x, 300.0f});
+    _engine->Frame(0.02f);
+}
+
+void LetterRig::MovePointer(float x) {
+    input::Input::Get().FingerMoved(1, {x, 300.0f});
+    _engine->Frame(0.02f);
+}
+
+void LetterRig::ReleasePress() {
+    const glm::vec2 p = input::Input::Get().pointerPosition();
+    input::Input::Get().FingerUp(1, p);
+    _engine->Frame(0.02f);
+}
+
+std::vector<JellyLetter*> LetterRig::Spawned() const {
+    std::vector<JellyLetter*> out;
+    for (const Ref<JellyLetter>& l : spawner().SpawnedLetter())
+        if (JellyLetter* letter = l.Get(); letter && !letter->IsDestroying()) out.push_back(letter);
+    return out;
+}
+
+std::vector<JellyLetter*> LetterRig::LettersInScene() const {
+    std::vector<JellyLetter*> out;
+    for (JellyLetter* l : _scene->FindObjectsOfType<JellyLetter>())
+        if (!l->IsDestroying()) out.push_back(l);
+    return out;
+}
+
+std::string LetterRig::MoveLabel() const {
+    return Find("Spawner/Moves").GetComponent<render::TextMesh>()->text();
+}
+
+}  // namespace jw::game::test
