@@ -93,25 +93,26 @@ TEST_F(EventTest, ABodyOfSeveralCollidersReportsTheOneThatTouched) {
 
 TEST_F(EventTest, HandlersThatDestroyTheOtherObjectOrThrowLeaveTheRestSafe) {
     // Two balls meet head on; whichever hears of it first destroys the other, after a handler on
-    // the same object has thrown.
+    // the same object has thrown. (Counted out here: one of the recorders is freed by the end.)
+    int heard = 0;
     auto setUp = [&](const char* name, float x, float vx) {
         Rigidbody* rb = Ball(name, {x, 0, 0}, 0.5f);
         rb->SetUseGravity(false);
         rb->SetVelocity({vx, 0, 0});
         rb->gameObject().AddComponent<ThrowingHandler>();
-        auto* recorder = rb->gameObject().AddComponent<ContactRecorder>();
-        recorder->onCollision = [](const Collision& c) { Destroy(c.gameObject.Get()); };
-        return recorder;
+        rb->gameObject().AddComponent<ContactRecorder>()->onCollision = [&heard](const Collision& c) {
+            ++heard;
+            Destroy(c.gameObject.Get());
+        };
+        return Ref<GameObject>(&rb->gameObject());
     };
-    ContactRecorder* left = setUp("left", -2, 5);
-    ContactRecorder* right = setUp("right", 2, -5);
-    Ref<GameObject> leftObject = &left->gameObject();
-    Ref<GameObject> rightObject = &right->gameObject();
+    Ref<GameObject> leftObject = setUp("left", -2, 5);
+    Ref<GameObject> rightObject = setUp("right", 2, -5);
     const std::size_t errorsBefore = CaughtErrorCount();
 
     Steps(40);
 
-    EXPECT_EQ(left->collisions.size() + right->collisions.size(), 1u) << "the destroyed one heard nothing";
+    EXPECT_EQ(heard, 1) << "the destroyed one heard nothing";
     EXPECT_EQ(CaughtErrorCount() - errorsBefore, 1u) << "the throw was caught, the recorder after it still ran";
     EXPECT_NE(static_cast<bool>(leftObject), static_cast<bool>(rightObject)) << "exactly one is left";
     EXPECT_EQ(scene.GetOrCreateExtension<PhysicsWorld>().bodyCount(), 1u);

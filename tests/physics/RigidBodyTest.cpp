@@ -143,6 +143,26 @@ TEST_F(RigidBodyTest, ForceModesChangeVelocityAsTheirUnitsSay) {
         EXPECT_NEAR(bodies[i]->velocity().x, cases[i].expectedSpeed, 1e-4f) << "a force acts for one step only";
 }
 
+TEST_F(RigidBodyTest, KinematicBodyGoesWhereItsTransformSaysAndPushesWithoutBeingPushed) {
+    StaticBox("floor", {0, -0.5f, 0}, {20, 1, 20});
+    Rigidbody* ball = Ball("ball", {0, 0.5f, 0}, 0.5f);
+    GameObject* paddle = Make("paddle", {-2, 0.5f, 0});
+    paddle->AddComponent<BoxCollider>()->SetSize({0.5f, 1, 2});
+    auto* kinematic = paddle->AddComponent<Rigidbody>();
+    kinematic->SetIsKinematic(true);
+    Steps(10);
+    const float speed = 2.0f;
+    for (int i = 0; i < 75; ++i) {
+        paddle->transform().Translate({speed * 0.02f, 0, 0});
+        Steps(1);
+    }
+    EXPECT_NEAR(paddle->transform().position().x, -2.0f + speed * 1.5f, 1e-4f) << "not pushed back, nor fallen";
+    EXPECT_NEAR(paddle->transform().position().y, 0.5f, 1e-6f);
+    EXPECT_NEAR(kinematic->velocity().x, speed, 0.01f) << "its velocity comes from how it was moved";
+    EXPECT_GT(ball->velocity().x, 0.8f * speed) << "the ball was pushed along";
+    EXPECT_GT(ball->transform().position().x, paddle->transform().position().x + 0.7f);
+}
+
 TEST_F(RigidBodyTest, ContinuousDetectionStopsSmallFastBodiesAtAThinWall) {
     StaticBox("wall", {0, 0, 1}, {4, 4, 0.02f});
     struct Case {
