@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include <epoxy/gl.h>
 #include <spdlog/spdlog.h>
 
 #include "app/EngineSetup.h"
@@ -13,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/AppLoop.h"
+#include "engine/render/RenderService.h"
 
 namespace jw::app {
 namespace {
@@ -64,12 +64,16 @@ int RunApp(const Options& options) {
     loop.window.fullscreen = options.fullscreen;
     platform::AppLoop app(engine, loop);
     app.onPauseChanged = [&engine](bool paused) { engine.Service<audio::AudioDevice>().SetPaused(paused); };
-    engine.AddSystem(FramePhase::Render, 0, "placeholder", [&app] {
-        const auto size = app.window()->drawableSize();
-        glViewport(0, 0, size.x, size.y);
-        glClearColor(0.36f, 0.72f, 0.95f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    });
+    app.onWindowReady = [] {
+        if (!render::RenderService::Get().InitOnCurrentContext()) spdlog::error("no usable OpenGL: nothing will be drawn");
+    };
+    app.onScreenshot = [](const std::string& path) {
+        std::string error;
+        const bool ok = render::RenderService::Get().SaveScreenshot(path, &error);
+        if (!ok) spdlog::error("{}", error);
+        return ok;
+    };
+    app.onShutdown = [] { render::RenderService::Get().Shutdown(); };
     if (!OpenFirstScene(engine, options.scene)) return 1;
     return app.Run();
 }

@@ -9,18 +9,66 @@
 #include "engine/audio/ClipLibrary.h"
 #include "engine/haptics/HapticClip.h"
 #include "engine/core/Engine.h"
+#include "engine/glyphs/GlyphLibrary.h"
 #include "engine/haptics/HapticsTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiPass.h"
 #include "engine/ui/UiTypes.h"
 
 namespace jw::app {
+namespace {
+
+// The letters: "asset:mesh/glyph_A" and "asset:blueprint/glyph_A". The library is built once, on
+// the first letter anyone asks for.
+class GlyphAssets final : public EngineService {
+public:
+    explicit GlyphAssets(Engine&) {}
+    const glyphs::GlyphLibrary& library() {
+        if (!_library) _library = std::make_unique<glyphs::GlyphLibrary>();
+        return *_library;
+    }
+
+private:
+    std::unique_ptr<glyphs::GlyphLibrary> _library;
+};
+
+char GlyphCharacter(const std::string& name) {
+    constexpr std::string_view kPrefix = "glyph_";
+    if (name.size() != kPrefix.size() + 1 || name.compare(0, kPrefix.size(), kPrefix) != 0) return 0;
+    return name.back();
+}
+
+void RegisterGlyphAssets(Engine& engine, assets::AssetRegistry& assets) {
+    assets.RegisterProvider(render::MeshFilter::kMeshAssetKind, [&engine](const std::string& name) -> std::shared_ptr<void> {
+        const char c = GlyphCharacter(name);
+        auto& library = engine.Service<GlyphAssets>().library();
+        if (!c || !library.Has(c)) return nullptr;
+        return std::const_pointer_cast<MeshData>(library.Mesh(c));
+    });
+    assets.RegisterProvider("blueprint", [&engine](const std::string& name) -> std::shared_ptr<void> {
+        const char c = GlyphCharacter(name);
+        auto& library = engine.Service<GlyphAssets>().library();
+        if (!c || !library.Has(c)) return nullptr;
+        return std::const_pointer_cast<softbody::ParticleBlueprint>(library.Blueprint(c));
+    });
+}
+
+}  // namespace
 
 void InstallEngine(Engine& engine, const EngineSetupOptions& options) {
     ComponentRegistry& registry = engine.registry();
+    render::RegisterRenderTypes(registry);
+    physics::RegisterPhysicsTypes(registry);
     ui::RegisterUiTypes(registry);
     audio::RegisterAudioTypes(registry);
     haptics::RegisterHapticsTypes(registry);
 
     auto& assets = assets::AssetRegistry::Get();
+    render::RegisterRenderAssets(assets);
+    RegisterGlyphAssets(engine, assets);
     assets.RegisterProvider(audio::AudioClip::kAssetKind, [&engine](const std::string& name) {
         return std::static_pointer_cast<void>(engine.Service<audio::ClipLibrary>().Get(name));
     });
@@ -32,6 +80,10 @@ void InstallEngine(Engine& engine, const EngineSetupOptions& options) {
     if (!options.audio) engine.Service<audio::AudioDevice>().Reopen({audio::AudioDevice::Options::Output::None});
 
     analytics::AnalyticsSystems::Install(engine);
+    // The UI draws over the world, into the renderer's 2D pass.
+    render::RenderService::Get().AddOverlay(100, [&engine](render::ScreenPass& pass, render::Font* font) {
+        ui::UiPass::Record(engine.scenes(), pass, font);
+    });
     assets::SceneFile::Install(engine);
 }
 
