@@ -40,6 +40,8 @@
 #include "game/levels/obstacles/Glass.h"
 #include "game/levels/obstacles/IceCube.h"
 #include "game/levels/obstacles/IceLetterContainer.h"
+#include "game/mechanics/AimLine.h"
+#include "game/mechanics/FirstLetterMover.h"
 #include "game/mechanics/GameButton.h"
 #include "game/mechanics/ThrowingRope.h"
 
@@ -60,6 +62,8 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<BreakParts>();
     registry.Register<IceLetterContainer>();
     registry.Register<GameButton>();
+    registry.Register<FirstLetterMover>();
+    registry.Register<AimLine>();
     registry.Register<ThrowingRope>();
     registry.Register<AllAnalytics>();
     registry.Register<AudioManager>();
