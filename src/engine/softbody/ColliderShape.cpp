@@ -176,6 +176,23 @@ ColliderShape ColliderShape::ConvexHull(const std::vector<glm::vec3>& points) {
     return s;
 }
 
+ColliderShape ColliderShape::FromPlanes(const std::vector<glm::vec4>& planes, const std::vector<glm::vec3>& points) {
+    bool ok = !planes.empty() && !points.empty();
+    for (const glm::vec4& pl : planes) ok = ok && std::isfinite(pl.x + pl.y + pl.z + pl.w) && glm::dot(glm::vec3(pl), glm::vec3(pl)) > 0.5f;
+    for (const glm::vec3& p : points) ok = ok && std::isfinite(p.x + p.y + p.z);
+    if (!ok) return ConvexHull(points);
+    ColliderShape s;
+    s._type = ColliderType::ConvexHull;
+    s._planes = planes;
+    s._points = points;
+    s._boundsMin = s._boundsMax = points.front();
+    for (const glm::vec3& p : points) {
+        s._boundsMin = glm::min(s._boundsMin, p);
+        s._boundsMax = glm::max(s._boundsMax, p);
+    }
+    return s;
+}
+
 float ColliderShape::Distance(glm::vec3 p, glm::vec3& normal) const {
     switch (_type) {
         case ColliderType::Sphere: {

@@ -22,6 +22,9 @@ public:
     // The convex hull of the given points. Fewer than four points not all in one plane make a
     // degenerate hull; it is replaced by the smallest box around the points.
     static ColliderShape ConvexHull(const std::vector<glm::vec3>& points);
+    // A hull whose planes are known already (xyz outward unit normal, w offset) with its corners.
+    // No planes, or corners that are not finite, fall back to ConvexHull(points).
+    static ColliderShape FromPlanes(const std::vector<glm::vec4>& planes, const std::vector<glm::vec3>& points);
 
     ColliderType type() const { return _type; }
     glm::vec3 halfExtents() const { return _halfExtents; }

@@ -27,6 +27,8 @@ struct SkinBinding {
 };
 
 struct ParticleBlueprint {
+    static constexpr const char* kAssetKind = "blueprint";  // "asset:blueprint/<name>" in scene files
+
     std::string name;
     std::vector<glm::vec3> restPositions;  // body space, centred on the centre of mass
     float particleRadius = 0.05f;          // metres

@@ -112,6 +112,7 @@ public:
     ColliderId AddCollider(const ColliderShape& shape, glm::vec3 position, glm::quat rotation,
                            const ColliderSettings& settings = {});
     bool RemoveCollider(ColliderId id);
+    bool Contains(ColliderId id) const { return Find(id) != nullptr; }
     // The pose the collider reaches at the end of the next step; particles feel it move during
     // the step. `teleport` jumps there without sweeping.
     void SetColliderPose(ColliderId id, glm::vec3 position, glm::quat rotation, bool teleport = false);
