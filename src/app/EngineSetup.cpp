@@ -13,6 +13,7 @@
 #include "engine/haptics/HapticsTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiPass.h"
@@ -21,8 +22,9 @@
 namespace jw::app {
 namespace {
 
-// The letters: "asset:mesh/glyph_A" and "asset:blueprint/glyph_A". The library is built once, on
-// the first letter anyone asks for.
+// Meshes: the letters ("asset:mesh/glyph_A", with "asset:blueprint/glyph_A" for their soft bodies)
+// and the generated shapes ("asset:mesh/box"). The letter library is built once, on the first
+// letter anyone asks for.
 class GlyphAssets final : public EngineService {
 public:
     explicit GlyphAssets(Engine&) {}
@@ -44,8 +46,9 @@ char GlyphCharacter(const std::string& name) {
 void RegisterGlyphAssets(Engine& engine, assets::AssetRegistry& assets) {
     assets.RegisterProvider(render::MeshFilter::kMeshAssetKind, [&engine](const std::string& name) -> std::shared_ptr<void> {
         const char c = GlyphCharacter(name);
+        if (!c) return std::const_pointer_cast<MeshData>(render::PrimitiveMesh(name));
         auto& library = engine.Service<GlyphAssets>().library();
-        if (!c || !library.Has(c)) return nullptr;
+        if (!library.Has(c)) return nullptr;
         return std::const_pointer_cast<MeshData>(library.Mesh(c));
     });
     assets.RegisterProvider("blueprint", [&engine](const std::string& name) -> std::shared_ptr<void> {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace jw {
 
@@ -13,12 +14,13 @@ template <class T>
 class AssetRef {
 public:
     AssetRef() = default;
-    AssetRef(std::string name, std::shared_ptr<T> asset) : _name(std::move(name)), _asset(std::move(asset)) {}
-    explicit AssetRef(std::shared_ptr<T> asset) : _asset(std::move(asset)) {}
+    AssetRef(std::string name, std::shared_ptr<T> asset) : _name(std::move(name)), _asset(Erase(std::move(asset))) {}
+    explicit AssetRef(std::shared_ptr<T> asset) : _asset(Erase(std::move(asset))) {}
 
     T* Get() const { return static_cast<T*>(_asset.get()); }
     std::shared_ptr<T> Shared() const { return std::static_pointer_cast<T>(_asset); }
     T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
     explicit operator bool() const { return _asset != nullptr; }
     const std::string& name() const { return _name; }
 
@@ -29,6 +31,11 @@ public:
     std::shared_ptr<void>& AssetSlot() { return _asset; }
 
 private:
+    // Const assets (shared read-only data) are held the same way as mutable ones.
+    static std::shared_ptr<void> Erase(std::shared_ptr<T> asset) {
+        return std::const_pointer_cast<std::remove_const_t<T>>(std::move(asset));
+    }
+
     std::string _name;
     std::shared_ptr<void> _asset;
 };
