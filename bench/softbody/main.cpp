@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "BulletPile.h"
 #include "OurPile.h"
 #include "engine/glyphs/GlyphLibrary.h"
 #include "engine/softbody/BlueprintBuilder.h"
@@ -16,9 +17,11 @@ using namespace jw::softbody;
 int main(int argc, char** argv) {
     float seconds = 10.0f;
     int only = 0;
+    bool bullet = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::strtof(argv[++i], nullptr);
         if (std::strcmp(argv[i], "--letters") == 0 && i + 1 < argc) only = std::atoi(argv[++i]);
+        if (std::strcmp(argv[i], "--no-bullet") == 0) bullet = false;
     }
     // Real letters, A to Z in turn; a lattice box of 200 particles for the lattice scenes.
     const jw::glyphs::GlyphLibrary glyphs;
@@ -35,10 +38,17 @@ int main(int argc, char** argv) {
         if (only && bodies != only) continue;
         const PileScene scene = PileScene::Make(bodies, 0.8f);
         const SceneFigures f = RunOurPile(scene, letters, settings, seconds);
-        std::printf("softbody letters=%d particles=%zu ms=%.3f ms_settling=%.3f ns_per_particle=%.1f outside=%d "
-                    "mean_speed=%.4f max_speed=%.4f nan=%d substeps=%.2f\n",
-                    bodies, f.particles, f.msPerStep, f.msSettling, f.msPerStep * 1e6 / f.particles, f.outside,
-                    f.meanSpeed, f.maxSpeed, f.nanCount, f.meanSubsteps);
+        std::printf("softbody letters=%d particles=%zu ms=%.3f ms_settling=%.3f ns_per_particle=%.1f substeps=%.2f "
+                    "outside=%d mean_speed=%.4f max_speed=%.4f nan=%d",
+                    bodies, f.particles, f.msPerStep, f.msSettling, f.msPerStep * 1e6 / f.particles, f.meanSubsteps,
+                    f.outside, f.meanSpeed, f.maxSpeed, f.nanCount);
+        if (bullet) {
+            const SceneFigures b = RunBulletPile(scene, letters, seconds);
+            std::printf(" bullet_ms=%.3f bullet_ms_settling=%.3f ratio=%.1f bullet_outside=%d bullet_mean_speed=%.4f "
+                        "bullet_max_speed=%.4f bullet_nan=%d",
+                        b.msPerStep, b.msSettling, b.msPerStep / f.msPerStep, b.outside, b.meanSpeed, b.maxSpeed, b.nanCount);
+        }
+        std::printf("\n");
         std::fflush(stdout);
     }
     return 0;
