@@ -57,8 +57,17 @@ Json OnClick(const std::string& target, const std::string& method) {
     return {{"_calls", Json::array({{{"_target", target}, {"_method", method}}})}};
 }
 
+Json LetterObject(char c) {
+    const std::string name(1, c);
+    Json letter = Object("Letter_" + name, Json::array({Component("SkinnedMeshRenderer", {{"_mesh", "asset:mesh/" + LetterAssets::AssetName(c)}, {"_material", "asset:material/jelly_ff7040"}}),
+                                                        Component("StandInSoftBody"), Component("JellyLetter")}));
+    letter["tag"] = "Letter";
+    return letter;
+}
+
 Json LevelObject(const LevelSpec& spec) {
     Json children = Json::array();
+    for (char c : spec.placed) children.push_back(LetterObject(c));
     children.push_back(Object("Goal", Json::array({Component("LevelGoalText", {{"_letterTemplate", "asset:template/flow/cell"}})})));
     Json level = Object(spec.name,
                         Json::array({Component("Level"), Component("LevelSettings", {{"_goalWord", spec.goalWord},
@@ -117,11 +126,7 @@ FlowScene::FlowScene(const std::filesystem::path& dataDir, const FlowOptions& op
     assets::TemplateLibrary::Get().SetDirectory(templates);
     LetterAssets::Register(registry);
     for (const auto& [c, grade] : Alphabet::Letters()) {
-        const std::string name(1, static_cast<char>(c));
-        Json letter = Object("Letter_" + name, Json::array({Component("SkinnedMeshRenderer", {{"_mesh", "asset:mesh/" + LetterAssets::AssetName(static_cast<char>(c))}, {"_material", "asset:material/jelly_ff7040"}}),
-                                                            Component("StandInSoftBody"), Component("JellyLetter")}));
-        letter["tag"] = "Letter";
-        Write(templates / ("letters/" + name + ".json"), {{"object", letter}});
+        Write(templates / ("letters/" + std::string(1, static_cast<char>(c)) + ".json"), {{"object", LetterObject(static_cast<char>(c))}});
     }
     Write(templates / "flow/cell.json",
           {{"object", Object("Cell", Json::array({Component("MeshFilter"), Component("MeshRenderer"), Component("UILetter", {{"_notOpenedMaterial", "asset:material/closedcell_cccccc"}})}))}});

@@ -26,6 +26,8 @@ struct LevelSpec {
     std::string goalWord;
     int moveCount = 10;
     std::string spawnSequence = "A";
+    // Letters placed in the level's arena beforehand, one per character.
+    std::string placed;
 };
 
 struct FlowOptions {

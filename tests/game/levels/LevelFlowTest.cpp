@@ -249,6 +249,29 @@ TEST_F(LevelFlowTest, AGoalLetterWithoutATemplateIsRefusedToo) {
     EXPECT_EQ(flow.goal().GoalWord(), u"CAB");
 }
 
+TEST_F(LevelFlowTest, LettersPlacedInTheLevelOpenTheirCellsAtOnceAfterTheAdoptionDelay) {
+    FlowOptions o;
+    o.levels = {{"placed", "bab", 5, "A", "B"}};
+    FlowScene flow(dir, o);
+    flow.Run(0.3f);
+    EXPECT_TRUE(flow.goal().Cell(0)->IsShown());
+    Ref<JellyLetter> placed = flow.manager().CurrentLevel()->gameObject().GetComponentInChildren<JellyLetter>();
+    ASSERT_TRUE(placed);
+    auto adopted = [&] {
+        for (const Ref<JellyLetter>& l : flow.spawner().SpawnedLetter())
+            if (l.Get() == placed.Get()) return true;
+        return false;
+    };
+    EXPECT_FALSE(adopted());
+    flow.Run(0.12f);  // 0.4 s after Init
+    EXPECT_TRUE(adopted()) << "the placed letter is the spawner's now";
+    EXPECT_FALSE(flow.goal().Cell(0)->IsShown()) << "both B cells open at once, without a flight";
+    EXPECT_FALSE(flow.goal().Cell(2)->IsShown());
+    EXPECT_TRUE(flow.goal().Cell(1)->IsShown());
+    EXPECT_EQ(flow.goal().FlightsInAir(), 0u);
+    EXPECT_TRUE(flow.Active("Canvas/Start")) << "the word is not complete";
+}
+
 TEST_F(LevelFlowTest, ARestartInsideTheAdoptionDelayLeavesTheOldLevelAlone) {
     FlowScene flow(dir, TwoLevels());
     Ref<Level> old = flow.manager().CurrentLevel();
