@@ -163,6 +163,19 @@ TEST_F(RigidBodyTest, KinematicBodyGoesWhereItsTransformSaysAndPushesWithoutBein
     EXPECT_GT(ball->transform().position().x, paddle->transform().position().x + 0.7f);
 }
 
+TEST_F(RigidBodyTest, ABodyAsleepOnAFloorFallsWhenTheFloorIsMovedOrRemoved) {
+    BoxCollider* lowered = StaticBox("lowered", {0, -0.5f, 0}, {2, 1, 2});
+    BoxCollider* removed = StaticBox("removed", {5, -0.5f, 0}, {2, 1, 2});
+    Rigidbody* onLowered = Ball("on lowered", {0, 0.5f, 0}, 0.5f);
+    Rigidbody* onRemoved = Ball("on removed", {5, 0.5f, 0}, 0.5f);
+    Steps(200);  // long enough to fall asleep
+    lowered->transform().Translate({0, -1, 0});
+    removed->SetEnabled(false);
+    Steps(30);
+    EXPECT_LT(onLowered->transform().position().y, 0.0f);
+    EXPECT_LT(onRemoved->transform().position().y, 0.0f);
+}
+
 TEST_F(RigidBodyTest, ContinuousDetectionStopsSmallFastBodiesAtAThinWall) {
     StaticBox("wall", {0, 0, 1}, {4, 4, 0.02f});
     struct Case {

@@ -171,9 +171,8 @@ void BulletWorld::Add(btCollisionObject& object, BodyTag& tag) {
     if (tag.kind == BodyKind::Trigger) _triggers.push_back(&object);
 }
 
-void BulletWorld::Remove(btCollisionObject& object, bool forgetContacts) {
-    // Bodies resting on this one would sleep on in mid-air. (Static ones stay as they are: forced
-    // awake, they would be counted as moving.)
+void BulletWorld::WakeTouching(const btCollisionObject& object) {
+    // Static bodies stay as they are: forced awake, they would count as moving.
     for (int i = 0; i < _dispatcher->getNumManifolds(); ++i) {
         btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
         const btCollisionObject* other = nullptr;
@@ -181,6 +180,11 @@ void BulletWorld::Remove(btCollisionObject& object, bool forgetContacts) {
         else if (m->getBody1() == &object) other = m->getBody0();
         if (other && !other->isStaticObject()) const_cast<btCollisionObject*>(other)->activate(true);
     }
+}
+
+void BulletWorld::Remove(btCollisionObject& object, bool forgetContacts) {
+    // Bodies resting on this one would sleep on in mid-air.
+    WakeTouching(object);
     if (btRigidBody* body = btRigidBody::upcast(&object)) _world->removeRigidBody(body);
     else _world->removeCollisionObject(&object);
     std::erase(_triggers, &object);
@@ -195,7 +199,11 @@ void BulletWorld::Forget(std::uint64_t key) {
 }
 
 void BulletWorld::Moved(btCollisionObject& object) {
-    if (object.getBroadphaseHandle()) _world->updateSingleAabb(&object);
+    if (!object.getBroadphaseHandle()) return;
+    _world->updateSingleAabb(&object);
+    // Whatever sleeps on a floor that was moved by hand has to notice.
+    const BodyTag* tag = TagOf(&object);
+    if (object.isStaticOrKinematicObject() && tag && tag->kind != BodyKind::Trigger) WakeTouching(object);
 }
 
 std::size_t BulletWorld::objectCount() const { return static_cast<std::size_t>(_world->getNumCollisionObjects()); }

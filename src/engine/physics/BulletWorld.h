@@ -81,7 +81,8 @@ public:
     // Wakes whatever rested on the object. A rebuild that puts the same body back at once passes
     // forgetContacts = false, so a contact that goes on does not begin a second time.
     void Remove(btCollisionObject& object, bool forgetContacts = true);
-    // A static or trigger object was moved by hand: refresh its place in the broadphase.
+    // An object was moved by hand: refresh its place in the broadphase, and wake what rests on a
+    // static or kinematic one.
     void Moved(btCollisionObject& object);
 
     // One step of exactly dt seconds, then the contacts and trigger overlaps that began in it.
@@ -108,6 +109,7 @@ private:
     void GatherContacts();
     void GatherTriggers();
     void Forget(std::uint64_t key);
+    void WakeTouching(const btCollisionObject& object);
 
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
