@@ -20,17 +20,14 @@ constexpr int kGroupKinematic = btBroadphaseProxy::KinematicFilter;
 // their own after the step, which also sees static colliders that the broadphase never pairs.
 constexpr int kGroupTrigger = 1 << 6;
 
-// Surfaces that meet take the mean of their friction and of their bounciness.
-btScalar CombineMean(const btCollisionObject* a, const btCollisionObject* b, btScalar va, btScalar vb) {
-    (void)a;
-    (void)b;
-    return (va + vb) * btScalar(0.5);
-}
+// Surfaces that meet take the mean of their friction and of their bounciness (Bullet's own rule,
+// the product, makes two slippery-ish surfaces far too slippery). These hooks are Bullet globals:
+// every Bullet world in the process combines this way once a BulletWorld exists.
 btScalar CombinedFriction(const btCollisionObject* a, const btCollisionObject* b) {
-    return CombineMean(a, b, a->getFriction(), b->getFriction());
+    return (a->getFriction() + b->getFriction()) * btScalar(0.5);
 }
 btScalar CombinedRestitution(const btCollisionObject* a, const btCollisionObject* b) {
-    return CombineMean(a, b, a->getRestitution(), b->getRestitution());
+    return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
 }
 
 const BodyTag* TagOf(const btCollisionObject* o) { return o ? static_cast<const BodyTag*>(o->getUserPointer()) : nullptr; }
