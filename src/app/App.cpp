@@ -17,10 +17,19 @@
 namespace jw::app {
 namespace {
 
-// The first scene: --scene N, else build index 0. An empty scene when there is no build list, so
+// The first scene: --scene-file, else --scene N, else build index 0. An empty scene when there is no build list, so
 // a fresh checkout without content still opens its window.
-bool OpenFirstScene(Engine& engine, int requested) {
+bool OpenFirstScene(Engine& engine, int requested, const std::string& file) {
     SceneManager& scenes = engine.scenes();
+    if (!file.empty()) {
+        try {
+            scenes.LoadScenePathNow(file);
+        } catch (const std::exception& e) {
+            spdlog::error("{}", e.what());
+            return false;
+        }
+        return true;
+    }
     const int index = requested >= 0 ? requested : 0;
     if (index >= scenes.sceneCountInBuildSettings()) {
         if (requested >= 0) {
@@ -74,7 +83,7 @@ int RunApp(const Options& options) {
         return ok;
     };
     app.onShutdown = [] { render::RenderService::Get().Shutdown(); };
-    if (!OpenFirstScene(engine, options.scene)) return 1;
+    if (!OpenFirstScene(engine, options.scene, options.sceneFile)) return 1;
     return app.Run();
 }
 

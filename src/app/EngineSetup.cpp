@@ -18,6 +18,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiPass.h"
 #include "engine/ui/UiTypes.h"
+#include "game/showcase/ShowcaseTypes.h"
 
 namespace jw::app {
 namespace {
@@ -66,6 +67,7 @@ void InstallEngine(Engine& engine, const EngineSetupOptions& options) {
     render::RegisterRenderTypes(registry);
     physics::RegisterPhysicsTypes(registry);
     ui::RegisterUiTypes(registry);
+    game::RegisterShowcaseTypes(registry);
     audio::RegisterAudioTypes(registry);
     haptics::RegisterHapticsTypes(registry);
 

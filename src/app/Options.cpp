@@ -38,6 +38,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 std::string UsageText() {
     return "usage: jellyword [options]\n"
            "  --scene N            open the scene at build index N\n"
+           "  --scene-file FILE    open a scene file under content/ (e.g. scenes/showcase.json)\n"
            "  --level K            start the mechanic at level index K\n"
            "  --data-dir DIR       keep settings, logs and analytics in DIR\n"
            "  --headless           run without a window (tests, bots)\n"
@@ -76,6 +77,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--level") { if (!value(v) || !ParseNumber(v, o.level) || o.level < 0) return fail("--level takes a level index (0 or more)"); }
         else if (a == "--frames") { if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) return fail("--frames takes a count (0 or more)"); }
         else if (a == "--seed") { if (!value(v) || !ParseNumber(v, o.seed)) return fail("--seed takes a whole number"); }
+        else if (a == "--scene-file") { if (!value(o.sceneFile) || o.sceneFile.empty()) return fail("--scene-file takes a scene file such as scenes/showcase.json"); }
         else if (a == "--data-dir") { if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir takes a folder"); }
         else if (a == "--screenshot") { if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot takes a file name"); }
         else if (a == "--levels") {

@@ -11,6 +11,7 @@ namespace jw::app {
 
 struct Options {
     int scene = -1;                 // build index; -1 = the first scene
+    std::string sceneFile;          // a scene file under content/ instead (tests, the showcase)
     int level = -1;                 // level index to start at (testing)
     std::string dataDir;            // overrides the per-user data folder
     bool headless = false;
