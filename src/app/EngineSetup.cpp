@@ -11,13 +11,16 @@
 #include "engine/core/Engine.h"
 #include "engine/glyphs/GlyphLibrary.h"
 #include "engine/haptics/HapticsTypes.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/softbody/SoftBodies.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiPass.h"
 #include "engine/ui/UiTypes.h"
+#include "game/GameTypes.h"
 #include "game/showcase/ShowcaseTypes.h"
 
 namespace jw::app {
@@ -68,6 +71,7 @@ void InstallEngine(Engine& engine, const EngineSetupOptions& options) {
     physics::RegisterPhysicsTypes(registry);
     ui::RegisterUiTypes(registry);
     game::RegisterShowcaseTypes(registry);
+    game::RegisterGameTypes(registry);
     audio::RegisterAudioTypes(registry);
     haptics::RegisterHapticsTypes(registry);
 
@@ -84,6 +88,8 @@ void InstallEngine(Engine& engine, const EngineSetupOptions& options) {
     // Headless runs replay exactly: their sound is timed by the game's clock, never a device's.
     if (!options.audio) engine.Service<audio::AudioDevice>().Reopen({audio::AudioDevice::Options::Output::None});
 
+    softbody::SoftBodies::Install(engine);  // steps before the rigid bodies
+    physics::Physics::Install(engine);
     analytics::AnalyticsSystems::Install(engine);
     // The UI draws over the world, into the renderer's 2D pass.
     render::RenderService::Get().AddOverlay(100, [&engine](render::ScreenPass& pass, render::Font* font) {
