@@ -86,7 +86,8 @@ void InstallEngine(Engine& engine, const EngineSetupOptions& options) {
     });
 
     // Headless runs replay exactly: their sound is timed by the game's clock, never a device's.
-    if (!options.audio) engine.Service<audio::AudioDevice>().Reopen({audio::AudioDevice::Options::Output::None});
+    audio::AudioDevice::SetEngineOutput(options.audio ? audio::AudioDevice::Options::Output::Default
+                                                      : audio::AudioDevice::Options::Output::None);
 
     softbody::SoftBodies::Install(engine);  // steps before the rigid bodies
     physics::Physics::Install(engine);

@@ -18,8 +18,15 @@ double SteadySeconds() {
 
 }  // namespace
 
+namespace {
+AudioDevice::Options::Output g_engineOutput = AudioDevice::Options::Output::Default;
+}
+
+void AudioDevice::SetEngineOutput(Options::Output output) { g_engineOutput = output; }
+
 AudioDevice::AudioDevice(Engine& engine) {
     Options options;
+    options.output = g_engineOutput;
     Engine* e = &engine;
     options.clock = [e] { return e->time().unscaledTime; };
     Open(std::move(options));

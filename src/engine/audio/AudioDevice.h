@@ -28,6 +28,10 @@ public:
     explicit AudioDevice(Options options);
     ~AudioDevice() override;
 
+    // What the engine's device opens when it is first asked for: a headless run sets None before
+    // any sound is made, so it never touches the sound card and its sound follows the game clock.
+    static void SetEngineOutput(Options::Output output);
+
     // Closes the current output and opens another (a headless run asks for none); without a clock
     // in `options` the current one is kept. Voices made before stay with the closed output and
     // fall silent, so call this before any sound is made. Master volume and pause carry over.
