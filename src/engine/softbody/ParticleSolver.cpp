@@ -15,7 +15,7 @@ constexpr float kTwoPi = 6.28318530718f;
 constexpr float kMaxDeformation = 0.5f;
 constexpr float kInvLog4 = 0.72134752f;
 // Extra reach of the kept pair list, in particle radii.
-constexpr float kSkin = 0.8f;
+constexpr float kSkin = 1.2f;
 
 inline glm::vec3 V3(const glm::vec4& v) { return glm::vec3(v.x, v.y, v.z); }
 inline glm::vec4 V4(const glm::vec3& v) { return glm::vec4(v.x, v.y, v.z, 0.0f); }
@@ -494,6 +494,8 @@ void ParticleSolver::Step(float dt) {
     }
     const float pairMargin = std::max(_settings.collisionMargin, _settings.contactReportMargin);
 
+    // Velocities are settled at a step boundary: the list must also cover this step's travel.
+    if (_listValid && ListDrift() + _lastMaxSpeed * dt > 0.5f * kSkin * _maxRadius) _listValid = false;
     for (int sub = 0; sub < n; ++sub) {
         const float t0 = static_cast<float>(sub) / static_cast<float>(n);
         const float t1 = static_cast<float>(sub + 1) / static_cast<float>(n);
@@ -504,10 +506,11 @@ void ParticleSolver::Step(float dt) {
         // its list for as long as it rests.
         const float skin = kSkin * _maxRadius;
         Predict(h, t0, t1);
+        bool built = false;
         if (!_listValid) {
             FindParticlePairs(pairMargin + skin);
-            _listPos.assign(_pos.begin(), _pos.end());
             _listValid = true;
+            built = true;
         }
         FindColliderContacts();
         for (int it = 0; it < _settings.iterations; ++it) {
@@ -516,9 +519,11 @@ void ParticleSolver::Step(float dt) {
             SolveColliderContacts(h);
         }
         UpdateVelocities(h);
-        // Judged where the substep left the particles: how hard the constraints pushed them
-        // back and forth inside the substep does not matter, only where they ended up.
-        if (ListDrift() + MaxSpeed() * h > 0.5f * kSkin * _maxRadius) _listValid = false;
+        // Drift is judged from where the substeps leave the particles: how hard shape and
+        // contacts push a loaded particle to and fro inside a substep does not matter, only
+        // where it ends up.
+        if (built) _listPos.assign(_pos.begin(), _pos.end());
+        else if (ListDrift() > 0.5f * skin) _listValid = false;
     }
     SettleParticles(dt, holdSpeed);
     EndStep(dt);
