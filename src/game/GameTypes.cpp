@@ -6,7 +6,6 @@
 #include "game/core/JellyLetter.h"
 #include "game/core/LetterSpawner.h"
 #include "game/core/MergeCollider.h"
-#include "game/core/SoftBodyStandIn.h"
 #include "game/core/SpawnPoint.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/CameraShake.h"
@@ -42,8 +41,33 @@
 #include "game/levels/obstacles/IceLetterContainer.h"
 #include "game/mechanics/AimLine.h"
 #include "game/mechanics/FirstLetterMover.h"
+#include "game/mechanics/FourthLetterMover.h"
 #include "game/mechanics/GameButton.h"
+#include "game/mechanics/PhysicObject.h"
+#include "game/mechanics/Projection.h"
+#include "game/mechanics/RopePoint.h"
+#include "game/mechanics/SecondLetterMover.h"
+#include "game/mechanics/StaticObstacle.h"
+#include "game/mechanics/ThirdLetterMover.h"
+#include "game/mechanics/ThrowerAimLine.h"
 #include "game/mechanics/ThrowingRope.h"
+#include "game/stage/FlowRow.h"
+#include "game/stage/ViewFit.h"
+#include "game/stage/VisibleWith.h"
+#include "game/stage/WordRow.h"
+#include "game/shell/Balance.h"
+#include "game/shell/BtnSound.h"
+#include "game/shell/BtnVibro.h"
+#include "game/shell/CanvasButtons.h"
+#include "game/shell/CanvasScreens.h"
+#include "game/shell/CanvasUIMediator.h"
+#include "game/shell/FadingPanel.h"
+#include "game/shell/MechanicsPicker.h"
+#include "game/shell/SafeArea.h"
+#include "game/shell/ShellPictures.h"
+#include "game/shell/TutorialManager.h"
+#include "game/shell/Wallet.h"
+#include "engine/assets/AssetRegistry.h"
 
 namespace jw::game {
 
@@ -53,8 +77,6 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<JellyLetter>();
     registry.Register<JellyCollisionHandler>();
     registry.Register<MergeCollider>();
-    registry.Register<StandInSolver>();
-    registry.Register<StandInSoftBody>();
     registry.Register<Destroyable>();
     registry.Register<Box>();
     registry.Register<Glass>();
@@ -64,7 +86,19 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<GameButton>();
     registry.Register<FirstLetterMover>();
     registry.Register<AimLine>();
+    registry.Register<ViewFit>();
+    registry.Register<WordRow>();
+    registry.Register<FlowRow>();
+    registry.Register<VisibleWith>();
     registry.Register<ThrowingRope>();
+    registry.Register<RopePoint>();
+    registry.Register<ThrowerAimLine>();
+    registry.Register<SecondLetterMover>();
+    registry.Register<ThirdLetterMover>();
+    registry.Register<Projection>();
+    registry.Register<PhysicObject>();
+    registry.Register<StaticObstacle>();
+    registry.Register<FourthLetterMover>();
     registry.Register<AllAnalytics>();
     registry.Register<AudioManager>();
     registry.Register<CameraShake>();
@@ -92,6 +126,18 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<UILetter>();
     registry.Register<WinScreen>();
     registry.Register<Word>();
+    registry.Register<CanvasScreens>();
+    registry.Register<CanvasButtons>();
+    registry.Register<CanvasUIMediator>();
+    registry.Register<MechanicsPicker>();
+    registry.Register<SafeArea>();
+    registry.Register<Wallet>();
+    registry.Register<Balance>();
+    registry.Register<TutorialManager>();
+    registry.Register<FadingPanel>();
+    registry.Register<BtnSound>();
+    registry.Register<BtnVibro>();
+    if (Engine::Exists()) ShellPictures::Register(assets::AssetRegistry::Get());
 }
 
 }  // namespace jw::game

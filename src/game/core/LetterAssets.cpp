@@ -22,12 +22,4 @@ void LetterAssets::Register(assets::AssetRegistry& registry) {
     }
 }
 
-std::shared_ptr<const softbody::ParticleBlueprint> LetterAssets::BlueprintOf(const MeshData* mesh) {
-    if (!mesh) return nullptr;
-    const glyphs::GlyphLibrary& library = Library();
-    for (char c : glyphs::GlyphLibrary::Characters())
-        if (library.Has(c) && library.Mesh(c).get() == mesh) return library.Blueprint(c);
-    return nullptr;
-}
-
 }  // namespace jw::game

@@ -32,8 +32,6 @@ public:
     static const glyphs::GlyphLibrary& Library();
     // Registers every character's mesh and blueprint under its asset name.
     static void Register(assets::AssetRegistry& registry);
-    // The blueprint whose skin is this mesh, or null for a mesh that is no letter's.
-    static std::shared_ptr<const softbody::ParticleBlueprint> BlueprintOf(const MeshData* mesh);
 };
 
 }  // namespace jw::game

@@ -12,7 +12,10 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "game/core/SoftBodyStandIn.h"
+#include "engine/softbody/ColliderAdapter.h"
+#include "engine/softbody/SoftBodyActor.h"
+#include "engine/softbody/SoftBodySkinner.h"
+#include "engine/softbody/SoftBodySolver.h"
 #include "game/levels/TextLabel.h"
 
 namespace jw::game::letter_parts {
@@ -42,53 +45,60 @@ glm::vec3 Gravity() { return physics::Physics::gravity(); }
 
 // --- the solver --------------------------------------------------------------------------------
 
-Component* FindSolver(GameObject& root) { return root.GetComponentInChildren<StandInSolver>(); }
+Component* FindSolver(GameObject& root) { return root.GetComponentInChildren<softbody::SoftBodySolver>(); }
 
-Component* SolverOn(GameObject& go) { return go.GetComponent<StandInSolver>(); }
+Component* SolverOn(GameObject& go) { return go.GetComponent<softbody::SoftBodySolver>(); }
 
-Component* FindSceneSolver(const Scene& scene) { return scene.FindObjectOfType<StandInSolver>(); }
+Component* FindSceneSolver(const Scene& scene) { return scene.FindObjectOfType<softbody::SoftBodySolver>(); }
 
 int SubscribeContacts(Component& solver, ContactListener listener) {
-    return dynamic_cast<StandInSolver&>(solver).Subscribe(std::move(listener));
+    return dynamic_cast<softbody::SoftBodySolver&>(solver).AddContactListener(
+        [listener = std::move(listener)](softbody::SoftBodySolver& sender, const softbody::ContactReport& report) {
+            listener(&sender, report);
+        });
 }
 
-void UnsubscribeContacts(Component& solver, int id) { dynamic_cast<StandInSolver&>(solver).Unsubscribe(id); }
+void UnsubscribeContacts(Component& solver, int id) {
+    dynamic_cast<softbody::SoftBodySolver&>(solver).RemoveContactListener(id);
+}
 
-GameObject* ParticleOwner(Component* solver, const softbody::ContactReport& report, std::int32_t particle) {
-    auto* s = dynamic_cast<StandInSolver*>(solver);
-    StandInSoftBody* body = s ? s->OwnerOf(report, particle) : nullptr;
-    return body ? &body->gameObject() : nullptr;
+GameObject* ParticleOwner(Component* solver, const softbody::ContactReport&, std::int32_t particle) {
+    auto* s = dynamic_cast<softbody::SoftBodySolver*>(solver);
+    softbody::SoftBodyActor* actor = s ? s->ActorOfParticle(particle) : nullptr;
+    return actor ? &actor->gameObject() : nullptr;
 }
 
 // --- the soft body -----------------------------------------------------------------------------
 
-Component* Actor(GameObject& letter) { return letter.GetComponent<StandInSoftBody>(); }
+// The actor is the soft-body component itself: one component that the letter switches on and off.
+Component* Actor(GameObject& letter) { return letter.GetComponent<softbody::SoftBodyActor>(); }
 
-Component* Softbody(GameObject& letter) { return letter.GetComponent<StandInSoftBody>(); }
+Component* Softbody(GameObject& letter) { return letter.GetComponent<softbody::SoftBodyActor>(); }
 
-// The stand-in draws the rest mesh where the body is; it has no skinner of its own.
-Component* Skinner(GameObject&) { return nullptr; }
+Component* Skinner(GameObject& letter) { return letter.GetComponent<softbody::SoftBodySkinner>(); }
 
 void SetEnabled(Component* component, bool enabled) {
     if (component) component->SetEnabled(enabled);
 }
 
-bool ActorInSolver(Component& actor) { return dynamic_cast<StandInSoftBody&>(actor).solver() != nullptr; }
+bool ActorInSolver(Component& actor) { return dynamic_cast<softbody::SoftBodyActor&>(actor).inSolver(); }
 
 softbody::ParticleSolver& SolverData(Component& actor) {
-    return Ref<StandInSolver>(dynamic_cast<StandInSoftBody&>(actor).solver())->solver();
+    return Ref<softbody::SoftBodySolver>(dynamic_cast<softbody::SoftBodyActor&>(actor).solver())->solver();
 }
 
 std::vector<std::uint32_t> ActorParticles(Component& actor) {
-    const softbody::ParticleRange range = dynamic_cast<StandInSoftBody&>(actor).Particles();
+    const softbody::ParticleRange range = dynamic_cast<softbody::SoftBodyActor&>(actor).particles();
     std::vector<std::uint32_t> out(range.count);
     for (std::uint32_t i = 0; i < range.count; ++i) out[i] = range.first + i;
     return out;
 }
 
-// The stand-in solver takes every live collider of its scene as it is, so there is nothing to add.
-void AddColliderAdapter(GameObject&, Component&) {}
-void RemoveColliderAdapter(GameObject&) {}
+void AddColliderAdapter(GameObject& go, Component& collider) {
+    go.AddComponent<softbody::ColliderAdapter>()->SetSourceCollider(&dynamic_cast<physics::Collider&>(collider));
+}
+
+void RemoveColliderAdapter(GameObject& go) { DestroyIfPresent<softbody::ColliderAdapter>(go); }
 
 // --- rendering ---------------------------------------------------------------------------------
 

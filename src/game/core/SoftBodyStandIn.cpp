@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/glyphs/GlyphLibrary.h"
 #include "game/core/LetterAssets.h"
 
 namespace jw::game {
@@ -44,6 +45,14 @@ private:
     int _id = 0;
     std::vector<Ref<StandInSolver>> _solvers;
 };
+
+std::shared_ptr<const softbody::ParticleBlueprint> BlueprintOf(const MeshData* mesh) {
+    if (!mesh) return nullptr;
+    const glyphs::GlyphLibrary& library = LetterAssets::Library();
+    for (char c : glyphs::GlyphLibrary::Characters())
+        if (library.Has(c) && library.Mesh(c).get() == mesh) return library.Blueprint(c);
+    return nullptr;
+}
 
 softbody::ColliderShape ShapeOf(const physics::ColliderGeometry& g, float toFrame) {
     switch (g.kind) {
@@ -103,7 +112,7 @@ softbody::Pose StandInSolver::PoseOf(const Transform& t) const {
 bool StandInSolver::Join(StandInSoftBody& body) {
     if (_actors.count(body.Id())) return true;
     const auto* skinned = body.GetComponent<render::SkinnedMeshRenderer>();
-    const auto blueprint = LetterAssets::BlueprintOf(skinned ? skinned->sharedMesh().get() : nullptr);
+    const auto blueprint = BlueprintOf(skinned ? skinned->sharedMesh().get() : nullptr);
     if (!blueprint) return false;
     softbody::ActorSettings settings;
     settings.stiffness = body.stiffness();

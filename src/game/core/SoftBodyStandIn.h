@@ -1,8 +1,12 @@
 #pragma once
-// Stand-in until the softbody module's components land: a solver component whose object's local
-// space is the solver frame, stepped with the soft bodies of the frame, and the soft body of a
-// letter in it. The soft body follows its particles (centre and best-fit rotation) but does not
-// skin its mesh; engine colliders of the scene collide with the particles one way.
+// Left over from before the softbody module's components landed; the game itself now uses
+// softbody::SoftBodySolver, SoftBodyActor, SoftBodySkinner and ColliderAdapter (see the letter
+// templates and tests/game/core/LetterRig.cpp). Only the flow tests still name these two; once
+// FlowScene builds its letters from content/templates/letters and its solver from SoftBodySolver,
+// delete this pair. It is not registered with the game's types.
+//
+// A solver component whose object's local space is the solver frame, and a letter's soft body in
+// it, found from the mesh its renderer shows; engine colliders collide with the particles one way.
 
 #include <cstdint>
 #include <functional>

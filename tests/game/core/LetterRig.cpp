@@ -13,6 +13,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/TextMesh.h"
+#include "engine/softbody/SoftBodies.h"
+#include "engine/ui/EventSystem.h"
 #include "game/GameTypes.h"
 #include "game/core/LetterAssets.h"
 
@@ -63,7 +65,8 @@ json SceneJson(const RigOptions& o) {
               {{"name", "Floor"},
                {"layer", 6},
                {"transform", {{"position", Vec({0, -0.5f, 0})}}},
-               {"components", {{{"type", "BoxCollider"}, {"fields", {{"_size", Vec({60, 1, 60})}}}}}}},
+               {"components",
+                {{{"type", "BoxCollider"}, {"fields", {{"_size", Vec({60, 1, 60})}}}}, {{"type", "ColliderAdapter"}}}}},
               {{"name", "Effects"},
                {"children",
                 {{{"name", "Burst"}, {"components", {{{"type", "ParticleSystem"}}}}},
@@ -108,7 +111,7 @@ json SceneJson(const RigOptions& o) {
                   {"children",
                    {Point("Park", {4, 6, 2}), Point("Aim", {0, 6, 0}), Point("Left", {-3, 6, 0}),
                     Point("Right", {3, 6, 0})}}},
-                 {{"name", "Solver"}, {"components", {{{"type", "StandInSolver"}}, {{"type", "JellyCollisionHandler"}}}}},
+                 {{"name", "Solver"}, {"components", {{{"type", "SoftBodySolver"}}, {{"type", "JellyCollisionHandler"}}}}},
                  {{"name", "Moves"}, {"components", {{{"type", "TextMesh"}}}}}}}},
               {{"name", "Cells"},
                {"transform", {{"position", Vec({0, 40, 0})}}},
@@ -136,12 +139,14 @@ LetterRig::LetterRig(const RigOptions& options) : _engine(std::make_unique<Engin
     render::RegisterRenderTypes(registry);
     render::RegisterRenderAssets(assets::AssetRegistry::Get());
     physics::Physics::Install(*_engine);
+    softbody::SoftBodies::Install(*_engine);
     RegisterGameTypes(registry);
     registry.Register<TestMover>();
     LetterAssets::Register(assets::AssetRegistry::Get());
     physics::Physics::SetGravity(options.gravity);
     _engine->SetRenderingEnabled(false);
     input::Screen::Get().SetSize(540, 960);
+    ui::EventSystem::Get();
 
     _scene = &_engine->scenes().CreateScene("letters");
     _engine->scenes().SetActiveScene(*_scene);
@@ -175,7 +180,8 @@ json LetterRig::Obstacle(const std::string& type, const std::string& name, glm::
         {"children",
          {{{"name", "Unbroken"},
            {"tag", "breakable"},
-           {"components", {{{"type", "BoxCollider"}, {"fields", {{"_size", Vec({1.2f, 1.2f, 1.2f})}}}}}}},
+           {"components",
+            {{{"type", "BoxCollider"}, {"fields", {{"_size", Vec({1.2f, 1.2f, 1.2f})}}}}, {{"type", "ColliderAdapter"}}}}},
           broken}}};
     if (frozenLetter) obstacle["children"].push_back(LetterObject(frozenLetter, "Frozen", {0, 0, 0}));
     return obstacle;
@@ -184,7 +190,7 @@ json LetterRig::Obstacle(const std::string& type, const std::string& name, glm::
 LetterSpawner& LetterRig::spawner() const { return The<LetterSpawner>(*_scene, "spawner"); }
 TestMover& LetterRig::mover() const { return The<TestMover>(*_scene, "mover"); }
 JellyCollisionHandler& LetterRig::handler() const { return The<JellyCollisionHandler>(*_scene, "contact handler"); }
-StandInSolver& LetterRig::solver() const { return The<StandInSolver>(*_scene, "solver"); }
+softbody::SoftBodySolver& LetterRig::solver() const { return The<softbody::SoftBodySolver>(*_scene, "solver"); }
 ScreenSwithcer& LetterRig::switcher() const { return The<ScreenSwithcer>(*_scene, "screen switcher"); }
 Level& LetterRig::level() const { return The<Level>(*_scene, "level"); }
 LevelGoalText& LetterRig::goal() const { return The<LevelGoalText>(*_scene, "goal word"); }

@@ -18,7 +18,7 @@
 #include "game/core/JellyCollisionHandler.h"
 #include "game/core/JellyLetter.h"
 #include "game/core/LetterSpawner.h"
-#include "game/core/SoftBodyStandIn.h"
+#include "engine/softbody/SoftBodySolver.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelGoalText.h"
 #include "game/levels/ScreenSwithcer.h"
@@ -59,7 +59,7 @@ public:
     LetterSpawner& spawner() const;
     TestMover& mover() const;
     JellyCollisionHandler& handler() const;
-    StandInSolver& solver() const;
+    softbody::SoftBodySolver& solver() const;
     LevelGoalText& goal() const;
     ScreenSwithcer& switcher() const;
     Level& level() const;

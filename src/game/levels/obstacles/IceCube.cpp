@@ -10,7 +10,13 @@
 
 namespace jw::game {
 
-void IceCube::OnEnable() { _jellyLetter = gameObject().GetComponentInChildren<JellyLetter>(); }
+void IceCube::OnEnable() {
+    _jellyLetter = gameObject().GetComponentInChildren<JellyLetter>();
+    // A soft body outside the solver's object would still join the scene's solver; the frozen
+    // letter must stay put in its cube until it is freed, so its soft body waits switched off.
+    if (JellyLetter* letter = _jellyLetter.Get(); letter && !letter->IsSquishDiactivate())
+        letter_parts::SetEnabled(letter_parts::Softbody(letter->gameObject()), false);
+}
 
 void IceCube::OnCollision() {
     if (_isFirstMechanics) return;
@@ -33,6 +39,7 @@ void IceCube::InitLetter() {
     spawner.SpawnedLetter().emplace_back(&letter);
     const int grade = spawner.GradeOfMesh(letter.SharedMesh().get());
     letter.transform().SetParent(&solver.transform(), true);
+    letter_parts::SetEnabled(letter_parts::Softbody(letter.gameObject()), true);
     letter.Init(false, grade, &spawner, spawner.ThrowingRope(), false, spawner.JellyEffectDuration(),
                 spawner.FreezeRotation());
     const char16_t character = Alphabet::CharacterOf(grade);

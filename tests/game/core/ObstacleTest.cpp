@@ -1,0 +1,116 @@
+// Breakable obstacles on the letter rig: the looks swap, the pieces shrink away once, the merge's
+// trigger sphere breaks what it reaches in every mechanic, and a broken ice cube frees its letter.
+
+#include <gtest/gtest.h>
+
+#include "LetterRig.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/levels/obstacles/BreakParts.h"
+#include "game/levels/obstacles/Box.h"
+#include "game/levels/obstacles/IceCube.h"
+
+namespace jw::game::test {
+namespace {
+
+int PiecesLeft(LetterRig& rig, const std::string& obstacle) {
+    return static_cast<int>(rig.Find("Level/" + obstacle + "/Broken").GetComponentsInChildren<BreakParts>(true).size());
+}
+
+TEST(Obstacles, ABrokenBoxTakesItsPlaceAndItsPiecesShrinkAwayOnce) {
+    RigOptions o;
+    o.levelChildren = {LetterRig::Obstacle("Box", "Crate", {2, 1, 3}, 3)};
+    LetterRig rig(o);
+    rig.Run(0.04f);
+    GameObject& intact = rig.Find("Level/Crate/Unbroken");
+    GameObject& broken = rig.Find("Level/Crate/Broken");
+    intact.transform().SetPosition({2.5f, 1.2f, 3});
+    intact.transform().SetEulerAngles({0, 0, 30});
+    Box& box = *rig.Find("Level/Crate").GetComponent<Box>();
+
+    box.Break();
+    EXPECT_FALSE(intact.activeSelf());
+    EXPECT_TRUE(broken.activeSelf());
+    EXPECT_NEAR(glm::distance(broken.transform().position(), glm::vec3(2.5f, 1.2f, 3)), 0.0f, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(broken.transform().rotation(), intact.transform().rotation())), 1.0f, 1e-5f);
+    rig.Run(1.0f);
+    box.Break();  // the pieces already on their way ignore a second call
+    Transform& piece = rig.Find("Level/Crate/Broken/Piece0").transform();
+    EXPECT_NEAR(piece.localScale().x, 0.55f, 0.03f);
+    rig.Run(0.96f);
+    EXPECT_NEAR(piece.localScale().x, 0.1f, 0.03f);
+    rig.Run(0.08f);
+    EXPECT_EQ(PiecesLeft(rig, "Crate"), 0);
+}
+
+TEST(Obstacles, TheMergeSphereBreaksWhatItReachesInEveryMechanicAndNothingFarther) {
+    for (int mechanics : {1, 2}) {
+        RigOptions o;
+        o.mechanics = mechanics;
+        o.gravity = {0, 0, 0};
+        o.levelChildren = {LetterRig::Obstacle("Box", "Near", {3.2f, 10, 0}),
+                           LetterRig::Obstacle("Glass", "Far", {-4.5f, 10, 0})};
+        LetterRig rig(o);
+        rig.StartLevel();
+        rig.Run(0.04f);
+        JellyLetter& a = rig.Spawn('E', {-0.6f, 10, 0});
+        JellyLetter& b = rig.Spawn('E', {0.6f, 10, 0});
+        rig.spawner().MergeLetters(5, &a, &b, glm::vec3(0.0f));
+        a.NotEnableToCollide();
+        b.NotEnableToCollide();
+        rig.Run(0.3f);
+        // The near box's collider comes within 3 units of the new letter, the far pane's does not.
+        EXPECT_FALSE(rig.Find("Level/Near/Unbroken").activeSelf()) << mechanics;
+        rig.Run(1.0f);
+        EXPECT_TRUE(rig.Find("Level/Far/Unbroken").activeSelf()) << mechanics;
+    }
+}
+
+TEST(Obstacles, ABrokenIceCubeFreesItsLetterIntoPlay) {
+    RigOptions o;
+    o.goalWord = "CCX";
+    o.mechanics = 2;
+    o.levelChildren = {LetterRig::Obstacle("IceCube", "Ice", {0, 2, 0}, 2, 'C')};
+    LetterRig rig(o);
+    rig.StartLevel();
+    rig.Run(0.5f);
+    JellyLetter& frozen = *rig.Find("Level/Ice/Frozen").GetComponent<JellyLetter>();
+    const auto before = rig.Spawned();
+    EXPECT_EQ(std::find(before.begin(), before.end(), &frozen), before.end());
+    const glm::vec3 heldAt = frozen.transform().position();
+    rig.Run(0.5f);
+    EXPECT_EQ(frozen.transform().position(), heldAt) << "a frozen letter is not simulated";
+
+    rig.Find("Level/Ice").GetComponent<IceCube>()->Break();
+    const auto spawned = rig.Spawned();
+    EXPECT_NE(std::find(spawned.begin(), spawned.end(), &frozen), spawned.end());
+    EXPECT_EQ(frozen.ID(), 2);
+    EXPECT_EQ(&frozen.transform().parent()->gameObject(), &rig.Find("Spawner/Solver"));
+    EXPECT_TRUE(rig.goal().IsOpened(0));
+    EXPECT_TRUE(rig.goal().IsOpened(1));
+    EXPECT_EQ(rig.goal().FlightsInAir(), 2u) << "both C cells, each with its own flight";
+    EXPECT_FALSE(frozen.IsSquishDiactivate());
+    rig.Run(0.5f);
+    EXPECT_LT(frozen.transform().position().y, heldAt.y) << "free, it falls";
+    rig.Run(2.4f);
+    EXPECT_FALSE(frozen.IsSquishDiactivate());
+    rig.Run(0.2f);
+    EXPECT_TRUE(frozen.IsSquishDiactivate()) << "rigid after its jelly effect";
+    EXPECT_NE(frozen.GetComponent<physics::Rigidbody>(), nullptr);
+}
+
+TEST(Obstacles, AnIceCubeWithoutALetterOnlySwapsItsLooks) {
+    RigOptions o;
+    o.mechanics = 2;
+    o.levelChildren = {LetterRig::Obstacle("IceCube", "Ice", {0, 2, 0}, 1)};
+    LetterRig rig(o);
+    rig.StartLevel();
+    rig.Run(0.5f);
+    const std::size_t letters = rig.Spawned().size();
+    rig.Find("Level/Ice").GetComponent<IceCube>()->OnCollision();
+    EXPECT_FALSE(rig.Find("Level/Ice/Unbroken").activeSelf());
+    EXPECT_EQ(rig.Spawned().size(), letters);
+}
+
+}  // namespace
+}  // namespace jw::game::test
