@@ -1,0 +1,265 @@
+#include "game/levels/checker/LevelChecker.h"
+
+#include <algorithm>
+#include <ostream>
+#include <system_error>
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/assets/LoadError.h"
+#include "engine/assets/SceneFile.h"
+#include "engine/assets/TemplateLibrary.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Scene.h"
+#include "game/core/Alphabet.h"
+#include "game/core/JellyLetter.h"
+#include "game/core/LetterSpawner.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelCheck.h"
+#include "game/levels/LevelSettings.h"
+#include "game/levels/TextCase.h"
+#include "game/levels/checker/LevelPuzzle.h"
+#include "game/levels/obstacles/IceCube.h"
+
+namespace jw::game {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Shown(char16_t c) { return "'" + TextCase::ToUtf8(std::u16string(1, c)) + "'"; }
+
+// The template name of a file inside the library's folder ("levels/drop/01"), if it has one.
+std::optional<std::string> TemplateNameOf(const fs::path& file, const fs::path& libraryDir) {
+    std::error_code ec;
+    const fs::path full = fs::weakly_canonical(file, ec);
+    const fs::path lib = fs::weakly_canonical(libraryDir, ec);
+    if (ec) return std::nullopt;
+    const fs::path rel = full.lexically_relative(lib);
+    if (rel.empty() || *rel.begin() == "..") return std::nullopt;
+    std::string name = rel.generic_string();
+    if (name.size() < 5 || name.compare(name.size() - 5, 5, ".json") != 0) return std::nullopt;
+    name.resize(name.size() - 5);
+    if (!assets::TemplateLibrary::IsValidName(name)) return std::nullopt;
+    return name;
+}
+
+std::vector<fs::path> LevelFiles(const fs::path& where, std::vector<std::string>& errors) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    if (fs::is_regular_file(where, ec)) return {where};
+    if (!fs::is_directory(where, ec)) {
+        errors.push_back(where.string() + ": expected a folder of level templates or one template file");
+        return files;
+    }
+    for (fs::recursive_directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
+    if (ec) errors.push_back(where.string() + ": " + ec.message());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace
+
+LevelChecker::LevelChecker(Engine& engine) : _engine(engine) {}
+
+LevelChecker::~LevelChecker() {
+    SceneManager& scenes = _engine.scenes();
+    if (_scratch) scenes.UnloadScene(*_scratch);
+}
+
+const LetterSpawner* LevelChecker::Spawner() {
+    if (_spawnerSought) return _spawner;
+    _spawnerSought = true;
+    SceneManager& scenes = _engine.scenes();
+    // The scene's own spawner decides which grades have letters, exactly as in play.
+    for (const std::string& path : scenes.buildList()) {
+        Scene& scene = scenes.CreateDormantScene("check:" + path);
+        try {
+            assets::SceneFile::Load(scene, path);
+        } catch (const std::exception& e) {
+            spdlog::warn("level check: {}", e.what());
+        }
+        if (const LetterSpawner* s = scene.FindObjectOfType<LetterSpawner>(true)) {
+            _scratch = &scene;
+            _spawner = s;
+            _spawnerSource = assets::SceneFile::DisplayName(assets::SceneFile::Resolve(path));
+            return _spawner;
+        }
+        scenes.UnloadScene(scene);
+    }
+    // No scene to ask: one letter per character of the table, as content/templates/letters has.
+    std::string list;
+    int last = 0;
+    for (const auto& [c, grade] : Alphabet::Letters()) last = std::max(last, grade);
+    auto& library = assets::TemplateLibrary::Get();
+    for (int g = 0; g <= last; ++g) {
+        const char16_t c = Alphabet::CharacterOf(g);
+        const std::string name = c ? "letters/" + TextCase::ToUtf8(std::u16string(1, c)) : std::string();
+        list += (g ? "," : "") + (c && library.Exists(name) ? "\"asset:template/" + name + "\"" : std::string("null"));
+    }
+    Scene& scene = scenes.CreateDormantScene("check:letters");
+    try {
+        assets::SceneFile::LoadText(
+            scene, R"({"objects":[{"name":"Spawner","components":[{"type":"LetterSpawner","fields":{"_jellyLetters":[)" +
+                       list + "]}}]}]}",
+            "level-check");
+        _scratch = &scene;
+        _spawner = scene.FindObjectOfType<LetterSpawner>(true);
+        _spawnerSource = "content/templates/letters";
+    } catch (const std::exception& e) {
+        spdlog::error("level check: no letter templates: {}", e.what());
+        scenes.UnloadScene(scene);
+    }
+    return _spawner;
+}
+
+LevelChecker::Row LevelChecker::CheckFile(const fs::path& file) {
+    Row row;
+    row.file = assets::SceneFile::DisplayName(file);
+    const LetterSpawner* spawner = Spawner();
+    if (!spawner) row.errors.push_back("no letter templates to check against (no spawner in the build list's scenes)");
+
+    SceneManager& scenes = _engine.scenes();
+    auto& library = assets::TemplateLibrary::Get();
+    Scene* own = nullptr;
+    GameObject* root = nullptr;
+    try {
+        if (auto name = TemplateNameOf(file, library.directory())) {
+            root = &library.Load(*name);
+        } else {
+            own = &scenes.CreateDormantScene("check:" + file.string());
+            own->SetPath(file.string());
+            root = &assets::SceneFile::LoadTemplate(*own, file.string());
+        }
+    } catch (const std::exception& e) {
+        row.errors.push_back(e.what());
+    }
+    struct Unload {
+        SceneManager& scenes;
+        Scene* scene;
+        ~Unload() {
+            if (scene) scenes.UnloadScene(*scene);
+        }
+    } unload{scenes, own};
+    if (!root) return row;
+
+    const Level* level = root->GetComponent<Level>();
+    const LevelSettings* settings = root->GetComponent<LevelSettings>();
+    if (!level) {
+        row.errors.push_back(assets::LoadError::Format({row.file, root->Path(), Level::kTypeName, {}},
+                                                       "expected a Level on the root of a level template"));
+    } else {
+        for (std::string& p : LevelCheck::Problems(*level, spawner)) row.errors.push_back(std::move(p));
+    }
+    if (!settings) return row;
+    row.goalWord = settings->goalWordText();
+    row.moveCount = settings->MoveCount();
+    row.spawnSequence = settings->spawnSequenceText();
+
+    auto hasTemplate = [spawner](int grade) {
+        return spawner ? spawner->HasTemplate(grade) : Alphabet::CharacterOf(grade) != u'\0';
+    };
+    LevelPuzzle puzzle;
+    puzzle.goalWord = settings->GetGoalWord();
+    puzzle.moveCount = settings->MoveCount();
+    puzzle.spawnSequence = settings->GetSpawnSequence();
+
+    // The spawner turns a character outside the table into an 'A' without a word; here it is a
+    // fault of the level.
+    const assets::LoadLocation sequenceField{row.file, root->Path(), LevelSettings::kTypeName, "_spawnSequence"};
+    for (std::size_t i = 0; i < puzzle.spawnSequence.size(); ++i) {
+        const char16_t c = puzzle.spawnSequence[i];
+        const std::string at = Shown(c) + " at " + std::to_string(i);
+        if (!Alphabet::Contains(c))
+            row.errors.push_back(assets::LoadError::Format(sequenceField, "expected letters A-Z or digits 0-9, got " + at));
+        else if (!hasTemplate(Alphabet::GradeByKey(c)))
+            row.errors.push_back(assets::LoadError::Format(sequenceField, "no letter template for " + at));
+    }
+
+    // Letters in the arena: the loose ones count at once, each ice cube frees its first one.
+    auto gradeOf = [&](const JellyLetter& letter) {
+        const MeshData* mesh = letter.SharedMesh().get();
+        const int grade = spawner ? spawner->GradeOfMesh(mesh) : 0;
+        const JellyLetter* t = spawner && spawner->HasTemplate(grade) ? spawner->Letters()[static_cast<std::size_t>(grade)].Get() : nullptr;
+        if (!mesh || !t || t->SharedMesh().get() != mesh)
+            row.errors.push_back(assets::LoadError::Format({row.file, letter.gameObject().Path(), JellyLetter::kTypeName, {}},
+                                                           "expected the mesh of a letter template (it would count as 'A')"));
+        return grade;
+    };
+    for (const IceCube* cube : root->GetComponentsInChildren<IceCube>())
+        if (const JellyLetter* frozen = cube->gameObject().GetComponentInChildren<JellyLetter>())
+            puzzle.frozenGrades.push_back(gradeOf(*frozen));
+    for (const JellyLetter* letter : root->GetComponentsInChildren<JellyLetter>())
+        if (!letter->gameObject().GetComponentInParent<IceCube>(true)) puzzle.placedGrades.push_back(gradeOf(*letter));
+
+    const assets::LoadLocation goalField{row.file, root->Path(), LevelSettings::kTypeName, "_goalWord"};
+    const std::u16string unreachable = puzzle.UnreachableCharacters(hasTemplate);
+    for (char16_t c : unreachable)
+        row.errors.push_back(assets::LoadError::Format(
+            goalField, Shown(c) + " cannot be opened at all: no merge makes it and no letter placed in the level is one"));
+    if (puzzle.spawnSequence.empty() || puzzle.goalWord.empty()) return row;
+    constexpr int kLimit = 1 << 16;
+    row.fewestThrows = puzzle.FewestThrows(hasTemplate, kLimit);
+    if (!row.fewestThrows && unreachable.empty())
+        row.errors.push_back(assets::LoadError::Format(goalField, fmt::format("the word is still closed after {} throws", kLimit)));
+    if (row.fewestThrows && *row.fewestThrows > row.moveCount)
+        row.errors.push_back(assets::LoadError::Format(
+            {row.file, root->Path(), LevelSettings::kTypeName, "_moveCount"},
+            fmt::format("the word needs at least {} throws, the level gives {}", *row.fewestThrows, row.moveCount)));
+    return row;
+}
+
+std::vector<LevelChecker::Row> LevelChecker::Check(const std::string& dir) {
+    const fs::path where = dir.empty() ? Paths::ContentDir() / "templates" / "levels" : fs::path(dir);
+    std::vector<std::string> errors;
+    std::vector<Row> rows;
+    for (const fs::path& file : LevelFiles(where, errors)) rows.push_back(CheckFile(file));
+    if (!errors.empty() || rows.empty()) {
+        Row none;
+        none.file = assets::SceneFile::DisplayName(where);
+        none.errors = errors.empty() ? std::vector<std::string>{"no level templates found"} : errors;
+        rows.push_back(std::move(none));
+    }
+    return rows;
+}
+
+void LevelChecker::PrintTable(const std::vector<Row>& rows, std::ostream& out) {
+    std::size_t fileWidth = 4, goalWidth = 4, sequenceWidth = 8;
+    for (const Row& r : rows) {
+        fileWidth = std::max(fileWidth, r.file.size());
+        goalWidth = std::max(goalWidth, r.goalWord.size());
+        sequenceWidth = std::max(sequenceWidth, r.spawnSequence.size());
+    }
+    auto line = [&](const std::string& file, const std::string& goal, const std::string& moves, const std::string& seq,
+                    const std::string& fewest, const std::string& slack, const std::string& result) {
+        out << fmt::format("{:<{}}  {:<{}}  {:>5}  {:<{}}  {:>6}  {:>5}  {}\n", file, fileWidth, goal, goalWidth, moves,
+                           seq, sequenceWidth, fewest, slack, result);
+    };
+    line("file", "goal", "moves", "sequence", "fewest", "slack", "errors");
+    std::size_t failed = 0, errorCount = 0;
+    for (const Row& r : rows) {
+        const std::string fewest = r.fewestThrows ? std::to_string(*r.fewestThrows) : "-";
+        const std::string slack = r.Slack() ? std::to_string(*r.Slack()) : "-";
+        line(r.file, r.goalWord, r.errors.empty() || r.moveCount ? std::to_string(r.moveCount) : "-", r.spawnSequence,
+             fewest, slack, r.errors.empty() ? "ok" : std::to_string(r.errors.size()));
+        for (const std::string& e : r.errors) out << "    error: " << e << "\n";
+        failed += r.errors.empty() ? 0 : 1;
+        errorCount += r.errors.size();
+    }
+    out << fmt::format("{} level{} checked, {} with errors ({} error{})\n", rows.size(), rows.size() == 1 ? "" : "s",
+                       failed, errorCount, errorCount == 1 ? "" : "s");
+}
+
+int LevelChecker::Run(const std::string& dir, std::ostream& out) {
+    LevelChecker checker(Engine::Get());
+    const std::vector<Row> rows = checker.Check(dir);
+    PrintTable(rows, out);
+    const bool anyError = std::any_of(rows.begin(), rows.end(), [](const Row& r) { return !r.errors.empty(); });
+    return anyError ? 1 : 0;
+}
+
+}  // namespace jw::game
