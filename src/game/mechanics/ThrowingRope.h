@@ -1,24 +1,40 @@
 #pragma once
-// interface first written by the letters helper: the slingshot's rope, as far as the spawner and
-// the letters use it (they hand it the letter in hand and take it back). The slingshot mechanic
-// fills in its anchors and its drawing.
+// The slingshot's rope: a three-point line from one anchor through the letter in hand to the other.
+// The spawner hands it the letter when it arrives at the aiming point; the mover and the letter take
+// it back when the letter leaves. With nothing held the rope is a straight line between the anchors.
+
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
+namespace jw::render {
+class LineRenderer;
+}
+
 namespace jw::game {
+
+class RopePoint;
 
 class ThrowingRope : public Component {
     JW_COMPONENT(ThrowingRope)
 
 public:
+    void OnEnable() override;
+    void Update() override;
+
     void SetMoveObject(Transform* moveObject) { _moveObject = moveObject; }
     void ClearMoveObject() { _moveObject = nullptr; }
     Transform* MoveObject() const { return _moveObject.Get(); }
 
 private:
+    // Fewer than two anchors make this fail every frame, as a rope without ends should.
+    void RenderRope();
+
     Ref<Transform> _moveObject;
+    std::vector<Ref<RopePoint>> _ropePoints;
+    Ref<render::LineRenderer> _lineRenderer;
 };
 
 }  // namespace jw::game
