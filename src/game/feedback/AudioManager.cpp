@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectApi.h"
 #include "engine/core/Random.h"
+#include "engine/storage/Prefs.h"
 #include "game/feedback/SmoothSurroudings.h"
 
 namespace jw::game {
@@ -83,8 +84,10 @@ tween::Routine AudioManager::MuteSoundsOnStart(float sec) {
     auto& device = Engine::Get().Service<audio::AudioDevice>();
     device.SetMasterVolume(0.0f);
     co_await tween::WaitSeconds{sec};
-    // Back to full whatever the sound switch says: the switch only applies at its own start.
-    Engine::Get().Service<audio::AudioDevice>().SetMasterVolume(1.0f);
+    // Back to what the player's sound switch says, never louder: a mute that ended at full
+    // volume would undo a switch the player had turned off.
+    const bool soundOn = storage::Prefs::Instance().GetInt("is_sound_on", 1) == 1;
+    Engine::Get().Service<audio::AudioDevice>().SetMasterVolume(soundOn ? 1.0f : 0.0f);
 }
 
 // The three throttled sounds: a call inside the one-second window is dropped, not queued.

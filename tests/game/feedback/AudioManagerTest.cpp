@@ -6,6 +6,7 @@
 
 #include "engine/core/ObjectApi.h"
 #include "engine/core/Random.h"
+#include "engine/storage/Prefs.h"
 #include "game/feedback/AudioManager.h"
 
 namespace jw::game::test {
@@ -106,15 +107,22 @@ TEST_F(AudioManagerTest, AThrottledSoundPlaysOncePerSecondOfGameTime) {
     EXPECT_EQ(playing(), 1);
 }
 
-TEST_F(AudioManagerTest, TheTemporaryMuteEndsAtFullVolumeWhateverItStartedFrom) {
+// The mute ends where the player's sound switch stands: a switch turned off stays off.
+TEST_F(AudioManagerTest, TheTemporaryMuteEndsAtTheVolumeTheSoundSwitchChose) {
     AudioManager& m = MakeManager({});
     auto& device = engine.Service<audio::AudioDevice>();
-    device.SetMasterVolume(0.0f);  // the sound switch is off
-    m.SoundsDelay(1.0f);
-    Run(0.5f);
-    EXPECT_FLOAT_EQ(device.masterVolume(), 0.0f);
-    Run(0.6f);
-    EXPECT_FLOAT_EQ(device.masterVolume(), 1.0f);
+    for (int soundOn : {1, 0}) {
+        SCOPED_TRACE(soundOn);
+        storage::Prefs::Instance().SetInt("is_sound_on", soundOn);
+        device.SetMasterVolume(static_cast<float>(soundOn));
+        m.SoundsDelay(1.0f);
+        EXPECT_FLOAT_EQ(device.masterVolume(), 0.0f);
+        Run(0.5f);
+        EXPECT_FLOAT_EQ(device.masterVolume(), 0.0f);
+        Run(0.6f);
+        EXPECT_FLOAT_EQ(device.masterVolume(), static_cast<float>(soundOn));
+    }
+    storage::Prefs::Instance().DeleteKey("is_sound_on");
 }
 
 TEST_F(AudioManagerTest, ALaterManagerGivesWayAndCallsStillReachTheFirst) {
