@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "engine/softbody/ParticleSolver.h"
 
@@ -21,6 +22,7 @@ SceneFigures RunOurPile(const PileScene& scene, const std::vector<const Particle
     const int steps = static_cast<int>(std::lround(seconds / dt));
     const int tail = std::min(60, steps);
     double total = 0, tailTotal = 0, substepSum = 0;
+    std::uint64_t searchesBefore = 0;
     std::size_t spawned = 0;
     for (int s = 0; s < steps; ++s) {
         while (spawned < scene.positions.size() && scene.spawnTimes[spawned] <= static_cast<float>(s) * dt) {
@@ -33,21 +35,29 @@ SceneFigures RunOurPile(const PileScene& scene, const std::vector<const Particle
         total += ms;
         substepSum += solver.lastSubsteps();
         if (s >= steps - tail) tailTotal += ms;
+        if (s == steps - tail - 1) searchesBefore = solver.pairSearches();
     }
     SceneFigures f;
+    f.searchesPerStep = static_cast<double>(solver.pairSearches() - searchesBefore) / tail;
     f.msSettling = total / steps;
     f.msPerStep = tailTotal / tail;
     f.particles = solver.particleCount();
     f.meanSubsteps = substepSum / steps;
     double sum = 0;
+    std::uint64_t hash = 1469598103934665603ull;
     for (std::size_t i = 0; i < solver.particleCount(); ++i) {
         const glm::vec4 p = solver.positions()[i], v = solver.velocities()[i];
+        std::uint32_t bits[8];
+        std::memcpy(bits, &p, 16);
+        std::memcpy(bits + 4, &v, 16);
+        for (std::uint32_t b : bits) hash = (hash ^ b) * 1099511628211ull;
         if (!std::isfinite(p.x + p.y + p.z + v.x + v.y + v.z)) { ++f.nanCount; continue; }
         if (scene.Outside(glm::vec3(p))) ++f.outside;
         const double speed = glm::length(glm::vec3(v));
         sum += speed;
         f.maxSpeed = std::max(f.maxSpeed, speed);
     }
+    f.hash = hash;
     f.meanSpeed = f.particles ? sum / static_cast<double>(f.particles) : 0.0;
     return f;
 }

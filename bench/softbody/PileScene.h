@@ -2,6 +2,7 @@
 // The benchmark scene shared by our solver and Bullet's soft bodies: bodies dropped in layers
 // into an open box of thick walls, under the game's gravity.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -37,4 +38,6 @@ struct SceneFigures {
     double maxSpeed = 0;
     std::size_t particles = 0;
     double meanSubsteps = 0;
+    double searchesPerStep = 0;
+    std::uint64_t hash = 0;  // of the final positions and velocities: equal runs give equal hashes  // neighbour searches per step over the last second
 };

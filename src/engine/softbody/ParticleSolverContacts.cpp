@@ -1,0 +1,208 @@
+#include "engine/softbody/ParticleSolver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/softbody/SolverMath.h"
+
+namespace jw::softbody {
+
+using namespace solver;
+
+float ParticleSolver::MaxSpeed() const {
+    float v2 = 0.0f;
+    for (const glm::vec4& v : _vel) v2 = std::max(v2, v.x * v.x + v.y * v.y + v.z * v.z);
+    return std::sqrt(v2);
+}
+
+float ParticleSolver::ListDrift() const {
+    float moved2 = 0.0f;
+    const std::size_t n = std::min(_pos.size(), _listPos.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::vec4 d = _pos[i] - _listPos[i];
+        moved2 = std::max(moved2, d.x * d.x + d.y * d.y + d.z * d.z);
+    }
+    return std::sqrt(moved2);
+}
+
+void ParticleSolver::FindParticlePairs(float margin) {
+    _pairs.clear();
+    ++_listBuilds;
+    // Bodies whose bounds (which already include the particle radius) come within the margin of
+    // each other, by sweeping along x. Ties are broken by slot so the order is reproducible.
+    _sweep.assign(_order.begin(), _order.end());
+    std::sort(_sweep.begin(), _sweep.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const float ax = _actors[a].boxMin.x, bx = _actors[b].boxMin.x;
+        return ax < bx || (ax == bx && a < b);
+    });
+    _overlaps.clear();
+    for (std::size_t i = 0; i < _sweep.size(); ++i) {
+        const Actor& a = _actors[_sweep[i]];
+        if (a.particles.count == 0) continue;
+        for (std::size_t j = i + 1; j < _sweep.size(); ++j) {
+            const Actor& b = _actors[_sweep[j]];
+            if (b.boxMin.x > a.boxMax.x + margin) break;
+            if (b.particles.count == 0 || (a.settings.kinematic && b.settings.kinematic)) continue;
+            if (a.boxMin.y > b.boxMax.y + margin || b.boxMin.y > a.boxMax.y + margin ||
+                a.boxMin.z > b.boxMax.z + margin || b.boxMin.z > a.boxMax.z + margin) continue;
+            _overlaps.emplace_back(_sweep[i], _sweep[j]);
+            _overlaps.emplace_back(_sweep[j], _sweep[i]);
+        }
+    }
+    if (_overlaps.empty()) return;
+    std::sort(_overlaps.begin(), _overlaps.end());
+    _neighbourStart.assign(_actors.size() + 1, 0);
+    for (const auto& o : _overlaps) ++_neighbourStart[o.first + 1];
+    for (std::size_t i = 1; i < _neighbourStart.size(); ++i) _neighbourStart[i] += _neighbourStart[i - 1];
+    _neighbours.resize(_overlaps.size());
+    for (std::size_t i = 0; i < _overlaps.size(); ++i) _neighbours[i] = _overlaps[i].second;
+
+    _zonePos.clear();
+    _zoneRadius.clear();
+    _zoneGroup.clear();
+    _zoneIndex.clear();
+    for (std::uint32_t slot : _order) {
+        const std::uint32_t nb = _neighbourStart[slot], ne = _neighbourStart[slot + 1];
+        if (nb == ne) continue;
+        const Actor& a = _actors[slot];
+        for (std::uint32_t i = a.particles.first; i < a.particles.first + a.particles.count; ++i) {
+            const glm::vec4 p = _pos[i];
+            const float reach = _radius[i] + margin;
+            bool inside = false;
+            for (std::uint32_t n = nb; n < ne && !inside; ++n) {
+                const Actor& b = _actors[_neighbours[n]];
+                inside = p.x >= b.boxMin.x - reach && p.x <= b.boxMax.x + reach && p.y >= b.boxMin.y - reach &&
+                         p.y <= b.boxMax.y + reach && p.z >= b.boxMin.z - reach && p.z <= b.boxMax.z + reach;
+            }
+            if (!inside) continue;
+            _zonePos.push_back(p);
+            _zoneRadius.push_back(_radius[i]);
+            _zoneGroup.push_back(static_cast<std::int32_t>(slot));
+            _zoneIndex.push_back(i);
+        }
+    }
+    _hash.FindPairs(_zonePos.data(), _zoneRadius.data(), _zoneGroup.data(), _zonePos.size(), 2.0f * _maxRadius + margin,
+                    margin, _pairs);
+    for (ParticlePair& pr : _pairs) {
+        pr.a = _zoneIndex[pr.a];
+        pr.b = _zoneIndex[pr.b];
+    }
+}
+
+void ParticleSolver::FindColliderContacts() {
+    _colliderContacts.clear();
+    const float margin = _settings.collisionMargin;
+    for (std::uint32_t ci = 0; ci < _colliders.size(); ++ci) {
+        const Collider& c = _colliders[ci];
+        if (!c.alive) continue;
+        const glm::quat invStart = glm::conjugate(c.startRot);
+        const glm::mat3 endRot = glm::mat3_cast(c.endRot);
+        const glm::mat3 startRot = glm::mat3_cast(c.startRot);
+        for (std::uint32_t slot : _order) {
+            const Actor& a = _actors[slot];
+            if (a.settings.kinematic || !Overlap(a.boxMin, a.boxMax, c.boxMin, c.boxMax)) continue;
+            const float friction = 0.5f * (Clamp01(a.settings.friction) + Clamp01(c.settings.friction));
+            const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
+            for (std::uint32_t i = begin; i < end; ++i) {
+                const glm::vec3 p = V3(_prev[i]), x = V3(_pos[i]);
+                const glm::vec3 lo = glm::min(p, x), hi = glm::max(p, x);
+                if (!Overlap(lo, hi, c.boxMin, c.boxMax)) continue;
+                // The contact plane comes from where the particle started the substep, so a fast
+                // particle meets the surface it was heading for instead of the far side.
+                const glm::vec3 local = invStart * (p - c.startPos);
+                glm::vec3 n;
+                const float d = c.shape.Distance(local, n);
+                const float travel = glm::length(x - p);
+                if (d - _radius[i] > travel + margin) continue;
+                const glm::vec3 surface = local - n * d;
+                const glm::vec3 pointEnd = c.endPos + endRot * surface;
+                const glm::vec3 pointStart = c.startPos + startRot * surface;
+                _colliderContacts.push_back({i, ci, endRot * n, pointEnd, pointEnd - pointStart, friction, _radius[i] - d});
+            }
+        }
+    }
+}
+
+void ParticleSolver::SolveParticleContacts(float h) {
+    const float allowance = _settings.maxDepenetrationSpeed * h;
+    // Each contact pushes along the line between the two particles as it was at the start of
+    // the substep: a flat constraint (a half-space) rather than a sphere. Projections onto flat
+    // constraints settle; onto spheres, a particle wedged between several others can flip
+    // between two positions every substep for ever.
+    // Solved one after another; the sweep runs forwards and backwards on alternate passes, or
+    // the order would favour one side of a particle resting between two others and the body on
+    // top would creep off sideways.
+    const std::size_t count = _pairs.size();
+    const bool backwards = (_passCount++ & 1u) != 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const ParticlePair& pr = _pairs[backwards ? count - 1 - k : k];
+        const std::uint32_t a = pr.a, b = pr.b;
+        const float wa = _invMass[a], wb = _invMass[b];
+        const float w = wa + wb;
+        if (w <= 0.0f) continue;
+        const glm::vec3 xa = V3(_pos[a]), xb = V3(_pos[b]);
+        const float rr = _radius[a] + _radius[b];
+        const glm::vec3 d = xa - xb;
+        if (glm::dot(d, d) >= rr * rr) continue;
+        const glm::vec3 pa = V3(_prev[a]), pb = V3(_prev[b]);
+        glm::vec3 n = pa - pb;
+        const float len2 = glm::dot(n, n);
+        float kept = 0.0f;  // overlap from before this substep that may stay for now
+        if (len2 > 1e-18f) {
+            const float len = std::sqrt(len2);
+            n *= 1.0f / len;
+            kept = std::max(0.0f, rr - len - allowance);
+        } else {
+            kept = std::max(0.0f, rr - allowance);
+            const float dl2 = glm::dot(d, d);
+            // Coincident particles are parted along y: any fixed direction keeps the step reproducible.
+            n = dl2 > 1e-18f ? d * (1.0f / std::sqrt(dl2)) : glm::vec3(0.0f, 1.0f, 0.0f);
+        }
+        const float depth = rr - glm::dot(d, n) - kept;
+        if (depth <= 0.0f) continue;
+        const float invW = 1.0f / w;
+        glm::vec3 corr = n * (depth * invW);
+        // Friction: remove the sliding of one particle over the other during this substep, all of
+        // it while it is small next to the push (sticking), a part of it otherwise.
+        const glm::vec3 slide = (xa - pa) - (xb - pb);
+        const glm::vec3 tangent = slide - n * glm::dot(slide, n);
+        const float tlen2 = glm::dot(tangent, tangent);
+        if (tlen2 > 0.0f) {
+            const float mu = 0.5f * (_friction[a] + _friction[b]);
+            const float limit = mu * depth;
+            const float keep = tlen2 <= limit * limit ? 1.0f : limit / std::sqrt(tlen2);
+            corr -= tangent * (keep * invW);
+        }
+        _pos[a] += V4(corr * wa);
+        _pos[b] -= V4(corr * wb);
+    }
+}
+
+void ParticleSolver::SolveColliderContacts(float h) {
+    const float invH = 1.0f / h;
+    const float allowance = _settings.maxDepenetrationSpeed * h;
+    for (const ColliderContact& c : _colliderContacts) {
+        const std::uint32_t i = c.particle;
+        const glm::vec3 x = V3(_pos[i]);
+        const float depth = _radius[i] - glm::dot(x - c.point, c.normal) - std::max(0.0f, c.startDepth - allowance);
+        if (depth <= 0.0f) continue;
+        glm::vec3 corr = c.normal * depth;
+        const glm::vec3 slide = (x - V3(_prev[i])) - c.motion;
+        const glm::vec3 tangent = slide - c.normal * glm::dot(slide, c.normal);
+        const float tlen2 = glm::dot(tangent, tangent);
+        if (tlen2 > 0.0f) {
+            const float limit = c.friction * depth;
+            const float tlen = std::sqrt(tlen2);
+            corr -= tangent * (tlen <= limit ? 1.0f : limit / tlen);
+        }
+        _pos[i] += V4(corr);
+        Collider& col = _colliders[c.collider];
+        if (col.settings.receivesImpulses) {
+            const glm::vec3 j = corr * (-_rest[i].w * invH);
+            col.impulse.linear += j;
+            col.impulse.angular += glm::cross(c.point - col.endPos, j);
+        }
+    }
+}
+
+}  // namespace jw::softbody

@@ -1,0 +1,334 @@
+#include "engine/softbody/ParticleSolver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/softbody/BestFitRotation.h"
+#include "engine/softbody/SolverMath.h"
+
+namespace jw::softbody {
+
+using namespace solver;
+
+void ParticleSolver::Step(float dt) {
+    if (!Finite(dt) || dt <= 0.0f) return;
+    dt = std::min(dt, 0.25f);
+    BeginStep(dt);
+    const int n = ChooseSubsteps(dt);
+    _lastSubsteps = n;
+    const float h = dt / static_cast<float>(n);
+    // Held particles must still start to fall: never hold above half of what gravity adds in a step.
+    const float holdSpeed = std::min(_settings.sleepThreshold, 0.5f * glm::length(_gravity) * dt);
+    _stepStart.assign(_pos.begin(), _pos.end());
+    for (std::uint32_t s : _order) {
+        Actor& a = _actors[s];
+        ShapeWeights(a.settings, h, _settings.iterations, a.shapeAlpha, a.shapeBeta);
+    }
+    const float pairMargin = std::max(_settings.collisionMargin, _settings.contactReportMargin);
+
+    // Velocities are settled at a step boundary: the list must also cover this step's travel.
+    if (_listValid && ListDrift() + _lastMaxSpeed * dt > 0.5f * kSkin * _maxRadius) _listValid = false;
+    for (int sub = 0; sub < n; ++sub) {
+        const float t0 = static_cast<float>(sub) / static_cast<float>(n);
+        const float t1 = static_cast<float>(sub + 1) / static_cast<float>(n);
+        // The pair list holds every pair within reach plus a skin, as the particles were when it
+        // was built, taken from where the substep starts (where the last one settled them)
+        // with the reach grown by how far the fastest particle travels in a substep. It is kept
+        // while every particle stays within half the skin of where it was; a resting pile keeps
+        // its list for as long as it rests.
+        const float skin = kSkin * _maxRadius;
+        Predict(h, t0, t1);
+        bool built = false;
+        if (!_listValid) {
+            FindParticlePairs(pairMargin + skin);
+            _listValid = true;
+            built = true;
+        }
+        FindColliderContacts();
+        for (int it = 0; it < _settings.iterations; ++it) {
+            ProjectShapes();
+            SolveParticleContacts(h);
+            SolveColliderContacts(h);
+        }
+        UpdateVelocities(h);
+        // Drift is judged from where the substeps leave the particles: how hard shape and
+        // contacts push a loaded particle to and fro inside a substep does not matter, only
+        // where it ends up.
+        if (built) _listPos.assign(_pos.begin(), _pos.end());
+        else if (ListDrift() > 0.5f * skin) _listValid = false;
+    }
+    SettleParticles(dt, holdSpeed);
+    EndStep(dt);
+}
+
+void ParticleSolver::BeginStep(float dt) {
+    for (Collider& c : _colliders) c.impulse = {};
+    float maxSpeed2 = 0.0f;
+    const float maxAng = _settings.maxAngularSpeed;
+    for (std::uint32_t slot : _order) {
+        Actor& a = _actors[slot];
+        const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
+        if (a.particles.count == 0) continue;
+        if (a.settings.kinematic) {
+            for (std::uint32_t i = begin; i < end; ++i) _force[i] = glm::vec4(0.0f);
+            continue;
+        }
+        // Guard against whatever the game wrote since the last step, then apply forces.
+        const glm::vec3 anchor = Finite(_pos[begin]) ? V3(_pos[begin]) : a.state.centre;
+        glm::vec3 sumMX(0.0f), sumSpin(0.0f);
+        for (std::uint32_t i = begin; i < end; ++i) {
+            if (!Finite(_pos[i])) _pos[i] = Finite(_prev[i]) ? _prev[i] : V4(a.state.centre);
+            if (!Finite(_vel[i])) _vel[i] = glm::vec4(0.0f);
+            if (!Finite(_angVel[i])) _angVel[i] = V4(a.lastSpin);
+            if (!Finite(_force[i])) _force[i] = glm::vec4(0.0f);
+            _vel[i] += _force[i] * (_invMass[i] * dt);
+            _force[i] = glm::vec4(0.0f);
+            sumMX += _rest[i].w * (V3(_pos[i]) - anchor);
+            sumSpin += V3(_angVel[i]);
+        }
+        // A change of the particles' angular velocity turns the whole body: the mean change is
+        // added as a rigid spin about the centre of mass, limited to the largest allowed spin.
+        const glm::vec3 wanted = sumSpin / static_cast<float>(a.particles.count);
+        glm::vec3 delta = ClampLength(wanted, maxAng) - a.lastSpin;
+        if (Finite(delta) && glm::dot(delta, delta) > 1e-12f) {
+            const glm::vec3 centre = anchor + sumMX / a.totalMass;
+            for (std::uint32_t i = begin; i < end; ++i) _vel[i] += V4(glm::cross(delta, V3(_pos[i]) - centre));
+            a.lastSpin += delta;
+        }
+        for (std::uint32_t i = begin; i < end; ++i) maxSpeed2 = std::max(maxSpeed2, glm::dot(_vel[i], _vel[i]));
+    }
+    for (std::uint32_t slot : _order) {
+        Actor& a = _actors[slot];
+        if (a.settings.kinematic) a.kinematicFrom = Pose{a.state.origin, a.state.rotation, a.scale};
+    }
+    _lastMaxSpeed = std::max(_lastMaxSpeed, std::sqrt(maxSpeed2));
+}
+
+int ParticleSolver::ChooseSubsteps(float dt) const {
+    int n = _settings.substeps;
+    if (_minRadius > 0.0f) {
+        const float travel = std::min(_lastMaxSpeed, _settings.maxSpeed) * dt;
+        const float need = std::ceil(travel / _minRadius);
+        if (need > static_cast<float>(n)) n = static_cast<int>(std::min(need, static_cast<float>(_settings.maxSubsteps)));
+    }
+    return std::clamp(n, _settings.substeps, _settings.maxSubsteps);
+}
+
+void ParticleSolver::Predict(float h, float t0, float t1) {
+    const glm::vec4 dv = V4(_gravity * h);
+    const float keep = _settings.airDamping > 0.0f ? std::max(0.0f, 1.0f - _settings.airDamping * h) : 1.0f;
+    const float vmax = _settings.maxSpeed, vmax2 = vmax * vmax;
+    for (std::uint32_t slot : _order) {
+        Actor& a = _actors[slot];
+        const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
+        glm::vec4 lo(1e30f), hi(-1e30f);
+        if (a.settings.kinematic) {
+            const glm::vec3 p = glm::mix(a.kinematicFrom.position, a.kinematicTo.position, t1);
+            const glm::quat q = glm::slerp(a.kinematicFrom.rotation, a.kinematicTo.rotation, t1);
+            const glm::mat3 r = glm::mat3_cast(q);
+            const float invH = 1.0f / h;
+            for (std::uint32_t i = begin; i < end; ++i) {
+                _prev[i] = _pos[i];
+                _pos[i] = V4(p + r * (a.centreInBody + V3(_rest[i])));
+                _vel[i] = (_pos[i] - _prev[i]) * invH;
+                lo = glm::min(lo, glm::min(_pos[i], _prev[i]));
+                hi = glm::max(hi, glm::max(_pos[i], _prev[i]));
+            }
+        } else {
+            for (std::uint32_t i = begin; i < end; ++i) {
+                glm::vec4 v = (_vel[i] + dv) * keep;
+                const float s2 = v.x * v.x + v.y * v.y + v.z * v.z;
+                if (s2 > vmax2) v *= vmax / std::sqrt(s2);
+                _vel[i] = v;
+                const glm::vec4 p = _pos[i];
+                const glm::vec4 q = p + v * h;
+                _prev[i] = p;
+                _pos[i] = q;
+                lo = glm::min(lo, glm::min(p, q));
+                hi = glm::max(hi, glm::max(p, q));
+            }
+        }
+        const float r = a.particles.count ? _radius[begin] : 0.0f;
+        a.boxMin = V3(lo) - glm::vec3(r);
+        a.boxMax = V3(hi) + glm::vec3(r);
+    }
+    const float reach = _maxRadius + _settings.collisionMargin;
+    for (Collider& c : _colliders) {
+        if (!c.alive) continue;
+        c.startPos = glm::mix(c.fromPos, c.toPos, t0);
+        c.endPos = glm::mix(c.fromPos, c.toPos, t1);
+        c.startRot = glm::slerp(c.fromRot, c.toRot, t0);
+        c.endRot = glm::slerp(c.fromRot, c.toRot, t1);
+        glm::vec3 aMin, aMax, bMin, bMax;
+        Bounds(c.shape.LocalMin(), c.shape.LocalMax(), c.startPos, c.startRot, aMin, aMax);
+        Bounds(c.shape.LocalMin(), c.shape.LocalMax(), c.endPos, c.endRot, bMin, bMax);
+        c.boxMin = glm::min(aMin, bMin) - glm::vec3(reach);
+        c.boxMax = glm::max(aMax, bMax) + glm::vec3(reach);
+    }
+}
+
+void ParticleSolver::UpdateVelocities(float h) {
+    const float invH = 1.0f / h;
+    const float vmax = _settings.maxSpeed, vmax2 = vmax * vmax;
+    for (std::uint32_t slot : _order) {
+        const Actor& a = _actors[slot];
+        if (a.settings.kinematic) continue;
+        const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
+        for (std::uint32_t i = begin; i < end; ++i) {
+            glm::vec4 v = (_pos[i] - _prev[i]) * invH;
+            const float s2 = v.x * v.x + v.y * v.y + v.z * v.z;
+            if (s2 > vmax2) v *= vmax / std::sqrt(s2);
+            _vel[i] = v;
+        }
+    }
+}
+
+
+void ParticleSolver::SettleParticles(float dt, float holdSpeed) {
+    // What a particle carries into the next step, judged by its motion over the whole step:
+    // - moved less than the rest threshold: put back where the step found it, at rest, so a pile
+    //   rests instead of creeping;
+    // - its last substep's velocity disagrees with its motion over the step by more than
+    //   gravity explains: its shape and its contacts were pushing it to and fro (a loaded
+    //   particle in a pile), and the step's motion is the velocity it really has;
+    // - otherwise it keeps its last substep's velocity.
+    const float invDt = 1.0f / dt;
+    const float hold = holdSpeed * dt, hold2 = hold * hold;
+    const float tolerance = 0.5f + glm::length(_gravity) * dt;
+    float maxSpeed2 = 0.0f;
+    for (std::uint32_t slot : _order) {
+        const Actor& a = _actors[slot];
+        if (a.settings.kinematic) continue;
+        const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
+        for (std::uint32_t i = begin; i < end; ++i) {
+            const glm::vec4 d = _pos[i] - _stepStart[i];
+            if (d.x * d.x + d.y * d.y + d.z * d.z < hold2) {
+                _pos[i] = _stepStart[i];
+                _vel[i] = glm::vec4(0.0f);
+                continue;
+            }
+            // A body turning fast bends a particle's path within the step; a quarter of its speed
+            // on top of the tolerance covers spins up to the largest allowed.
+            const glm::vec4 stepVelocity = d * invDt;
+            const glm::vec4 diff = _vel[i] - stepVelocity;
+            const float limit = tolerance + 0.25f * std::sqrt(glm::dot(stepVelocity, stepVelocity));
+            if (diff.x * diff.x + diff.y * diff.y + diff.z * diff.z > limit * limit) _vel[i] = stepVelocity;
+            const glm::vec4 v = _vel[i];
+            maxSpeed2 = std::max(maxSpeed2, v.x * v.x + v.y * v.y + v.z * v.z);
+        }
+    }
+    _lastMaxSpeed = std::sqrt(maxSpeed2);
+}
+
+void ParticleSolver::FitActor(Actor& a) {
+    const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
+    if (a.particles.count == 0) return;
+    const glm::vec3 anchor = V3(_pos[begin]);
+    glm::vec3 sumMX(0.0f), sumMV(0.0f), sumL(0.0f), a0(0.0f), a1(0.0f), a2(0.0f);
+    // Second moments about the anchor: xx, yy, zz, xy, xz, yz.
+    float sxx = 0, syy = 0, szz = 0, sxy = 0, sxz = 0, syz = 0;
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (std::uint32_t i = begin; i < end; ++i) {
+        const float m = _rest[i].w;
+        const glm::vec3 x = V3(_pos[i]) - anchor;
+        const glm::vec3 v = V3(_vel[i]);
+        const glm::vec3 mx = x * m;
+        sumMX += mx;
+        sumMV += v * m;
+        sumL += glm::cross(mx, v);
+        a0 += mx * _rest[i].x;
+        a1 += mx * _rest[i].y;
+        a2 += mx * _rest[i].z;
+        sxx += mx.x * x.x; syy += mx.y * x.y; szz += mx.z * x.z;
+        sxy += mx.x * x.y; sxz += mx.x * x.z; syz += mx.y * x.z;
+        lo = glm::min(lo, x);
+        hi = glm::max(hi, x);
+    }
+    const float invM = 1.0f / a.totalMass;
+    const glm::vec3 offset = sumMX * invM;
+    ActorState& s = a.state;
+    s.centre = anchor + offset;
+    s.linearVelocity = sumMV * invM;
+    ExtractRotation(glm::mat3(a0, a1, a2), s.rotation, 6);
+    const glm::mat3 r = glm::mat3_cast(s.rotation);
+    s.origin = s.centre - r * a.centreInBody;
+    s.boundsMin = lo + anchor - glm::vec3(_radius[begin]);
+    s.boundsMax = hi + anchor + glm::vec3(_radius[begin]);
+
+    // The spin that best explains the particle velocities as the body is shaped now (least
+    // squares, with the inertia of the current shape): taking part of it away, or pulling
+    // velocities towards it, can only remove energy.
+    const glm::vec3 l = sumL - glm::cross(offset, sumMV);
+    const float m = a.totalMass;
+    sxx -= m * offset.x * offset.x; syy -= m * offset.y * offset.y; szz -= m * offset.z * offset.z;
+    sxy -= m * offset.x * offset.y; sxz -= m * offset.x * offset.z; syz -= m * offset.y * offset.z;
+    // Point masses, as the velocities are; a trace-relative nudge keeps a body of one particle
+    // or one line of particles invertible without biasing real bodies' spin.
+    const float nudge = 1e-5f * (sxx + syy + szz) + 1e-12f * m;
+    const glm::mat3 inertia(syy + szz + nudge, -sxy, -sxz,
+                            -sxy, sxx + szz + nudge, -syz,
+                            -sxz, -syz, sxx + syy + nudge);
+    const glm::vec3 omega = glm::inverse(inertia) * l;
+    s.angularVelocity = Finite(omega) ? omega : glm::vec3(0.0f);
+}
+
+void ParticleSolver::EndStep(float dt) {
+    const float maxAng = _settings.maxAngularSpeed;
+    for (std::uint32_t slot : _order) {
+        Actor& a = _actors[slot];
+        const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
+        if (a.particles.count == 0) continue;
+        if (a.settings.kinematic) {
+            a.state.origin = a.kinematicTo.position;
+            a.state.rotation = a.kinematicTo.rotation;
+            a.state.centre = a.state.origin + a.state.rotation * a.centreInBody;
+            a.state.linearVelocity = (a.kinematicTo.position - a.kinematicFrom.position) / dt;
+            a.state.angularVelocity = glm::vec3(0.0f);
+            a.kinematicFrom = a.kinematicTo;
+            continue;
+        }
+        FitActor(a);
+        ActorState& s = a.state;
+        // Damp the wobble: pull each particle's velocity towards the rigid motion of its body.
+        // The spin is limited here too, by taking the excess out of every particle.
+        const glm::vec3 spin = ClampLength(s.angularVelocity, maxAng);
+        const glm::vec3 excess = s.angularVelocity - spin;
+        const float rate = 2.0f * Clamp01(a.settings.damping) * WobbleOmega(a.settings);
+        const float beta = 1.0f - std::exp(-rate * dt);
+        const glm::vec4 spin4 = V4(spin);
+        for (std::uint32_t i = begin; i < end; ++i) {
+            const glm::vec3 r = V3(_pos[i]) - s.centre;
+            glm::vec3 v = V3(_vel[i]) - glm::cross(excess, r);
+            const glm::vec3 rigid = s.linearVelocity + glm::cross(spin, r);
+            v += (rigid - v) * beta;
+            _vel[i] = V4(v);
+            _angVel[i] = spin4;
+        }
+        s.angularVelocity = spin;
+        a.lastSpin = spin;
+    }
+    for (Collider& c : _colliders) {
+        c.fromPos = c.toPos;
+        c.fromRot = c.toRot;
+    }
+    BuildReport();
+}
+
+void ParticleSolver::BuildReport() {
+    _contacts.clear();
+    const float margin = _settings.contactReportMargin;
+    for (const ParticlePair& pr : _pairs) {
+        const glm::vec3 d = V3(_pos[pr.a]) - V3(_pos[pr.b]);
+        const float len = glm::length(d);
+        const float dist = len - _radius[pr.a] - _radius[pr.b];
+        if (dist >= margin) continue;
+        const glm::vec3 n = len > 1e-9f ? d / len : glm::vec3(0.0f, 1.0f, 0.0f);
+        _contacts.push_back({static_cast<std::int32_t>(pr.a), static_cast<std::int32_t>(pr.b), dist, n});
+    }
+}
+
+ContactReport ParticleSolver::Report() const {
+    return ContactReport{_contacts, _simplexStart, _simplexCount, _simplices, _particleActor, _actorUserData};
+}
+
+}  // namespace jw::softbody
