@@ -10,6 +10,12 @@ namespace jw {
 
 Object* ResolveGameObject(GameObject& go) { return &go; }
 
+Object* FindComponentIf(GameObject& go, bool (*matches)(const Component* c)) {
+    for (const auto& c : go.components())
+        if (!c->IsDestroying() && matches(c.get())) return c.get();
+    return nullptr;
+}
+
 GameObject::GameObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)) {
     auto transform = std::make_unique<Transform>();
     transform->_gameObject = this;

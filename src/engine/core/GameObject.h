@@ -117,9 +117,4 @@ T* Component::GetComponent() const {
     return _gameObject->GetComponent<T>();
 }
 
-template <class T>
-Object* ResolveComponent(GameObject& go) {
-    return go.GetComponent<T>();
-}
-
 }  // namespace jw

@@ -53,9 +53,14 @@ struct StructField {
 template <class T>
 concept ReflectableStruct = requires(T& t, FieldVisitor& v) { t.Reflect(v); };
 
+class Component;
 Object* ResolveGameObject(GameObject& go);
+// The object's first live component that `matches` accepts.
+Object* FindComponentIf(GameObject& go, bool (*matches)(const Component* c));
 template <class T>
-Object* ResolveComponent(GameObject& go);  // defined in GameObject.h
+Object* ResolveComponent(GameObject& go) {
+    return FindComponentIf(go, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+}
 
 template <class T>
 struct RefTypeName { static const char* Get() { return T::kTypeName; } };
