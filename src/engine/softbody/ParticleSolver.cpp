@@ -160,7 +160,7 @@ ActorId ParticleSolver::AddActor(const ParticleBlueprint& blueprint, const Pose&
     FitActor(a);
     _order.push_back(slot);
     _actorUserData[slot] = settings.userData;
-    _listValid = false;
+    _listValid = _wideValid = false;
     RefreshDerived();
     return ActorId{slot, a.generation};
 }
@@ -206,7 +206,7 @@ bool ParticleSolver::RemoveActor(ActorId id) {
     _contacts.resize(kept);
     _pairs.clear();
     _colliderContacts.clear();
-    _listValid = false;
+    _listValid = _wideValid = false;
 
     a.alive = false;
     if (++a.generation == 0) a.generation = 1;
@@ -279,7 +279,7 @@ void ParticleSolver::SetActorPose(ActorId id, const Pose& pose) {
     }
     a.state.rotation = rotation;
     FitActor(a);
-    _listValid = false;
+    _listValid = _wideValid = false;
 }
 
 void ParticleSolver::AddActorForce(ActorId id, glm::vec3 force) {

@@ -124,7 +124,7 @@ public:
     // --- stepping -----------------------------------------------------------------------------
     void Step(float dt);
     int lastSubsteps() const { return _lastSubsteps; }
-    // How many times the particle pair list has been rebuilt (the neighbour search run), for
+    // How many times the wide particle pair list has been rebuilt (the neighbour search run), for
     // benchmarks: a resting pile should not need it.
     std::uint64_t pairSearches() const { return _listBuilds; }
 
@@ -206,8 +206,9 @@ private:
     int ChooseSubsteps(float dt) const;
     void Predict(float h, float t0, float t1);
     void FindParticlePairs(float margin);
-    float ListDrift() const;
-    float MaxSpeed() const;  // largest distance a particle has moved since the pair list was built
+    // Largest distance a particle has moved since `from` was taken.
+    float Drift(const std::vector<glm::vec4>& from) const;
+    void FilterPairs(float margin);
     void FindColliderContacts();
     void ProjectShapes();
     void SolveParticleContacts(float h);
@@ -250,10 +251,14 @@ private:
     std::vector<float> _zoneRadius;
     std::vector<std::int32_t> _zoneGroup;
     std::vector<std::uint32_t> _zoneIndex;
-    // The pair list is kept across steps while nothing moves far: it holds every pair within
-    // the contact reach plus a skin, taken where the particles were at _listPos.
-    std::vector<glm::vec4> _listPos;
-    bool _listValid = false;
+    // Pair lists are kept across substeps and steps while nothing moves far. The wide list holds
+    // every pair within the contact reach plus a wide skin, found by the grid, taken where the
+    // particles were at _widePos; the pair list (_pairs) is filtered from it with a narrow skin
+    // at _listPos. A loaded pile whose particles jitter only refilters the narrow list, which
+    // costs a pass over the wide list instead of a neighbour search.
+    std::vector<ParticlePair> _widePairs, _pairScratch;
+    std::vector<glm::vec4> _listPos, _widePos;
+    bool _listValid = false, _wideValid = false;
     std::uint64_t _listBuilds = 0;
     std::vector<ColliderContact> _colliderContacts;
     std::vector<ParticleContact> _contacts;

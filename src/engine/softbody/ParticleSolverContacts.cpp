@@ -9,24 +9,38 @@ namespace jw::softbody {
 
 using namespace solver;
 
-float ParticleSolver::MaxSpeed() const {
-    float v2 = 0.0f;
-    for (const glm::vec4& v : _vel) v2 = std::max(v2, v.x * v.x + v.y * v.y + v.z * v.z);
-    return std::sqrt(v2);
-}
-
-float ParticleSolver::ListDrift() const {
+float ParticleSolver::Drift(const std::vector<glm::vec4>& from) const {
     float moved2 = 0.0f;
-    const std::size_t n = std::min(_pos.size(), _listPos.size());
+    const std::size_t n = std::min(_pos.size(), from.size());
+    const glm::vec4* p = _pos.data();
+    const glm::vec4* q = from.data();
     for (std::size_t i = 0; i < n; ++i) {
-        const glm::vec4 d = _pos[i] - _listPos[i];
-        moved2 = std::max(moved2, d.x * d.x + d.y * d.y + d.z * d.z);
+        const float dx = p[i].x - q[i].x, dy = p[i].y - q[i].y, dz = p[i].z - q[i].z;
+        moved2 = std::max(moved2, dx * dx + dy * dy + dz * dz);
     }
     return std::sqrt(moved2);
 }
 
+void ParticleSolver::FilterPairs(float margin) {
+    // Every candidate is written and the write position moves on only for a kept pair, into a
+    // scratch buffer that only ever grows.
+    if (_pairScratch.size() < _widePairs.size()) _pairScratch.resize(_widePairs.size());
+    const glm::vec4* pos = _pos.data();
+    const float* radius = _radius.data();
+    ParticlePair* out = _pairScratch.data();
+    std::size_t n = 0;
+    for (const ParticlePair& pr : _widePairs) {
+        const glm::vec4 a = pos[pr.a], b = pos[pr.b];
+        const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+        const float reach = radius[pr.a] + radius[pr.b] + margin;
+        out[n] = pr;
+        n += dx * dx + dy * dy + dz * dz < reach * reach;
+    }
+    _pairs.assign(out, out + n);
+}
+
 void ParticleSolver::FindParticlePairs(float margin) {
-    _pairs.clear();
+    _widePairs.clear();
     ++_listBuilds;
     // Bodies whose bounds (which already include the particle radius) come within the margin of
     // each other, by sweeping along x. Ties are broken by slot so the order is reproducible.
@@ -82,8 +96,8 @@ void ParticleSolver::FindParticlePairs(float margin) {
         }
     }
     _hash.FindPairs(_zonePos.data(), _zoneRadius.data(), _zoneGroup.data(), _zonePos.size(), 2.0f * _maxRadius + margin,
-                    margin, _pairs);
-    for (ParticlePair& pr : _pairs) {
+                    margin, _widePairs);
+    for (ParticlePair& pr : _widePairs) {
         pr.a = _zoneIndex[pr.a];
         pr.b = _zoneIndex[pr.b];
     }

@@ -26,23 +26,28 @@ void ParticleSolver::Step(float dt) {
     }
     const float pairMargin = std::max(_settings.collisionMargin, _settings.contactReportMargin);
 
-    // Velocities are settled at a step boundary: the list must also cover this step's travel.
-    if (_listValid && ListDrift() + _lastMaxSpeed * dt > 0.5f * kSkin * _maxRadius) _listValid = false;
+    // Velocities are settled at a step boundary: the lists must also cover this step's travel.
+    const float skin = kSkin * _maxRadius, wideSkin = kWideSkin * _maxRadius;
+    if (_wideValid && Drift(_widePos) + _lastMaxSpeed * dt > 0.5f * wideSkin) _wideValid = false;
+    if (!_wideValid || (_listValid && Drift(_listPos) + _lastMaxSpeed * dt > 0.5f * skin)) _listValid = false;
     for (int sub = 0; sub < n; ++sub) {
         const float t0 = static_cast<float>(sub) / static_cast<float>(n);
         const float t1 = static_cast<float>(sub + 1) / static_cast<float>(n);
-        // The pair list holds every pair within reach plus a skin, as the particles were when it
-        // was built, taken from where the substep starts (where the last one settled them)
+        // Each pair list holds every pair within reach plus its skin, as the particles were when
+        // it was built, taken from where the substep starts (where the last one settled them)
         // with the reach grown by how far the fastest particle travels in a substep. It is kept
         // while every particle stays within half the skin of where it was; a resting pile keeps
-        // its list for as long as it rests.
-        const float skin = kSkin * _maxRadius;
+        // its lists for as long as it rests.
         Predict(h, t0, t1);
-        bool built = false;
+        bool builtWide = false, built = false;
+        if (!_wideValid) {
+            FindParticlePairs(pairMargin + wideSkin);
+            _wideValid = builtWide = true;
+            _listValid = false;
+        }
         if (!_listValid) {
-            FindParticlePairs(pairMargin + skin);
-            _listValid = true;
-            built = true;
+            FilterPairs(pairMargin + skin);
+            _listValid = built = true;
         }
         FindColliderContacts();
         for (int it = 0; it < _settings.iterations; ++it) {
@@ -54,8 +59,10 @@ void ParticleSolver::Step(float dt) {
         // Drift is judged from where the substeps leave the particles: how hard shape and
         // contacts push a loaded particle to and fro inside a substep does not matter, only
         // where it ends up.
+        if (builtWide) _widePos.assign(_pos.begin(), _pos.end());
+        else if (Drift(_widePos) > 0.5f * wideSkin) _wideValid = false;
         if (built) _listPos.assign(_pos.begin(), _pos.end());
-        else if (ListDrift() > 0.5f * skin) _listValid = false;
+        else if (Drift(_listPos) > 0.5f * skin) _listValid = false;
     }
     SettleParticles(dt, holdSpeed);
     EndStep(dt);

@@ -18,8 +18,10 @@ constexpr float kTwoPi = 6.28318530718f;
 // 0.5 allows squashing one axis to about 65 % while the others bulge.
 constexpr float kMaxDeformation = 0.5f;
 constexpr float kInvLog4 = 0.72134752f;
-// Extra reach of the kept pair list, in particle radii.
+// Extra reach of the kept pair lists, in particle radii: the narrow list solved every pass and
+// the wide one it is filtered from.
 constexpr float kSkin = 1.2f;
+constexpr float kWideSkin = 3.0f;
 
 inline glm::vec3 V3(const glm::vec4& v) { return glm::vec3(v.x, v.y, v.z); }
 inline glm::vec4 V4(const glm::vec3& v) { return glm::vec4(v.x, v.y, v.z, 0.0f); }
