@@ -1,8 +1,8 @@
 #pragma once
-// The letters' shared assets, cut once per process from the font: a mesh and a particle blueprint
-// per character, registered as "asset:mesh/letter_<C>" and "asset:blueprint/letter_<C>" (C is 'A'
-// to 'Z' or '0' to '9'), so the letter templates can name them. A soft body finds its blueprint
-// from the very mesh its renderer shows.
+// Letter meshes and blueprints cut once per process, under "asset:mesh/letter_<C>" and
+// "asset:blueprint/letter_<C>". The game's templates name the engine's own per-engine glyph assets
+// ("asset:mesh/glyph_<C>", app/EngineSetup); this older registry stays only for the flow tests that
+// still build letters from it, and goes with SoftBodyStandIn.
 
 #include <memory>
 #include <string>

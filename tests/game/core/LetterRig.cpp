@@ -4,19 +4,14 @@
 #include <stdexcept>
 
 #include "app/EngineSetup.h"
-#include "engine/assets/AssetRegistry.h"
 #include "engine/assets/SceneFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/render/TextMesh.h"
-#include "engine/softbody/SoftBodies.h"
 #include "engine/ui/EventSystem.h"
-#include "game/GameTypes.h"
-#include "game/core/LetterAssets.h"
 
 namespace jw::game::test {
 
@@ -135,14 +130,7 @@ T& The(Scene& scene, const char* what) {
 
 LetterRig::LetterRig(const RigOptions& options) : _engine(std::make_unique<Engine>()) {
     app::InstallEngine(*_engine, {.audio = false});
-    ComponentRegistry& registry = _engine->registry();
-    render::RegisterRenderTypes(registry);
-    render::RegisterRenderAssets(assets::AssetRegistry::Get());
-    physics::Physics::Install(*_engine);
-    softbody::SoftBodies::Install(*_engine);
-    RegisterGameTypes(registry);
-    registry.Register<TestMover>();
-    LetterAssets::Register(assets::AssetRegistry::Get());
+    _engine->registry().Register<TestMover>();
     physics::Physics::SetGravity(options.gravity);
     _engine->SetRenderingEnabled(false);
     input::Screen::Get().SetSize(540, 960);

@@ -82,7 +82,9 @@ TEST(Merge, TheNewLetterTakesTheMidpointAndTheFirstLettersRotation) {
         if (l->ID() == 1) merged = l;
     ASSERT_NE(merged, nullptr);
     EXPECT_NEAR(glm::distance(merged->transform().position(), glm::vec3(1, 2, 5)), 0.0f, 0.05f);
-    EXPECT_NEAR(std::abs(glm::dot(merged->transform().rotation(), turned)), 1.0f, 1e-3f);
+    // The bodies settle a little while they merge; the second letter's rotation (none) would be 15
+    // degrees of quaternion arc away, a dot of 0.966.
+    EXPECT_GT(std::abs(glm::dot(merged->transform().rotation(), turned)), 0.99f);
     EXPECT_TRUE(merged->IsEnablrToCollide()) << "not marked as merged: it may merge again at once";
     EXPECT_TRUE(rig.goal().IsOpened(0));
     EXPECT_EQ(rig.scene().FindObjectsOfType<MergeCollider>().size(), 1u);

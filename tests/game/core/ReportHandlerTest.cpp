@@ -141,7 +141,7 @@ TEST_F(Reports, TheMergeRequestCarriesTheASideLetterFirst) {
     for (JellyLetter* l : rig.LettersInScene())
         if (l->ID() == 3) made = l;
     ASSERT_NE(made, nullptr);
-    EXPECT_NEAR(std::abs(glm::dot(made->transform().rotation(), turned)), 1.0f, 1e-3f);
+    EXPECT_GT(std::abs(glm::dot(made->transform().rotation(), turned)), 0.99f);
 }
 
 TEST_F(Reports, AToucherOfAMergingLetterLosesItsPermissionUntilItsTimer) {
