@@ -62,6 +62,7 @@
 #include "game/shell/CanvasScreens.h"
 #include "game/shell/CanvasUIMediator.h"
 #include "game/shell/FadingPanel.h"
+#include "game/shell/MechanicEntry.h"
 #include "game/shell/MechanicsPicker.h"
 #include "game/shell/SafeArea.h"
 #include "game/shell/ShellPictures.h"
@@ -130,6 +131,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<CanvasButtons>();
     registry.Register<CanvasUIMediator>();
     registry.Register<MechanicsPicker>();
+    registry.Register<MechanicEntry>();
     registry.Register<SafeArea>();
     registry.Register<Wallet>();
     registry.Register<Balance>();
