@@ -203,13 +203,13 @@ ThrowRig::ThrowRig(int mechanics, int moveCount, bool weighedLetters) : _engine(
     physics::Physics::Install(*_engine);
     RegisterGameTypes(registry);
     LetterAssets::Register(assetRegistry);
+    // The registry belongs to this rig's engine, so the weighed letters go with it.
     if (weighedLetters) {
         const float mass = 1000.0f * Time::fixedDeltaTime() / ThirdLetterMover::kForceDivisor;
         for (char c = 'A'; c <= 'Z'; ++c) {
             const std::string name = std::string("glyph_") + c;  // the name the letter templates use
             auto original = std::static_pointer_cast<softbody::ParticleBlueprint>(assetRegistry.FindRaw("blueprint", name));
             if (!original) continue;
-            _originalBlueprints.emplace_back(name, original);
             auto weighed = std::make_shared<softbody::ParticleBlueprint>(*original);
             weighed->particleMass = mass;
             assetRegistry.RegisterRaw("blueprint", name, weighed);
@@ -226,10 +226,7 @@ ThrowRig::ThrowRig(int mechanics, int moveCount, bool weighedLetters) : _engine(
     assets::SceneFile::LoadText(*_scene, SceneJson(mechanics, moveCount).dump(), "throw-rig.json");
 }
 
-ThrowRig::~ThrowRig() {
-    _engine.reset();
-    for (auto& [name, blueprint] : _originalBlueprints) assets::AssetRegistry::Get().RegisterRaw("blueprint", name, blueprint);
-}
+ThrowRig::~ThrowRig() = default;
 
 LetterSpawner& ThrowRig::spawner() const { return *_scene->FindObjectOfType<LetterSpawner>(true); }
 

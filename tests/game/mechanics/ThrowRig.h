@@ -8,8 +8,6 @@
 
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -68,8 +66,6 @@ public:
     void SilenceSounds() const;
 
 private:
-    // The letters' own blueprints, put back when the rig goes: the asset registry outlives it.
-    std::vector<std::pair<std::string, std::shared_ptr<void>>> _originalBlueprints;
     std::unique_ptr<Engine> _engine;
     Scene* _scene = nullptr;
     glm::vec2 _pointer{kPressX, kPressY};
