@@ -160,8 +160,9 @@ JellyLetter* LetterSpawner::SpawnJellyLetter(int jellyGrade, const glm::vec3& po
     if (!HasTemplate(jellyGrade))
         throw std::out_of_range(fmt::format("no letter template for grade {} ({} templates)", jellyGrade,
                                             _jellyLetters.size()));
-    GameObject& clone = Instantiate(_jellyLetters[static_cast<std::size_t>(jellyGrade)]->gameObject(), &transform());
-    clone.transform().SetPositionAndRotation(position, rotation);
+    // Placed before it wakes, so its particles enter the solver where the letter stands.
+    GameObject& clone =
+        Instantiate(_jellyLetters[static_cast<std::size_t>(jellyGrade)]->gameObject(), &transform(), position, rotation);
     clone.transform().SetParent(&_squishSolver->transform(), true);
     JellyLetter* letter = clone.GetComponent<JellyLetter>();
     letter->Init(isMerged, jellyGrade, this, _throwingRope.Get(), _useOptimization, _jellyEffectDuartion,

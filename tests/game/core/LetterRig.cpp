@@ -4,6 +4,13 @@
 #include <stdexcept>
 
 #include "app/EngineSetup.h"
+#include "engine/assets/AssetRegistry.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/haptics/RecordingHapticBackend.h"
+#include "game/feedback/AudioManager.h"
+#include "game/feedback/CameraShake.h"
 #include "engine/assets/SceneFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
@@ -23,7 +30,13 @@ json Vec(glm::vec3 v) { return json::array({v.x, v.y, v.z}); }
 
 json Point(const std::string& name, glm::vec3 p) { return {{"name", name}, {"transform", {{"position", Vec(p)}}}}; }
 
+// Every sound the letters and obstacles play, as short synthetic clips.
+const char* const kSounds[] = {"merge", "release", "fast_whoosh", "phrase", "break_box", "break_glass", "break_ice"};
+
 json SceneJson(const RigOptions& o) {
+    json sounds = json::array();
+    for (const char* name : kSounds) sounds.push_back({{"name", name}, {"clip", std::string("asset:audio/rig_") + name}});
+
     json letters = json::array();
     for (int g = 0; g < o.templateSlots; ++g) {
         char c = 0;
@@ -53,10 +66,11 @@ json SceneJson(const RigOptions& o) {
     return {{"objects",
              {{{"name", "Services"},
                {"components",
-                {{{"type", "AudioManager"}},
+                {{{"type", "AudioManager"}, {"fields", {{"sounds", sounds}}}},
                  {{"type", "SmoothSurroudings"}},
                  {{"type", "PlayHaptic"}},
-                 {{"type", "ShakeIt"}}}}},
+                 {{"type", "ShakeIt"}, {"fields", {{"cameras", {"Camera"}}}}}}}},
+              {{"name", "Camera"}, {"components", {{{"type", "CameraShake"}}}}},
               {{"name", "Floor"},
                {"layer", 6},
                {"transform", {{"position", Vec({0, -0.5f, 0})}}},
@@ -131,6 +145,10 @@ T& The(Scene& scene, const char* what) {
 LetterRig::LetterRig(const RigOptions& options) : _engine(std::make_unique<Engine>()) {
     app::InstallEngine(*_engine, {.audio = false});
     _engine->registry().Register<TestMover>();
+    _engine->Service<haptics::Haptics>().UseBackend(std::make_unique<haptics::RecordingHapticBackend>());
+    for (const char* name : kSounds)
+        assets::AssetRegistry::Get().Register<audio::AudioClip>(
+            std::string("rig_") + name, audio::AudioClip::FromSamples(name, 8000, 1, std::vector<std::int16_t>(8000, 1000)));
     physics::Physics::SetGravity(options.gravity);
     _engine->SetRenderingEnabled(false);
     input::Screen::Get().SetSize(540, 960);
@@ -233,6 +251,33 @@ std::vector<JellyLetter*> LetterRig::LettersInScene() const {
 
 std::string LetterRig::MoveLabel() const {
     return Find("Spawner/Moves").GetComponent<render::TextMesh>()->text();
+}
+
+bool LetterRig::Playing(const std::string& sound) const {
+    for (const Sound& s : AudioManager::instance->sounds)
+        if (s.name == sound && s.source) return s.source->isPlaying();
+    return false;
+}
+
+int LetterRig::HapticCount(haptics::HapticPreset preset) const {
+    auto& backend = dynamic_cast<haptics::RecordingHapticBackend&>(_engine->Service<haptics::Haptics>().backend());
+    int n = 0;
+    for (const auto& played : backend.played)
+        if (played.pattern == haptics::HapticPresetPattern(preset)) ++n;
+    return n;
+}
+
+glm::vec2 LetterRig::LastShake() const {
+    const CameraShake& shake = *Find("Camera").GetComponent<CameraShake>();
+    return {shake.shakePower, shake.shakeDurationBase};
+}
+
+void LetterRig::ClearFeedback() {
+    dynamic_cast<haptics::RecordingHapticBackend&>(_engine->Service<haptics::Haptics>().backend()).played.clear();
+    for (const Sound& s : AudioManager::instance->sounds)
+        if (s.source) s.source->Stop();
+    CameraShake& shake = *Find("Camera").GetComponent<CameraShake>();
+    shake.shakePower = shake.shakeDurationBase = 0.0f;
 }
 
 }  // namespace jw::game::test

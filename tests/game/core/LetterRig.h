@@ -15,6 +15,7 @@
 #include "TestMover.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/haptics/HapticPresets.h"
 #include "game/core/JellyCollisionHandler.h"
 #include "game/core/JellyLetter.h"
 #include "game/core/LetterSpawner.h"
@@ -78,6 +79,13 @@ public:
     std::vector<JellyLetter*> Spawned() const;
     std::vector<JellyLetter*> LettersInScene() const;
     std::string MoveLabel() const;
+
+    // The feedback the letters gave: whether a named sound is playing, how many times each haptic
+    // preset was played, and the camera shake last asked for (power, duration).
+    bool Playing(const std::string& sound) const;
+    int HapticCount(haptics::HapticPreset preset) const;
+    glm::vec2 LastShake() const;
+    void ClearFeedback();
 
 private:
     std::unique_ptr<Engine> _engine;

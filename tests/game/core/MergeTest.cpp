@@ -66,11 +66,16 @@ TEST(Merge, TheNewLetterTakesTheMidpointAndTheFirstLettersRotation) {
     JellyLetter& b = rig.Spawn('A', {2, 4, 5});
     const glm::quat turned = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1));
     a.transform().SetRotation(turned);
+    rig.ClearFeedback();
     rig.spawner().MergeLetters(1, &a, &b, glm::vec3(9.0f));
     a.NotEnableToCollide();
     b.NotEnableToCollide();
+    EXPECT_TRUE(rig.Playing("merge"));
+    EXPECT_EQ(rig.HapticCount(haptics::HapticPreset::Failure), 1);
+    EXPECT_EQ(rig.LastShake(), glm::vec2(4.0f, 0.7f));
     // A second request for the pair while it merges does nothing.
     rig.spawner().MergeLetters(1, &a, &b, glm::vec3(0.0f));
+    EXPECT_EQ(rig.HapticCount(haptics::HapticPreset::Failure), 1);
     rig.Run(0.1f);
     EXPECT_TRUE(Ref<JellyLetter>(&a) && Ref<JellyLetter>(&b)) << "both still there during the 0.11 s";
     EXPECT_NEAR(a.transform().localScale().x, 0.2f, 0.03f);
@@ -105,7 +110,10 @@ TEST(Merge, TwoZOrTwoNinesDoNotMergeIntoAGradeWithoutATemplate) {
         JellyLetter& z2 = rig.Spawn('Z', {1, 2, 5});
         const std::size_t before = rig.LettersInScene().size();
         const std::size_t errors = CaughtErrorCount();
+        rig.ClearFeedback();
         rig.spawner().MergeLetters(26, &z1, &z2, glm::vec3(0.0f));
+        EXPECT_FALSE(rig.Playing("merge"));
+        EXPECT_EQ(rig.HapticCount(haptics::HapticPreset::Failure), 0);
         rig.Run(0.3f);
         EXPECT_TRUE(Ref<JellyLetter>(&z1) && Ref<JellyLetter>(&z2)) << slots;
         EXPECT_EQ(rig.LettersInScene().size(), before);

@@ -43,8 +43,11 @@ TEST_F(Mover, FramesBetweenPressesAreIgnoredAndAReleaseHandsTheLetterOn) {
     mover().ChangeActiveState(true);
     JellyLetter& letter = InHand();
     rig.Press();
+    EXPECT_FALSE(rig.Playing("release"));
     rig.ReleasePress();
     EXPECT_EQ(mover().releases, 1);
+    EXPECT_TRUE(rig.Playing("release"));
+    EXPECT_EQ(rig.HapticCount(haptics::HapticPreset::LightImpact), 1);
     EXPECT_EQ(mover().CurrentLetter(), nullptr);
     EXPECT_FALSE(letter.IsSquishDiactivate()) << "dropped as a soft body";
     EXPECT_EQ(rig.spawner().MoveCount(), 9);

@@ -28,13 +28,18 @@ TEST(Obstacles, ABrokenBoxTakesItsPlaceAndItsPiecesShrinkAwayOnce) {
     intact.transform().SetEulerAngles({0, 0, 30});
     Box& box = *rig.Find("Level/Crate").GetComponent<Box>();
 
+    rig.ClearFeedback();
     box.Break();
+    EXPECT_TRUE(rig.Playing("break_box"));
+    EXPECT_EQ(rig.HapticCount(haptics::HapticPreset::MediumImpact), 1);
+    EXPECT_EQ(rig.LastShake(), glm::vec2(3.0f, 0.5f));
     EXPECT_FALSE(intact.activeSelf());
     EXPECT_TRUE(broken.activeSelf());
     EXPECT_NEAR(glm::distance(broken.transform().position(), glm::vec3(2.5f, 1.2f, 3)), 0.0f, 1e-5f);
     EXPECT_NEAR(std::abs(glm::dot(broken.transform().rotation(), intact.transform().rotation())), 1.0f, 1e-5f);
     rig.Run(1.0f);
-    box.Break();  // the pieces already on their way ignore a second call
+    box.Break();  // the feedback again, but the pieces already on their way ignore it
+    EXPECT_EQ(rig.HapticCount(haptics::HapticPreset::MediumImpact), 2);
     Transform& piece = rig.Find("Level/Crate/Broken/Piece0").transform();
     EXPECT_NEAR(piece.localScale().x, 0.55f, 0.03f);
     rig.Run(0.96f);
@@ -82,6 +87,7 @@ TEST(Obstacles, ABrokenIceCubeFreesItsLetterIntoPlay) {
     EXPECT_EQ(frozen.transform().position(), heldAt) << "a frozen letter is not simulated";
 
     rig.Find("Level/Ice").GetComponent<IceCube>()->Break();
+    EXPECT_TRUE(rig.Playing("break_ice"));
     const auto spawned = rig.Spawned();
     EXPECT_NE(std::find(spawned.begin(), spawned.end(), &frozen), spawned.end());
     EXPECT_EQ(frozen.ID(), 2);

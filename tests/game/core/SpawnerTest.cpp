@@ -100,8 +100,12 @@ TEST(Spawner, BringsTheWaitingLetterAfterTheDelayAndARestartedDelayCancelsTheArr
     EXPECT_EQ(rig.mover().CurrentLetter(), nullptr);
     rig.Run(0.04f);
     EXPECT_EQ(rig.mover().CurrentLetter(), first);  // handed over as its move starts
+    rig.ClearFeedback();
     rig.Run(0.12f);
     EXPECT_NEAR(glm::distance(first->transform().position(), glm::vec3(0, 6, 0)), 0.0f, 1e-4f);
+    EXPECT_TRUE(rig.Playing("fast_whoosh")) << "the arrival's feedback";
+    EXPECT_EQ(rig.HapticCount(haptics::HapticPreset::SoftImpact), 1);
+    EXPECT_EQ(rig.LastShake(), glm::vec2(1.5f, 0.3f));
     JellyLetter* second = rig.spawner().CurrentJellyLetter();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->ID(), 1);
