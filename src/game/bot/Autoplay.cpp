@@ -1,0 +1,252 @@
+#include "game/bot/Autoplay.h"
+
+#include <charconv>
+#include <iostream>
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/physics/Physics.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/bot/DropStrategy.h"
+#include "game/core/JellyLetter.h"
+#include "game/core/LetterSpawner.h"
+#include "game/core/SpawnPoint.h"
+#include "game/levels/GameScreen.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/LevelSettings.h"
+#include "game/levels/LoseScreen.h"
+#include "game/levels/ScreenSwithcer.h"
+#include "game/levels/StartScreen.h"
+#include "game/levels/WinScreen.h"
+#include "game/mechanics/GameButton.h"
+#include "game/mechanics/LetterMover.h"
+
+namespace jw::game {
+
+namespace {
+
+constexpr float kPixelsPerUnit = 75.0f;  // the sideways drag's scale
+constexpr float kGlidePixelsPerFrame = 28.0f;
+constexpr float kCalmSpeed = 0.8f;       // m/s: the arena has settled enough to read
+constexpr float kMinSettle = 0.35f;      // s after a release before the next is planned
+constexpr float kMaxSettle = 2.5f;
+
+}  // namespace
+
+// What the bot sees this frame; absent pieces mean the scene is still coming up.
+struct Autoplay::View {
+    jw::Scene* scene = nullptr;
+    ScreenSwithcer* switcher = nullptr;
+    LevelManager* manager = nullptr;
+    LetterSpawner* spawner = nullptr;
+    LetterMover* mover = nullptr;
+    GameObject* shown = nullptr;  // the panel that is up
+};
+
+Autoplay::Autoplay(Engine& engine) : _engine(engine) {}
+
+Autoplay::~Autoplay() {
+    if (_systemId) _engine.RemoveSystem(_systemId);
+}
+
+bool Autoplay::ParseLevels(const std::string& text, int& first, int& last) {
+    const std::size_t dash = text.find('-');
+    if (dash == std::string::npos) return false;
+    auto number = [](std::string_view s, int& out) {
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return ec == std::errc() && p == s.data() + s.size();
+    };
+    int a = 0, b = 0;
+    if (!number(std::string_view(text).substr(0, dash), a) || !number(std::string_view(text).substr(dash + 1), b)) return false;
+    if (a < 1 || b < a) return false;
+    first = a;
+    last = b;
+    return true;
+}
+
+Autoplay& Autoplay::Install(Engine& engine, const Options& options) {
+    Autoplay& bot = engine.Service<Autoplay>();
+    bot._options = options;
+    if (!bot._installed) {
+        bot._installed = true;
+        // After LateUpdate: what is fed now is what the next frame's input reads.
+        bot._systemId = engine.AddSystem(FramePhase::AfterLateUpdate, 1000, "autoplay", [&bot] { bot.Tick(); });
+    }
+    return bot;
+}
+
+int Autoplay::wins() const {
+    int w = 0;
+    for (const Result& r : _results) w += r.won ? 1 : 0;
+    return w;
+}
+
+std::ostream& Autoplay::out() const { return _options.out ? *_options.out : std::cout; }
+
+void Autoplay::ClickButtonUnder(const GameObject& root) {
+    for (ui::Button* button : root.GetComponentsInChildren<ui::Button>()) {
+        if (!button->IsInteractable()) continue;
+        const auto* rect = button->GetComponent<ui::RectTransform>();
+        if (!rect) continue;
+        _script.Wait(12);
+        _script.Click(rect->screenRect().center());
+        _script.Wait(6);
+        return;
+    }
+}
+
+void Autoplay::JumpTo(jw::Scene& scene, int mechanics, int levelIndex, int levelNumber) {
+    auto& prefs = storage::Prefs::Instance();
+    prefs.SetInt(LevelManager::LEVEL_ID + std::to_string(mechanics), levelIndex);
+    prefs.SetInt(LevelManager::GLOBAL_LEVEL_ID + std::to_string(mechanics), levelNumber);
+    _engine.scenes().LoadScene(scene.buildIndex());
+    _inLevel = false;
+    _script.Clear();
+}
+
+void Autoplay::Tick() {
+    if (_done) return;
+    if (!_script.Idle()) {
+        _script.Feed(input::Input::Get());
+        return;
+    }
+    if (_engine.scenes().hasPendingLoad()) return;
+
+    View v;
+    v.scene = &_engine.scenes().activeScene();
+    v.switcher = v.scene->FindObjectOfType<ScreenSwithcer>();
+    v.manager = v.scene->FindObjectOfType<LevelManager>();
+    v.spawner = v.scene->FindObjectOfType<LetterSpawner>();
+    v.mover = v.scene->FindObjectOfType<LetterMover>();
+    if (!v.switcher || !v.manager || !v.spawner || !v.mover || v.manager->PlayableLevelCount() == 0) return;
+    for (const Ref<ScreenActivator>& screen : v.switcher->Screens())
+        if (ScreenActivator* s = screen.Get(); s && s->gameObject().activeInHierarchy()) v.shown = &s->gameObject();
+    const int mechanics = LetterMover::MechanicsNumberOf(*v.scene);
+
+    // The stored progress decides the first level; make it the range's first, once.
+    if (!_aligned) {
+        _aligned = true;
+        const int count = static_cast<int>(v.manager->PlayableLevelCount());
+        if (v.manager->GlobalLevelID() != _options.firstLevel) {
+            JumpTo(*v.scene, mechanics, (_options.firstLevel - 1) % count, _options.firstLevel);
+            return;
+        }
+    }
+
+    Level* level = v.manager->CurrentLevel();
+    if (level && level->Id() != _level) {
+        _inLevel = true;
+        _level = level->Id();
+        _levelNumber = v.manager->GlobalLevelID();
+        const LevelSettings* settings = level->Settings();
+        _goalWord = settings ? settings->goalWordText() : std::string("?");
+        _throws = 0;
+        _levelStart = Time::time();
+        _resultAt = -1.0;
+        _lastRelease = -1e9;
+    }
+    if (!v.shown) return;
+
+    if (v.shown->GetComponent<StartScreen>()) {
+        ClickButtonUnder(*v.shown);
+    } else if (v.shown->GetComponent<GameScreen>()) {
+        if (_inLevel && Time::time() - _levelStart > _options.levelTimeLimit) {
+            Finish(v, false);
+            return;
+        }
+        Play(v);
+    } else if (v.shown->GetComponent<WinScreen>() || v.shown->GetComponent<LoseScreen>()) {
+        if (_resultAt < 0.0) _resultAt = Time::time();
+        // The continue button shows the result that stands: a loss can still turn into a win.
+        const auto* result = v.shown->GetComponent<ResultScreen>();
+        const ui::Button* button = result ? result->ContinueButton() : nullptr;
+        if (_inLevel && button && button->gameObject().activeInHierarchy()) Finish(v, v.shown->GetComponent<WinScreen>() != nullptr);
+    }
+}
+
+void Autoplay::Play(const View& v) {
+    LetterMover& mover = *v.mover;
+    JellyLetter* letter = mover.CurrentLetter();
+    if (!mover.IsActive() || !letter || mover.IsButtonDown()) return;
+    const SpawnPoint* points = v.spawner->gameObject().GetComponentInChildren<SpawnPoint>();
+    if (!points) return;
+    // Only a letter that has arrived: the bring tween ends exactly on the aiming point.
+    const glm::vec3 aim = points->MovePoint()->position();
+    const glm::vec3 here = letter->transform().position();
+    if (glm::distance(here, aim) > 1e-3f) return;
+
+    // Let the last drop land and its merges happen before reading the arena.
+    const double sinceRelease = Time::time() - _lastRelease;
+    if (sinceRelease < kMinSettle) return;
+    DropStrategy::Arena arena;
+    bool calm = true;
+    for (const Ref<JellyLetter>& ref : v.spawner->SpawnedLetter()) {
+        JellyLetter* l = ref.Get();
+        if (!l || l == letter || l == v.spawner->CurrentJellyLetter() || l->IsDestroying()) continue;
+        if (!l->gameObject().activeInHierarchy()) continue;
+        if (glm::length(l->GetVelocity()) > kCalmSpeed) calm = false;
+        arena.letters.push_back({l->ID(), l->transform().position()});
+    }
+    if (!calm && sinceRelease < kMaxSettle) return;
+    arena.left = points->LeftMoveLimit()->position().x;
+    arena.right = points->RightMoveLimit()->position().x;
+    jw::Scene* scene = v.scene;
+    const float top = aim.y - 0.6f;
+    arena.surfaceAt = [scene, top](float x) {
+        physics::RaycastHit hit;
+        if (physics::Physics::Raycast(*scene, {x, top, 0.0f}, {0.0f, -1.0f, 0.0f}, hit)) return hit.point.y;
+        return 0.0f;
+    };
+
+    const float target = DropStrategy::ChooseX(arena, letter->ID());
+    const float dx = (target - here.x) * kPixelsPerUnit;
+    const glm::ivec2 screen = input::Screen::Get().size();
+    const glm::vec2 start{static_cast<float>(screen.x) * 0.5f - dx * 0.5f, static_cast<float>(screen.y) * 0.45f};
+    const int frames = std::max(3, static_cast<int>(std::abs(dx) / kGlidePixelsPerFrame) + 1);
+    _script.Press(start);
+    _script.MoveTo(start + glm::vec2(dx, 0.0f), frames);
+    _script.Wait(4);
+    _script.Release();
+    ++_throws;
+    _lastRelease = Time::time() + static_cast<double>(frames + 6) * Time::fixedDeltaTime();
+}
+
+void Autoplay::Finish(const View& v, bool won) {
+    Result r;
+    r.level = _levelNumber;
+    r.goalWord = _goalWord;
+    r.won = won;
+    r.throws = _throws;
+    r.seconds = static_cast<float>((_resultAt >= 0.0 ? _resultAt : Time::time()) - _levelStart);
+    _results.push_back(r);
+    out() << fmt::format("level {} {}: {} after {} throws, {:.1f} s\n", r.level, r.goalWord, won ? "won" : "lost",
+                         r.throws, r.seconds)
+          << std::flush;
+    _inLevel = false;
+
+    const int wanted = _options.lastLevel - _options.firstLevel + 1;
+    if (static_cast<int>(_results.size()) >= wanted) {
+        out() << fmt::format("won {} of {}\n", wins(), static_cast<int>(_results.size())) << std::flush;
+        _done = true;
+        if (_options.quitWhenDone) _engine.RequestQuit();
+        return;
+    }
+    if (won) {
+        if (v.shown) ClickButtonUnder(*v.shown);
+        return;
+    }
+    // A lost level is not played again: the stored progress moves on and the scene starts over.
+    const int count = static_cast<int>(v.manager->PlayableLevelCount());
+    JumpTo(*v.scene, LetterMover::MechanicsNumberOf(*v.scene), (v.manager->CurrentLevelID() + 1) % count,
+           v.manager->GlobalLevelID() + 1);
+}
+
+}  // namespace jw::game

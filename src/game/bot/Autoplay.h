@@ -1,0 +1,88 @@
+#pragma once
+// `jellyword --autoplay`: a player made of code. It reads the scene the way a player reads the
+// screen (which panel is up, which letter is in hand, where the letters lie) and answers only with
+// the pointer, through the input module: it presses the start and continue buttons, slides each
+// letter over the press area and lets go. It plays a range of levels once each, prints one line
+// per level and a summary, and ends the run.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "game/bot/PointerScript.h"
+
+namespace jw {
+class Scene;
+}
+
+namespace jw::game {
+
+class LetterMover;
+class LetterSpawner;
+class LevelManager;
+class ScreenSwithcer;
+
+class Autoplay final : public EngineService {
+public:
+    struct Options {
+        int firstLevel = 1;  // level numbers as the player sees them, 1 = the first of the list
+        int lastLevel = 20;
+        std::ostream* out = nullptr;  // the per-level lines; none: standard output
+        bool quitWhenDone = true;
+        float levelTimeLimit = 300.0f;  // game seconds before a level that goes nowhere counts as lost
+    };
+    struct Result {
+        int level = 0;
+        std::string goalWord;
+        bool won = false;
+        int throws = 0;
+        float seconds = 0.0f;
+    };
+
+    explicit Autoplay(Engine& engine);
+    ~Autoplay() override;
+
+    // "A-B" with 1 <= A <= B; false otherwise.
+    static bool ParseLevels(const std::string& text, int& first, int& last);
+    // Starts playing from the next frame on; call before or after the first scene opens.
+    static Autoplay& Install(Engine& engine, const Options& options);
+
+    const std::vector<Result>& results() const { return _results; }
+    int wins() const;
+    bool done() const { return _done; }
+
+private:
+    struct View;
+    void Tick();
+    void Play(const View& v);
+    void Finish(const View& v, bool won);
+    void JumpTo(jw::Scene& scene, int mechanics, int levelIndex, int levelNumber);
+    void ClickButtonUnder(const GameObject& root);
+    std::ostream& out() const;
+
+    Engine& _engine;
+    Options _options;
+    int _systemId = 0;
+    bool _installed = false;
+    bool _done = false;
+    PointerScript _script;
+    std::vector<Result> _results;
+
+    // The attempt in progress.
+    ObjectId _level;
+    bool _inLevel = false;
+    int _levelNumber = 0;
+    std::string _goalWord;
+    int _throws = 0;
+    double _levelStart = 0.0;
+    double _resultAt = -1.0;
+    double _lastRelease = -1e9;
+    int _settleFrames = 0;
+    bool _aligned = false;  // the stored progress points at the first level of the range
+};
+
+}  // namespace jw::game

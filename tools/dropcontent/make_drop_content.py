@@ -1,0 +1,461 @@
+#!/usr/bin/env python3
+"""Writes the drag-and-drop mechanic's content: its scene, its level templates and the small
+templates they share (goal cell, phrase word, trail, merge burst).
+
+The JSON files under content/ are what the game reads; this script is where they are designed.
+Change the tables below and run it again (python3 tools/dropcontent/make_drop_content.py) rather
+than editing the generated files by hand. Letters placed in a level are copied from the shipped
+letter templates (content/templates/letters), so a change there reaches the levels on the next run.
+Then run `jellyword --check-levels` to see every level's fewest throws and slack.
+"""
+
+import json
+import os
+import sys
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+CONTENT = os.path.join(ROOT, "content")
+
+# ---------------------------------------------------------------------------------------------
+# The stage, in metres. The arena's inner floor is y = 0, x in [-ARENA_HALF, ARENA_HALF], and the
+# letters live in a slab |z| < SLAB_HALF between a back wall and an invisible front wall.
+
+ARENA_HALF = 3.5
+WALL = 0.5
+WALL_TOP = 5.5
+SLAB_HALF = 0.6
+AIM = (0.0, 7.6, 0.0)          # where the letter in hand hangs
+PARK = (3.0, 9.9, 0.0)         # where the coming letter waits
+LIMIT = 3.0                    # the drag's left and right bounds
+GOAL_Y = 12.7                  # the goal word's row
+VIEW_CENTER = (0.0, 6.7, 0.0)  # the camera keeps this box in view on any screen
+VIEW_SIZE = (10.4, 19.2)
+
+LANDING_LAYER = 6
+
+# ---------------------------------------------------------------------------------------------
+# The levels, in play order. Goal words are real English words; a letter counts only when a merge
+# makes it (two of the letter before it), unless the level places it in the arena or in ice.
+#   placed: letters lying in the arena from the start, (character, x)
+#   ice:    letters frozen in an ice cube that the first merge nearby breaks, (character, x)
+#   boxes:  crates standing on the floor, x
+#   glass:  panes letters land on, (x, y, width)
+# `moves` is the number of letters the player may drop; the level checker prints how many the
+# word needs at the very least and the slack left.
+
+LEVELS = [
+    dict(goal="HI", seq="GH", moves=7),
+    dict(goal="GO", seq="FN", moves=7),
+    dict(goal="ME", seq="LD", moves=7),
+    dict(goal="BED", seq="ACD", moves=9),
+    dict(goal="CAT", seq="BS", moves=7, placed=[("A", -2.2)]),
+    dict(goal="DOG", seq="CNF", moves=9),
+    dict(goal="SUN", seq="RTM", moves=9, boxes=[2.4]),
+    dict(goal="FISH", seq="EGRH", moves=11),
+    dict(goal="MILK", seq="LHKJ", moves=11, boxes=[-2.4]),
+    dict(goal="TREE", seq="SQD", moves=8, glass=[(-1.6, 2.6, 3.2)]),
+    dict(goal="JELLY", seq="IDKX", moves=10),
+    dict(goal="APPLE", seq="OKD", moves=8, ice=[("A", -2.3)]),
+    dict(goal="HOUSE", seq="GNTRD", moves=11, placed=[("T", 2.3)]),
+    dict(goal="PIZZA", seq="OHY", moves=8, placed=[("A", 0.0)], boxes=[-2.4, 2.4]),
+    dict(goal="GARDEN", seq="FQCMD", moves=12, placed=[("A", -2.3)], glass=[(1.5, 2.4, 3.4)]),
+    dict(goal="PLANET", seq="OKMDS", moves=11, ice=[("A", 2.3)], boxes=[-2.4]),
+    dict(goal="MONKEY", seq="LNMJDX", moves=13, placed=[("N", 2.3)]),
+    dict(goal="PUZZLE", seq="OTYKD", moves=11, ice=[("P", -2.3)], glass=[(1.6, 2.5, 3.0)]),
+    dict(goal="RAINBOW", seq="QHMNV", moves=13, placed=[("A", -2.4), ("B", 2.4)], boxes=[0.0]),
+    dict(goal="JELLYFISH", seq="IDKXERGH", moves=18, ice=[("J", 2.3)], boxes=[-2.4]),
+]
+
+WIN_PHRASES = [
+    "YOU ARE A WORD WIZARD",
+    "JELLY GOOD JOB",
+    "SWEET AS HONEY",
+    "LETTERS LOVE YOU",
+    "WOBBLY BUT WISE",
+    "SPELL IT LOUD AND PROUD",
+    "SQUISHY AND SMART",
+    "EVERY WORD COUNTS",
+]
+
+# One bright colour per letter, a rainbow from A to Z, digits in teal.
+LETTER_TEMPLATES = [chr(ord("A") + i) for i in range(26)] + [str(d) for d in range(10)]
+
+SOUNDS = [
+    "merge", "release", "fast_whoosh", "phrase", "win_0", "win_1", "win_2",
+    "break_box", "break_glass", "break_ice",
+    "trap_player_hit_0", "trap_player_hit_1", "trap_player_hit_2",
+    "other_enemy_hit_1", "other_enemy_hit_2", "other_enemy_hit_3",
+    "player_happy_0", "player_happy_1", "player_happy_2", "player_happy_3",
+    "music_0", "music_1", "forest", "snow", "desert", "surround_01",
+]
+LOOPS = {"music_0", "music_1", "forest", "snow", "desert", "surround_01"}
+
+# ---------------------------------------------------------------------------------------------
+# Small builders.
+
+
+def obj(name, components=(), children=(), position=None, euler=None, scale=None, tag=None, layer=None,
+        active=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if layer is not None:
+        o["layer"] = layer
+    if active is not None:
+        o["active"] = active
+    t = {}
+    if position is not None:
+        t["position"] = [round(float(v), 4) for v in position]
+    if euler is not None:
+        t["euler"] = [float(v) for v in euler]
+    if scale is not None:
+        t["scale"] = [round(float(v), 4) for v in scale]
+    if t:
+        o["transform"] = t
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def comp(type_name, enabled=True, **fields):
+    c = {"type": type_name}
+    if not enabled:
+        c["enabled"] = False
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def mesh(mesh_name, material, shadow=False):
+    return [comp("MeshFilter", _mesh="asset:mesh/" + mesh_name),
+            comp("MeshRenderer", _material="asset:material/" + material, _contactShadow=shadow)]
+
+
+def solid(name, position, scale, material, layer=LANDING_LAYER, visible=True, tag=None, mesh_name="rounded_box"):
+    """A block of the arena: a look (unless invisible) and a collider the particles feel."""
+    comps = mesh(mesh_name, material) if visible else []
+    comps += [comp("BoxCollider", _size=[1, 1, 1]), comp("ColliderAdapter")]
+    return obj(name, comps, position=position, scale=scale, layer=layer, tag=tag)
+
+
+def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return comp("RectTransform", _anchorMin=list(anchor_min), _anchorMax=list(anchor_max),
+                _anchoredPosition=list(pos), _sizeDelta=list(size), _pivot=list(pivot))
+
+
+def stretch():
+    return rect((0, 0), (1, 1))
+
+
+def text(value, size, color=(1, 1, 1, 1), alignment=4):
+    return comp("Text", _text=value, _font="asset:font/bold", _fontSize=size, _alignment=alignment,
+                _color=list(color))
+
+
+def label(name, value, size, anchor, pos, box, color=(1, 1, 1, 1), alignment=4):
+    return obj(name, [rect(anchor, anchor, pos, box), text(value, size, color, alignment)])
+
+
+def calls(*bindings):
+    out = []
+    for target, method, *arg in bindings:
+        b = {"_target": target, "_method": method}
+        if arg:
+            b["_bool"] = arg[0]
+        out.append(b)
+    return {"_calls": out}
+
+
+def button(name, caption, anchor, pos, size, color, on_click, font=80, active=None, radius=None):
+    r = radius if radius is not None else size[1] / 2
+    return obj(name,
+               [rect(anchor, anchor, pos, size), comp("Image", _color=list(color), _cornerRadius=r),
+                comp("Button", _onClick=on_click)],
+               [obj("Label", [stretch(), text(caption, font)])],
+               active=active)
+
+
+def panel(name, anchor_min, anchor_max, color, children, components=(), active=None, radius=0):
+    comps = [rect(anchor_min, anchor_max), comp("Image", _color=list(color), _cornerRadius=radius)]
+    comps += list(components)
+    return obj(name, comps, children, active=active)
+
+
+def write(path, data):
+    path = os.path.join(CONTENT, path)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def letter_object(character, name, position, scale=None):
+    with open(os.path.join(CONTENT, "templates", "letters", character + ".json")) as f:
+        o = json.load(f)["object"]
+    o["name"] = name
+    o["transform"] = {"position": [round(float(v), 4) for v in position]}
+    if scale is not None:
+        o["transform"]["scale"] = [scale, scale, scale]
+    return o
+
+
+# ---------------------------------------------------------------------------------------------
+# Shared templates.
+
+
+def shared_templates():
+    cell = obj("Cell",
+               [comp("MeshFilter"), comp("MeshRenderer", _contactShadow=False, _castShadows=False),
+                comp("UILetter", _notOpenedMaterial="asset:material/closedcell_ffffffc8")],
+               [obj("Tile", mesh("rounded_box", "jelly_3c2d9e"), position=(0, 0, 0.55), scale=(1.12, 1.36, 0.3))],
+               scale=(0.84, 0.84, 0.84))
+    write("templates/drop/cell.json", {"object": cell})
+
+    word = obj("Word", [comp("Word"), rect((0.5, 0.5), (0.5, 0.5), (0, 0), (200, 110)),
+                        comp("Image", _color=[1, 1, 1, 0.16], _cornerRadius=30)],
+               [obj("Label", [stretch(), text("----", 64, (1, 0.93, 0.45, 1))])])
+    write("templates/drop/word.json", {"object": word})
+
+    trail = obj("Trail", [comp("ParticleSystem", _settings=dict(
+        duration=1.0, looping=True, playOnAwake=True, maxParticles=120, rateOverDistance=28.0,
+        lifetimeMin=0.35, lifetimeMax=0.6, speedMin=0.0, speedMax=0.3, sizeMin=0.16, sizeMax=0.26, sizeEnd=0.0,
+        colorStart=[1.0, 0.95, 0.5, 0.95], colorEnd=[1.0, 0.45, 0.8, 0.0], worldSpace=True))])
+    write("templates/drop/trail.json", {"object": trail})
+
+    burst = obj("Burst", [comp("ParticleSystem", _settings=dict(
+        duration=1.0, looping=False, playOnAwake=True, maxParticles=80, burstCount=46,
+        lifetimeMin=0.45, lifetimeMax=0.9, speedMin=2.0, speedMax=4.5, sizeMin=0.14, sizeMax=0.3, sizeEnd=0.0,
+        colorStart=[1.0, 0.92, 0.35, 1.0], colorEnd=[1.0, 0.35, 0.7, 0.0], spread=1.0, gravity=4.0, drag=0.6))])
+    write("templates/drop/burst.json", {"object": burst})
+
+
+# ---------------------------------------------------------------------------------------------
+# Obstacles of a level. Each broken look starts far below the arena, active so that its pieces
+# are found when the obstacle starts; breaking moves it into the intact look's place.
+
+HIDDEN = (0, -60, 0)
+
+
+def pieces(material, count, spread, size):
+    out = []
+    for i in range(count):
+        fx = (i % 2) - 0.5
+        fy = ((i // 2) % 2) - 0.5
+        fz = (i // 4) - 0.25 if count > 4 else 0.0
+        out.append(obj("Piece%d" % i, mesh("rounded_box", material) + [comp("BreakParts")],
+                       position=(fx * spread[0], fy * spread[1], fz * spread[2]), scale=size,
+                       euler=(17 * i % 40, 31 * i % 50, 23 * i % 60)))
+    return out
+
+
+def box(root, name, x):
+    path = "%s/%s" % (root, name)
+    material = "jelly_e0963f"
+    return obj(name, [comp("Box", _unbroken=path + "/Unbroken", _broken=path + "/Broken")], [
+        solid("Unbroken", (0, 0, 0), (1.3, 1.3, 1.1), material, tag="breakable"),
+        obj("Broken", children=pieces(material, 6, (0.7, 0.7, 0.5), (0.6, 0.6, 0.55)), position=HIDDEN),
+    ], position=(x, 0.65, 0))
+
+
+def glass(root, name, x, y, width):
+    path = "%s/%s" % (root, name)
+    material = "jelly_a8f0ffb4"
+    return obj(name, [comp("Glass", _unbroken=path + "/Unbroken", _broken=path + "/Broken")], [
+        solid("Unbroken", (0, 0, 0), (width, 0.2, 1.1), material, tag="breakable"),
+        obj("Broken", children=pieces(material, 6, (width * 0.6, 0.1, 0.5), (width / 4, 0.16, 0.5)), position=HIDDEN),
+    ], position=(x, y, 0))
+
+
+def ice(root, name, character, x):
+    path = "%s/%s" % (root, name)
+    material = "jelly_bfeaffa0"
+    return obj(name, [comp("IceCube", _unbroken=path + "/Unbroken", _broken=path + "/Broken")], [
+        solid("Unbroken", (0, 0, 0), (1.45, 1.45, 1.15), material, tag="breakable"),
+        obj("Broken", children=pieces(material, 8, (0.75, 0.75, 0.5), (0.55, 0.55, 0.5)), position=HIDDEN),
+        letter_object(character, "Frozen_" + character, (0, 0, 0)),
+        obj("Container", [comp("IceLetterContainer")]),
+    ], position=(x, 0.75, 0))
+
+
+def level_template(index, spec):
+    root = "Level_%02d" % index
+    children = [obj("Goal", [comp("LevelGoalText", _letterTemplate="asset:template/drop/cell",
+                                  _sizeMultiplier=1.0, _letterMoveDuration=1.0),
+                             comp("WordRow", _spacing=1.12, _maxWidth=9.4)],
+                    position=(0, GOAL_Y, 0))]
+    for i, x in enumerate(spec.get("boxes", [])):
+        children.append(box(root, "Box_%d" % i, x))
+    for i, (x, y, width) in enumerate(spec.get("glass", [])):
+        children.append(glass(root, "Glass_%d" % i, x, y, width))
+    for i, (character, x) in enumerate(spec.get("ice", [])):
+        children.append(ice(root, "Ice_%d" % i, character, x))
+    for i, (character, x) in enumerate(spec.get("placed", [])):
+        children.append(letter_object(character, "Placed_%d_%s" % (i, character), (x, 0.6, 0)))
+    level = obj(root, [comp("Level", _useOptimization=True),
+                       comp("LevelSettings", _goalWord=spec["goal"], _moveCount=spec["moves"],
+                            _spawnSequence=spec["seq"])], children)
+    return {"object": level}
+
+
+# ---------------------------------------------------------------------------------------------
+# The scene.
+
+
+def arena():
+    inner = 2 * ARENA_HALF
+    height = WALL_TOP + 1.0
+    mid = WALL_TOP / 2 - 0.5
+    return obj("Arena", children=[
+        solid("Floor", (0, -0.5, 0), (inner + 2 * WALL, 1.0, 2 * SLAB_HALF + 0.8), "jelly_5a45d8"),
+        solid("Left Wall", (-ARENA_HALF - WALL / 2, mid, 0), (WALL, height, 2 * SLAB_HALF + 0.8), "jelly_7b66ff"),
+        solid("Right Wall", (ARENA_HALF + WALL / 2, mid, 0), (WALL, height, 2 * SLAB_HALF + 0.8), "jelly_7b66ff"),
+        solid("Back Wall", (0, mid, SLAB_HALF + 0.15), (inner, height, 0.3), "jelly_d8d0ff"),
+        solid("Front Glass", (0, mid, -SLAB_HALF - 0.15), (inner + 2 * WALL, height, 0.3), "", visible=False),
+        obj("Base", mesh("rounded_box", "jelly_3a2a9a"), position=(0, -1.15, 0.2), scale=(inner + 2.2, 0.4, 3.0)),
+    ])
+
+
+def spawner():
+    templates = []
+    for grade in range(110):
+        if grade < 26:
+            templates.append("asset:template/letters/" + chr(ord("A") + grade))
+        elif grade >= 100:
+            templates.append("asset:template/letters/" + str(grade - 100))
+        else:
+            templates.append(None)
+    points = [obj("Park", position=PARK), obj("Aim", position=AIM), obj("Left", position=(-LIMIT, AIM[1], 0)),
+              obj("Right", position=(LIMIT, AIM[1], 0))]
+    return obj("Spawner", [
+        comp("LetterSpawner", _spawnDelay=1.0, _jellyEffectDuartion=3.0, _freezeRotation=True, _bounceForce=1.0,
+             _letterTrail="asset:template/drop/trail", _mergeParticle="asset:template/drop/burst",
+             _jellyLetters=templates, _shader="asset:shader/Jelly/SeeThrough"),
+        comp("FirstLetterMover"),
+        comp("AimLine"),
+        comp("LineRenderer", enabled=False, _startWidth=0.08, _endWidth=0.05, _startColor=[1, 1, 1, 0.9],
+             _endColor=[1, 1, 1, 0.35], _castShadows=False),
+    ], [
+        # The first label below the spawner is the move counter.
+        obj("Moves", [comp("TextMesh", _text="0", _font="asset:font/bold", _size=1.25, _color=[1, 0.88, 0.25, 1],
+                           _billboard=False, _castShadows=False)],
+            [obj("Caption", [comp("TextMesh", _text="MOVES", _font="asset:font/bold", _size=0.42,
+                                  _color=[1, 1, 1, 0.95], _billboard=False, _castShadows=False)],
+                 position=(0, 0.95, 0))],
+            position=(-PARK[0], PARK[1], 0)),
+        obj("Points", [comp("SpawnPoint", _spawnPoint="Spawner/Points/Park", _movePoint="Spawner/Points/Aim",
+                            _leftMoveLimit="Spawner/Points/Left", _rightMoveLimit="Spawner/Points/Right")], points),
+        obj("Solver", [comp("SoftBodySolver"), comp("JellyCollisionHandler")]),
+    ])
+
+
+def canvas():
+    switcher = "Canvas"
+    manager = "Levels"
+    pause_overlay = "Canvas/Pause"
+    alphabet_rows = []
+    for row, letters in enumerate(["ABCDEFGHIJKLM", "NOPQRSTUVWXYZ"]):
+        cells = [obj(c, [rect((0.5, 0.5), (0.5, 0.5), ((i - 6) * 76, 0), (74, 76)), text(c, 58)])
+                 for i, c in enumerate(letters)]
+        alphabet_rows.append(obj("Row%d" % (row + 1), [rect((0.5, 0.5), (0.5, 0.5), (0, 38 - 76 * row), (1000, 76))],
+                                 cells))
+    overlay_color = (0.12, 0.06, 0.32, 0.74)
+    result_area = ((0, 0), (1, 0.78))
+
+    start = obj("Start", [stretch(), comp("StartScreen")], [
+        obj("Card", [rect((0.5, 0.5), (0.5, 0.5), (0, -60), (820, 470)),
+                     comp("Image", _color=list(overlay_color), _cornerRadius=60)], [
+            label("Hint", "Drop a letter on its twin:\nA + A makes B", 52, (0.5, 1), (0, -120), (760, 160)),
+            label("Hint2", "Slide to aim, let go to drop", 40, (0.5, 1), (0, -230), (760, 60), (1, 1, 1, 0.8)),
+            button("Play", "PLAY", (0.5, 0), (0, 110), (520, 160), (1.0, 0.47, 0.2, 1),
+                   calls((switcher, "ScreenSwithcer.ShowGameScreen"))),
+        ]),
+    ], active=False)
+    game = obj("Game", [stretch(), comp("GameScreen")], [
+        button("Pause", "II", (1, 1), (-95, -95), (130, 130), (1, 1, 1, 0.28),
+               calls((switcher, "ScreenSwithcer.PauseGame"), (pause_overlay, "GameObject.SetActive", True)), font=60),
+    ], active=False)
+    win = obj("Win", [stretch(), comp("WinScreen", _continueButton="Canvas/Screens/Win/Next")], [
+        panel("Shade", result_area[0], result_area[1], overlay_color, []),
+        label("Cheer", "AMAZING!", 140, (0.5, 0.5), (0, 300), (1000, 180), (1, 0.88, 0.25, 1)),
+        button("Next", "NEXT", (0.5, 0.5), (0, -330), (540, 170), (0.22, 0.82, 0.45, 1),
+               calls((manager, "LevelManager.NextLevel")), active=False),
+    ], active=False)
+    lose = obj("Lose", [stretch(), comp("LoseScreen", _continueButton="Canvas/Screens/Lose/Retry")], [
+        panel("Shade", result_area[0], result_area[1], overlay_color, []),
+        label("Sad", "OUT OF MOVES", 110, (0.5, 0.5), (0, 240), (1000, 160), (1, 0.6, 0.55, 1)),
+        label("Cheer", "So close! Try again.", 56, (0.5, 0.5), (0, 90), (1000, 90)),
+        button("Retry", "RETRY", (0.5, 0.5), (0, -330), (540, 170), (1.0, 0.47, 0.2, 1),
+               calls((manager, "LevelManager.RestartLevel")), active=False),
+    ], active=False)
+
+    return obj("Canvas", [
+        stretch(),
+        comp("Canvas", _referenceResolution=[1080, 1920], _matchWidthOrHeight=0.5),
+        comp("ScreenSwithcer", _levelTitle="Canvas/Title", simplePhrase="Canvas/Phrase"),
+    ], [
+        # First, so everything else lies above it: a press anywhere else on the screen aims.
+        obj("Press Area", [stretch(), comp("Image", _color=[1, 1, 1, 0]), comp("Selectable"), comp("GameButton")]),
+        label("Title", "LEVEL 1", 104, (0.5, 1), (0, -100), (900, 150)),
+        obj("Alphabet", [rect((0.5, 0), (0.5, 0), (0, 118), (1000, 152)),
+                         comp("AlphabetPanel", _showThrowingLetter=False, _notEnableColor=[1, 1, 1, 0.32],
+                              _enableColor=[1, 0.86, 0.15, 1])], alphabet_rows),
+        obj("Screens", [stretch()], [start, game, win, lose]),
+        # Outside the win screen so its words can be cleared before the next phrase is built;
+        # shown only while the win screen is.
+        obj("Phrase", [stretch(), comp("CanvasGroup", _alpha=0.0), comp("VisibleWith", _target="Canvas/Screens/Win"),
+                       comp("SimplePhrase", lvlPhrase="Canvas/Phrase/Words", _word="asset:template/drop/word")],
+            [obj("Words", [rect((0.5, 0.5), (0.5, 0.5), (0, 40), (940, 360)),
+                           comp("FlowRow", _rowHeight=100, _gap=22, _padding=44, _charWidth=42)])]),
+        panel("Pause", (0, 0), (1, 1), (0.05, 0.03, 0.16, 0.66), [
+            label("Paused", "PAUSED", 130, (0.5, 0.5), (0, 180), (1000, 170)),
+            button("Resume", "RESUME", (0.5, 0.5), (0, -80), (540, 170), (0.22, 0.82, 0.45, 1),
+                   calls((switcher, "ScreenSwithcer.PauseGame"), (pause_overlay, "GameObject.SetActive", False))),
+        ], active=False),
+    ], layer=5)
+
+
+def scene():
+    sounds = [{"name": n, "clip": "asset:audio/" + n, "volume": 1.0, "pitch": 1.0, "loop": n in LOOPS} for n in SOUNDS]
+    objects = [
+        obj("Audio", [comp("AudioManager", sounds=sounds, playSurroundSound=False), comp("SmoothSurroudings")]),
+        obj("Haptics", [comp("HapticReceiver"), comp("PlayHaptic", hapticReceiver="Haptics")]),
+        obj("Camera", [
+            comp("Camera", _fieldOfView=36.0, _clearMode=1, _gradientTop=[0.27, 0.42, 0.98, 1],
+                 _gradientBottom=[1.0, 0.64, 0.82, 1], _farClip=200.0,
+                 _noise={"amplitudeGain": 0.0, "frequencyGain": 1.0}),
+            comp("CameraShake"),
+            comp("ViewFit", _center=list(VIEW_CENTER), _size=list(VIEW_SIZE)),
+        ], position=(0, VIEW_CENTER[1], -30), euler=(4, 0, 0)),
+        obj("Shake", [comp("ShakeIt", cameras=["Camera"])]),
+        obj("Analytics", [comp("AllAnalytics")]),
+        obj("Sun", [comp("Light", _intensity=0.95, _groundHeight=0.0)], euler=(48, 28, 0)),
+        arena(),
+        obj("Next Caption", [comp("TextMesh", _text="NEXT", _font="asset:font/bold", _size=0.42,
+                                  _color=[1, 1, 1, 0.95], _billboard=False, _castShadows=False)],
+            position=(PARK[0], PARK[1] + 0.95, 0)),
+        spawner(),
+        canvas(),
+        obj("Levels", [comp("LevelManager", _levelTitle="Canvas/Title", _winScreenPhrases=WIN_PHRASES,
+                            _levels=["asset:template/levels/drop/%02d" % (i + 1) for i in range(len(LEVELS))])]),
+    ]
+    return {"objects": objects}
+
+
+def main():
+    shared_templates()
+    levels_dir = os.path.join(CONTENT, "templates", "levels", "drop")
+    os.makedirs(levels_dir, exist_ok=True)
+    for name in os.listdir(levels_dir):
+        if name.endswith(".json"):
+            os.remove(os.path.join(levels_dir, name))
+    for i, spec in enumerate(LEVELS):
+        write("templates/levels/drop/%02d.json" % (i + 1), level_template(i + 1, spec))
+    write("scenes/drop.json", scene())
+    print("wrote the drop scene, %d levels and the shared templates under %s" % (len(LEVELS), CONTENT))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
