@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
-"""Writes the drag-and-drop mechanic's content: its scene, its level templates and the small
-templates they share (goal cell, phrase word, trail, merge burst).
+"""Writes the drag-and-drop mechanic's level templates and the small templates they share (goal
+cell, phrase word, trail, merge burst); with --new-scene also a fresh content/scenes/drop.json.
 
-The JSON files under content/ are what the game reads; this script is where they are designed.
-Change the tables below and run it again (python3 tools/dropcontent/make_drop_content.py) rather
-than editing the generated files by hand. Letters placed in a level are copied from the shipped
-letter templates (content/templates/letters), so a change there reaches the levels on the next run.
-Then run `jellyword --check-levels` to see every level's fewest throws and slack.
+The level files are what the game reads; this script is where they are designed. Change the
+tables below and run it again (python3 tools/dropcontent/make_drop_content.py) rather than editing
+the generated levels by hand. Letters placed in a level are copied from the shipped letter
+templates (content/templates/letters), so a change there reaches the levels on the next run. Then
+run `jellyword --check-levels` to see every level's fewest throws and slack.
+
+The scene itself was laid out by scene() below, but other parts of the game (the shell's wallet,
+hints and switches) have since been added to the file, so it is edited in place now: --new-scene
+would throw their additions away.
 """
 
 import json
@@ -28,8 +32,8 @@ AIM = (0.0, 7.6, 0.0)          # where the letter in hand hangs
 PARK = (3.0, 9.9, 0.0)         # where the coming letter waits
 LIMIT = 3.0                    # the drag's left and right bounds
 GOAL_Y = 12.7                  # the goal word's row
-VIEW_CENTER = (0.0, 6.7, 0.0)  # the camera keeps this box in view on any screen
-VIEW_SIZE = (10.4, 19.2)
+VIEW_CENTER = (0.0, 6.1, 0.0)  # the camera keeps this box in view on any screen
+VIEW_SIZE = (10.4, 19.6)
 
 LANDING_LAYER = 6
 
@@ -208,9 +212,9 @@ def letter_object(character, name, position, scale=None):
 def shared_templates():
     cell = obj("Cell",
                [comp("MeshFilter"), comp("MeshRenderer", _contactShadow=False, _castShadows=False),
-                comp("UILetter", _notOpenedMaterial="asset:material/closedcell_ffffffc8")],
+                comp("UILetter", _notOpenedMaterial="asset:material/closedcell_ffffffe0")],
                [obj("Tile", mesh("rounded_box", "jelly_3c2d9e"), position=(0, 0, 0.55), scale=(1.12, 1.36, 0.3))],
-               scale=(0.84, 0.84, 0.84))
+               scale=(1.0, 1.0, 1.0))
     write("templates/drop/cell.json", {"object": cell})
 
     word = obj("Word", [comp("Word"), rect((0.5, 0.5), (0.5, 0.5), (0, 0), (200, 110)),
@@ -283,7 +287,7 @@ def level_template(index, spec):
     root = "Level_%02d" % index
     children = [obj("Goal", [comp("LevelGoalText", _letterTemplate="asset:template/drop/cell",
                                   _sizeMultiplier=1.0, _letterMoveDuration=1.0),
-                             comp("WordRow", _spacing=1.12, _maxWidth=9.4)],
+                             comp("WordRow", _spacing=1.28, _maxWidth=9.8)],
                     position=(0, GOAL_Y, 0))]
     for i, x in enumerate(spec.get("boxes", [])):
         children.append(box(root, "Box_%d" % i, x))
@@ -356,19 +360,19 @@ def canvas():
     pause_overlay = "Canvas/Pause"
     alphabet_rows = []
     for row, letters in enumerate(["ABCDEFGHIJKLM", "NOPQRSTUVWXYZ"]):
-        cells = [obj(c, [rect((0.5, 0.5), (0.5, 0.5), ((i - 6) * 76, 0), (74, 76)), text(c, 58)])
+        cells = [obj(c, [rect((0.5, 0.5), (0.5, 0.5), ((i - 6) * 68, 0), (66, 76)), text(c, 56)])
                  for i, c in enumerate(letters)]
-        alphabet_rows.append(obj("Row%d" % (row + 1), [rect((0.5, 0.5), (0.5, 0.5), (0, 38 - 76 * row), (1000, 76))],
+        alphabet_rows.append(obj("Row%d" % (row + 1), [rect((0.5, 0.5), (0.5, 0.5), (0, 38 - 76 * row), (900, 76))],
                                  cells))
     overlay_color = (0.12, 0.06, 0.32, 0.74)
     result_area = ((0, 0), (1, 0.78))
 
     start = obj("Start", [stretch(), comp("StartScreen")], [
-        obj("Card", [rect((0.5, 0.5), (0.5, 0.5), (0, -60), (820, 470)),
+        obj("Card", [rect((0.5, 0.5), (0.5, 0.5), (0, -430), (820, 430)),
                      comp("Image", _color=list(overlay_color), _cornerRadius=60)], [
-            label("Hint", "Drop a letter on its twin:\nA + A makes B", 52, (0.5, 1), (0, -120), (760, 160)),
-            label("Hint2", "Slide to aim, let go to drop", 40, (0.5, 1), (0, -230), (760, 60), (1, 1, 1, 0.8)),
-            button("Play", "PLAY", (0.5, 0), (0, 110), (520, 160), (1.0, 0.47, 0.2, 1),
+            label("Hint", "Drop a letter on its twin:\nA + A makes B", 52, (0.5, 1), (0, -105), (760, 160)),
+            label("Hint2", "Slide to aim, let go to drop", 40, (0.5, 1), (0, -215), (760, 60), (1, 1, 1, 0.8)),
+            button("Play", "PLAY", (0.5, 0), (0, 100), (520, 150), (1.0, 0.47, 0.2, 1),
                    calls((switcher, "ScreenSwithcer.ShowGameScreen"))),
         ]),
     ], active=False)
@@ -392,13 +396,15 @@ def canvas():
 
     return obj("Canvas", [
         stretch(),
-        comp("Canvas", _referenceResolution=[1080, 1920], _matchWidthOrHeight=0.5),
+        # Matched to the height, like the camera, so the interface and the arena keep in register
+        # on a tall phone and on a wide monitor alike.
+        comp("Canvas", _referenceResolution=[1080, 1920], _matchWidthOrHeight=1.0),
         comp("ScreenSwithcer", _levelTitle="Canvas/Title", simplePhrase="Canvas/Phrase"),
     ], [
         # First, so everything else lies above it: a press anywhere else on the screen aims.
         obj("Press Area", [stretch(), comp("Image", _color=[1, 1, 1, 0]), comp("Selectable"), comp("GameButton")]),
         label("Title", "LEVEL 1", 104, (0.5, 1), (0, -100), (900, 150)),
-        obj("Alphabet", [rect((0.5, 0), (0.5, 0), (0, 118), (1000, 152)),
+        obj("Alphabet", [rect((0.5, 0), (0.5, 0), (0, 112), (900, 152)),
                          comp("AlphabetPanel", _showThrowingLetter=False, _notEnableColor=[1, 1, 1, 0.32],
                               _enableColor=[1, 0.86, 0.15, 1])], alphabet_rows),
         obj("Screens", [stretch()], [start, game, win, lose]),
@@ -452,8 +458,9 @@ def main():
             os.remove(os.path.join(levels_dir, name))
     for i, spec in enumerate(LEVELS):
         write("templates/levels/drop/%02d.json" % (i + 1), level_template(i + 1, spec))
-    write("scenes/drop.json", scene())
-    print("wrote the drop scene, %d levels and the shared templates under %s" % (len(LEVELS), CONTENT))
+    if "--new-scene" in sys.argv[1:]:
+        write("scenes/drop.json", scene())
+    print("wrote %d levels and the shared templates under %s" % (len(LEVELS), CONTENT))
     return 0
 
 
