@@ -32,6 +32,7 @@ struct LetterSpawner::MergeState {
 
 void LetterSpawner::MergeLetters(int mergedLevel, JellyLetter* firstJellyLetter, JellyLetter* secondJellyLetter,
                                  const glm::vec3& /*velocity*/) {
+    if (!firstJellyLetter || !secondJellyLetter) return;
     if (!firstJellyLetter->IsEnablrToCollide() || !secondJellyLetter->IsEnablrToCollide()) return;
     // Two letters of the highest grade would be destroyed for a letter that cannot be made; such a
     // pair simply does not merge.

@@ -84,7 +84,9 @@ void LetterSpawner::SpawnAimLetter() {
         _currentJellyLetter = letter;
         letter->ActivateAimingMode();
         // The waiting letter wears a see-through copy of its own colour.
-        auto seeThrough = std::make_shared<render::Material>(_shader.Shared(), letter->SkinnedMaterial()->color());
+        const auto own = letter->SkinnedMaterial();
+        if (!own) throw std::invalid_argument(fmt::format("letter template of grade {} has no skinned mesh material", grade));
+        auto seeThrough = std::make_shared<render::Material>(_shader.Shared(), own->color());
         letter->SetMaterial(seeThrough);
         letter->transform().SetPosition(parkAt);
         ++_currentSequenceID;
@@ -164,7 +166,7 @@ JellyLetter* LetterSpawner::SpawnJellyLetter(int jellyGrade, const glm::vec3& po
     GameObject& clone =
         Instantiate(_jellyLetters[static_cast<std::size_t>(jellyGrade)]->gameObject(), &transform(), position, rotation);
     clone.transform().SetParent(&_squishSolver->transform(), true);
-    JellyLetter* letter = clone.GetComponent<JellyLetter>();
+    JellyLetter* letter = &*Ref<JellyLetter>(clone.GetComponent<JellyLetter>());
     letter->Init(isMerged, jellyGrade, this, _throwingRope.Get(), _useOptimization, _jellyEffectDuartion,
                  _freezeRotation);
     _spawnedLetters.emplace_back(letter);

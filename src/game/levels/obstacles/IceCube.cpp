@@ -33,8 +33,8 @@ void IceCube::Break() {
 }
 
 void IceCube::InitLetter() {
-    Component& solver = *letter_parts::FindSceneSolver(scene());
-    LetterSpawner& spawner = *scene().FindObjectOfType<LetterSpawner>();
+    Component& solver = *Ref<Component>(letter_parts::FindSceneSolver(scene()));
+    LetterSpawner& spawner = *Ref<LetterSpawner>(scene().FindObjectOfType<LetterSpawner>());
     JellyLetter& letter = *_jellyLetter;
     spawner.SpawnedLetter().emplace_back(&letter);
     const int grade = spawner.GradeOfMesh(letter.SharedMesh().get());
@@ -44,7 +44,7 @@ void IceCube::InitLetter() {
                 spawner.FreezeRotation());
     const char16_t character = Alphabet::CharacterOf(grade);
     Transform& t = letter.transform();
-    spawner.LevelGoalText()->CheckOpened(character, letter.SharedMesh(), letter.SkinnedMaterial(), t.position(),
+    Ref<game::LevelGoalText>(spawner.LevelGoalText())->CheckOpened(character, letter.SharedMesh(), letter.SkinnedMaterial(), t.position(),
                                          t.rotation(), t.localScale(), spawner.LetterTrail(), false);
     letter.StartDiactivatingSquish();
 }
