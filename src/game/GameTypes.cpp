@@ -66,6 +66,7 @@
 #include "game/shell/MechanicsPicker.h"
 #include "game/shell/SafeArea.h"
 #include "game/shell/ShellPictures.h"
+#include "game/shell/TutorialLevelSync.h"
 #include "game/shell/TutorialManager.h"
 #include "game/shell/Wallet.h"
 #include "engine/assets/AssetRegistry.h"
@@ -136,6 +137,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<Wallet>();
     registry.Register<Balance>();
     registry.Register<TutorialManager>();
+    registry.Register<TutorialLevelSync>();
     registry.Register<FadingPanel>();
     registry.Register<BtnSound>();
     registry.Register<BtnVibro>();

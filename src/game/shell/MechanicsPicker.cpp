@@ -1,17 +1,15 @@
 #include "game/shell/MechanicsPicker.h"
 
-#include <stdexcept>
-#include <string>
-
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 
 namespace jw::game {
 
+// A bad index is reported by the scene manager and loads nothing. The clock is global: a scene
+// left while paused would otherwise open frozen, its level manager, spawner and every tween held
+// at time scale 0.
 void MechanicsPicker::LoadScene(int sceneID) {
-    auto& scenes = Engine::Get().scenes();
-    if (!scenes.LoadScene(sceneID))
-        throw std::out_of_range("scene " + std::to_string(sceneID) + " is not in the build list (it holds " +
-                                std::to_string(scenes.sceneCountInBuildSettings()) + ")");
+    if (Engine::Get().scenes().LoadScene(sceneID)) Time::SetTimeScale(1.0f);
 }
 
 }  // namespace jw::game

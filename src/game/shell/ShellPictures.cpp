@@ -105,11 +105,18 @@ std::shared_ptr<render::Texture> ShellPictures::Paint(const std::string& name) {
             const float gap = Segment(p, {0.22f, 0.2f}, {0.78f, 0.8f}, 0.14f);
             return std::min(std::max(Phone(p), -gap), slash);
         });
+    if (name == "shell_home")
+        return PaintShape(name, [](glm::vec2 p) {
+            // Roof: the band between two lines meeting at the top, over a body with a door cut out.
+            const float roof = std::max({std::abs(p.x - 0.5f) + (p.y - 0.78f), -(p.y - 0.5f), -(std::abs(p.x - 0.5f) + (p.y - 0.78f) + 0.1f)});
+            const float body = std::max(Box(p, {0.5f, 0.37f}, {0.19f, 0.16f}, 0.02f), -Box(p, {0.5f, 0.3f}, {0.055f, 0.1f}, 0.02f));
+            return std::min(std::max(roof, -(p.y - 0.5f)), body);
+        });
     return nullptr;
 }
 
 void ShellPictures::Register(assets::AssetRegistry& registry) {
-    for (const char* name : {"shell_sound_on", "shell_sound_off", "shell_vibro_on", "shell_vibro_off"})
+    for (const char* name : {"shell_sound_on", "shell_sound_off", "shell_vibro_on", "shell_vibro_off", "shell_home"})
         if (!registry.Has(render::Texture::kAssetKind, name)) registry.Register<render::Texture>(name, Paint(name));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The switch pictures, painted in code when the game's types are registered, so no image file is
 // needed: white shapes on a clear ground that the button's Image tints. Names:
-// "asset:texture/shell_sound_on", "shell_sound_off", "shell_vibro_on", "shell_vibro_off".
+// "asset:texture/shell_sound_on", "shell_sound_off", "shell_vibro_on", "shell_vibro_off", and
+// "shell_home" for the way back to the menu.
 
 #include <memory>
 #include <string>
@@ -18,9 +19,9 @@ class ShellPictures {
 public:
     static constexpr int kSize = 128;
 
-    // Registers the four pictures; harmless to call again.
+    // Registers the pictures; harmless to call again.
     static void Register(assets::AssetRegistry& registry);
-    // nullptr for a name that is not one of the four.
+    // nullptr for a name that is not one of them.
     static std::shared_ptr<render::Texture> Paint(const std::string& name);
 };
 

@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""Adds the interface shell to a mechanic scene file, in place and idempotently:
+
+  - a "Shell" canvas with the way back to the menu (a home button and Escape), the coin wallet,
+    the tutorial hints and the rate-us panel behind a fading panel, all fitted to the safe area;
+  - the sound and vibration switches and a menu button on the scene's pause panel ("Canvas/Pause");
+  - a reward on each win (the win screen's continue button also calls Wallet.AddReward);
+  - the tutorial started with play (the start screen's button also calls
+    TutorialLevelSync.CopyLevel, then TutorialManager.ActivateTutorial).
+
+Run it after whatever writes the scene:  add_shell.py content/scenes/drop.json drop
+or, from a generator, `scene = add_shell(scene, "drop")` on the scene's dict before writing it.
+"""
+import json
+import sys
+
+HINTS = {
+    "drop": ["Slide  \u2190  \u2192  to aim\nLet go to drop", "Drop a letter on its twin:\nA + A makes B",
+             "Open every cell of the word\nwith merged letters"],
+    "sling": ["Pull back on the stick\nand let go to throw", "Throw a letter at its twin:\nA + A makes B",
+              "Open every cell of the word\nwith merged letters"],
+    "launcher": ["Turn the launcher, then\nhold to power up and fire", "Fire a letter at its twin:\nA + A makes B",
+                 "Open every cell of the word\nwith merged letters"],
+    "tap": ["Slide to aim,\ntap to throw", "Throw a letter at its twin:\nA + A makes B",
+            "Open every cell of the word\nwith merged letters"],
+}
+ADDED_PAUSE_CHILDREN = ("Menu", "Btn_sound", "Btn_vibro")
+
+
+def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "fields": {"_anchorMin": list(amin), "_anchorMax": list(amax),
+            "_anchoredPosition": list(pos), "_sizeDelta": list(size), "_pivot": list(pivot)}}
+
+
+def fill():
+    return rect((0, 0), (1, 1))
+
+
+def text(s, size, color=(1, 1, 1, 1), align=4):
+    return {"type": "Text", "fields": {"_text": s, "_font": "asset:font/bold", "_fontSize": size,
+                                       "_alignment": align, "_color": list(color)}}
+
+
+def image(color, radius=0.0, sprite=None, catches=True):
+    f = {"_color": list(color), "_cornerRadius": radius}
+    if sprite:
+        f["_sprite"] = sprite
+        f["_preserveAspect"] = True
+    if not catches:
+        f["_raycastTarget"] = False
+    return {"type": "Image", "fields": f}
+
+
+def call(target, method, **arg):
+    c = {"_target": target, "_method": method}
+    for k, v in arg.items():
+        c["_" + k] = v
+    return c
+
+
+def button(calls):
+    return {"type": "Button", "fields": {"_onClick": {"_calls": calls}}}
+
+
+def obj(name, components, children=None, active=True, layer=None):
+    o = {"name": name}
+    if layer is not None:
+        o["layer"] = layer
+    if not active:
+        o["active"] = False
+    o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def switch(parent_path, kind, pos, size=150):
+    typ = "BtnSound" if kind == "sound" else "BtnVibro"
+    path = f"{parent_path}/Btn_{kind}"
+    return obj(f"Btn_{kind}", [
+        rect((0.5, 0.5), (0.5, 0.5), pos, (size, size)),
+        image((1, 1, 1, 0.28), size / 2),
+        button([call(path, f"{typ}.{typ}OnOff")]),
+        {"type": typ, "fields": {"img": f"{path}/Icon",
+                                 "btnSprite": [f"asset:texture/shell_{kind}_on", f"asset:texture/shell_{kind}_off"]}},
+    ], [obj("Icon", [rect((0, 0), (1, 1), (0, 0), (-40, -40)),
+                     image((1, 1, 1, 1), 0.0, f"asset:texture/shell_{kind}_on", catches=False)])])
+
+
+def hint_card(name, message, y=-330):
+    return obj(name, [fill()], [
+        obj("Card", [rect((0.5, 0.5), (0.5, 0.5), (0, y), (860, 280)), image((0.12, 0.06, 0.32, 0.8), 60.0, catches=False)], [
+            obj("Text", [rect((0, 0), (1, 1), (0, 0), (-60, -40)), text(message, 56)]),
+        ]),
+    ], active=False)
+
+
+def shell_root(kind):
+    hints = HINTS[kind]
+    safe = "Shell/Safe"
+    return obj("Shell", [
+        fill(),
+        {"type": "Canvas", "fields": {"_referenceResolution": [1080, 1920], "_matchWidthOrHeight": 0.5}},
+        {"type": "MechanicsPicker"},
+        {"type": "KeyShortcut", "fields": {"_key": "Escape", "_onPressed": {"_calls": [call("Shell", "MechanicsPicker.LoadScene", int=0)]}}},
+        {"type": "TutorialLevelSync"},
+        {"type": "TutorialManager", "fields": {
+            "showDelay": 0.6, "showTime": 3.5,
+            "tutorial_1": "Shell/Hints/Hint1", "tutorial_2": "Shell/Hints/Hint2", "tutorial_3": "Shell/Hints/Hint3",
+            "t_1_lvl": 1, "t_2_lvl": 2, "t_3_lvl": 3, "rate_Us": "Shell/Hints/RateUs", "r_lvl": 6,
+            "fadingPanel": "Shell/Hints"}},
+    ], [
+        # The hints never take a press: none of their pictures is a raycast target, so the group's
+        # raycast blocking (set after every fade) has nothing to block with.
+        obj("Hints", [fill(), {"type": "CanvasGroup", "fields": {"_alpha": 0.0, "_interactable": False, "_blocksRaycasts": False}},
+                      {"type": "FadingPanel", "fields": {"canvasGroup": "Shell/Hints"}}], [
+            hint_card("Hint1", hints[0]), hint_card("Hint2", hints[1]), hint_card("Hint3", hints[2]),
+            hint_card("RateUs", "Enjoying Jellyword?\n\u2605 \u2605 \u2605 \u2605 \u2605\nRate us in the store!", y=0),
+        ]),
+        obj("Safe", [fill(), {"type": "SafeArea"}], [
+            obj("Home", [rect((0, 1), (0, 1), (95, -95), (130, 130)), image((1, 1, 1, 0.28), 65.0),
+                         button([call("Shell", "MechanicsPicker.LoadScene", int=0)])],
+                [obj("Icon", [rect((0, 0), (1, 1), (0, 0), (-30, -30)), image((1, 1, 1, 1), 0.0, "asset:texture/shell_home", catches=False)])]),
+            obj("Wallet", [rect((0, 1), (0, 1), (165, -232), (250, 96)), image((0.12, 0.06, 0.32, 0.55), 48.0, catches=False),
+                           {"type": "Balance"}, {"type": "Wallet", "fields": {"_balanceUI": f"{safe}/Wallet"}}], [
+                obj("Coin", [rect((0, 0.5), (0, 0.5), (48, 0), (72, 72)), image((1.0, 0.8, 0.15, 1), 36.0, catches=False)],
+                    [obj("Ring", [rect((0, 0), (1, 1), (0, 0), (-22, -22)), image((1.0, 0.92, 0.45, 1), 25.0, catches=False)])]),
+                obj("Count", [rect((0, 0), (1, 1), (40, 0), (-100, 0)), text("0", 50)]),
+            ]),
+        ]),
+    ], layer=5)
+
+
+def find_path(objects, path):
+    parts = path.split("/")
+    level = objects
+    found = None
+    for p in parts:
+        found = next((o for o in level if o["name"] == p), None)
+        if found is None:
+            return None
+        level = found.get("children", [])
+    return found
+
+
+def walk(o, prefix=""):
+    path = prefix + o["name"]
+    yield path, o
+    for c in o.get("children", []):
+        yield from walk(c, path + "/")
+
+
+def component(o, typ):
+    return next((c for c in o.get("components", []) if c["type"] == typ), None)
+
+
+def append_calls(o, calls):
+    b = component(o, "Button")
+    ev = b.setdefault("fields", {}).setdefault("_onClick", {}).setdefault("_calls", [])
+    ev[:] = [c for c in ev if not c.get("_target", "").startswith("Shell")]
+    ev.extend(calls)
+
+
+def add_shell(scene, kind):
+    objects = [o for o in scene["objects"] if o["name"] != "Shell"]
+    everything = [pair for o in objects for pair in walk(o)]
+    for p, o in everything:
+        win = component(o, "WinScreen")
+        if win and win.get("fields", {}).get("_continueButton"):
+            append_calls(find_path(objects, win["fields"]["_continueButton"]), [call("Shell/Safe/Wallet", "Wallet.AddReward")])
+        if component(o, "StartScreen"):
+            play = next(c for q, c in walk(o) if component(c, "Button"))
+            append_calls(play, [call("Shell", "TutorialLevelSync.CopyLevel"), call("Shell", "TutorialManager.ActivateTutorial")])
+    pause = find_path(objects, "Canvas/Pause")
+    if pause is not None:
+        kids = [c for c in pause.get("children", []) if c["name"] not in ADDED_PAUSE_CHILDREN]
+        kids.append(obj("Menu", [rect((0.5, 0.5), (0.5, 0.5), (0, -300), (540, 170)), image((0.45, 0.36, 0.95, 1), 85.0),
+                                 button([call("Shell", "MechanicsPicker.LoadScene", int=0)])],
+                        [obj("Label", [fill(), text("MENU", 80)])]))
+        kids.append(switch("Canvas/Pause", "sound", (-100, -520)))
+        kids.append(switch("Canvas/Pause", "vibro", (100, -520)))
+        pause["children"] = kids
+    objects.append(shell_root(kind))
+    scene["objects"] = objects
+    return scene
+
+
+def main():
+    path, kind = sys.argv[1], sys.argv[2]
+    scene = add_shell(json.load(open(path)), kind)
+    with open(path, "w") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
