@@ -6,12 +6,15 @@
   - the sound and vibration switches and a menu button on the scene's pause panel ("Canvas/Pause");
   - a reward on each win (the win screen's continue button also calls Wallet.AddReward);
   - the tutorial started with play (the start screen's button also calls
-    TutorialLevelSync.CopyLevel, then TutorialManager.ActivateTutorial).
+    TutorialLevelSync.CopyLevel, then TutorialManager.ActivateTutorial);
+  - and, from the command line, any sound the scene registers that the menu's audio manager (the
+    one that survives every load) does not have yet is added to content/scenes/menu.json.
 
 Run it after whatever writes the scene:  add_shell.py content/scenes/drop.json drop
 or, from a generator, `scene = add_shell(scene, "drop")` on the scene's dict before writing it.
 """
 import json
+import os
 import sys
 
 HINTS = {
@@ -185,12 +188,40 @@ def add_shell(scene, kind):
     return scene
 
 
+def sounds_of(scene):
+    for o in scene["objects"]:
+        c = component(o, "AudioManager")
+        if c:
+            return c.setdefault("fields", {}).setdefault("sounds", [])
+    return None
+
+
+def share_sounds(scene, menu_path):
+    """The menu's audio manager is loaded first and is the one that lives on through every scene
+    (later ones give way to it), so every sound a mechanic scene registers must be in its list."""
+    try:
+        menu = json.load(open(menu_path))
+    except OSError:
+        return
+    theirs, ours = sounds_of(scene), sounds_of(menu)
+    if theirs is None or ours is None:
+        return
+    known = {x["name"] for x in ours}
+    added = [x for x in theirs if x["name"] not in known]
+    if added:
+        ours.extend(added)
+        with open(menu_path, "w") as f:
+            json.dump(menu, f, indent=1)
+            f.write("\n")
+
+
 def main():
     path, kind = sys.argv[1], sys.argv[2]
     scene = add_shell(json.load(open(path)), kind)
     with open(path, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")
+    share_sounds(scene, os.path.join(os.path.dirname(path), "menu.json"))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,118 @@
+// The shipped menu and drag-and-drop scenes played headless: the menu shows each mechanic's level
+// and opens its scene through the picker, the one audio manager carries on, the shell is on the
+// mechanic scene (home, wallet, switches) and Escape comes back; every bound call resolves.
+
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "app/EngineSetup.h"
+#include "engine/analytics/Analytics.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Scene.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/haptics/RecordingHapticBackend.h"
+#include "engine/input/Input.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/KeyShortcut.h"
+#include "engine/ui/Text.h"
+#include "game/analytics/AllAnalytics.h"
+#include "game/feedback/AudioManager.h"
+#include "game/feedback/PlayHaptic.h"
+#include "game/shell/BtnSound.h"
+
+namespace jw::game::test {
+namespace {
+
+class MenuFlowTest : public ::testing::Test {
+protected:
+    MenuFlowTest() {
+        dataDir = Paths::DataDir() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        storage::Prefs::SetInstance(std::make_unique<storage::Prefs>(dataDir));
+        analytics::AnalyticsOptions options;
+        options.dataDir = dataDir;
+        analytics::Analytics::SetInstance(std::make_unique<analytics::Analytics>(options));
+        engine = std::make_unique<Engine>();
+        engine->SetRenderingEnabled(false);
+        app::InstallEngine(*engine, {.audio = false});
+        engine->Service<haptics::Haptics>().UseBackend(std::make_unique<haptics::RecordingHapticBackend>());
+    }
+    ~MenuFlowTest() override {
+        engine->ApplicationQuit();
+        engine.reset();
+        analytics::Analytics::SetInstance(nullptr);
+        AudioManager::instance = nullptr;
+        PlayHaptic::instance = nullptr;
+        AllAnalytics::instance = nullptr;
+    }
+    void Run(float seconds) {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += 0.02f) engine->Frame(0.02f);
+    }
+    Scene& Active() { return engine->scenes().activeScene(); }
+    GameObject& Find(const std::string& path) {
+        GameObject* go = Active().Find(path);
+        if (!go) throw std::runtime_error("no object at '" + path + "'");
+        return *go;
+    }
+    std::string Label(const std::string& path) { return Find(path).GetComponent<ui::Text>()->text(); }
+    // Every call bound to a button or a key in the open scene names a method that exists.
+    void ExpectEveryBindingResolves() {
+        int checked = 0;
+        for (auto* b : Active().FindObjectsOfType<ui::Button>(true)) {
+            for (const auto& problem : b->onClick().Problems()) ADD_FAILURE() << b->gameObject().Path() << ": " << problem;
+            ++checked;
+        }
+        for (auto* k : Active().FindObjectsOfType<ui::KeyShortcut>(true))
+            for (const auto& problem : k->onPressed().Problems()) ADD_FAILURE() << k->gameObject().Path() << ": " << problem;
+        EXPECT_GT(checked, 0);
+    }
+
+    std::filesystem::path dataDir;
+    std::unique_ptr<Engine> engine;
+};
+
+TEST_F(MenuFlowTest, TheMenuOpensDropWithTheShellAndEscapeComesBack) {
+    storage::Prefs::Instance().SetInt("Global Level ID_1", 5);
+    storage::Prefs::Instance().SetInt("CoinsCount", 250);
+    engine->scenes().LoadSceneNow(0);
+    Run(0.1f);
+    ASSERT_NE(Active().Find("Canvas/Safe/Mechanics"), nullptr) << "build index 0 is the menu";
+    EXPECT_EQ(Label("Canvas/Safe/Mechanics/Drop/Level"), "LEVEL 5");
+    EXPECT_EQ(Label("Canvas/Safe/Wallet/Count"), "250");
+    ExpectEveryBindingResolves();
+    AudioManager* menuAudio = AudioManager::instance.Get();
+    ASSERT_NE(menuAudio, nullptr);
+
+    // Sound off in the menu stays off in the mechanic scene.
+    Find("Canvas/Safe/Btn_sound").GetComponent<ui::Button>()->Press();
+    Find("Canvas/Safe/Mechanics/Drop").GetComponent<ui::Button>()->Press();
+    Run(0.5f);
+    ASSERT_NE(Active().Find("Levels"), nullptr) << "the drop scene is open";
+    EXPECT_EQ(AudioManager::instance.Get(), menuAudio) << "the menu's audio manager lives on";
+    EXPECT_EQ(Active().FindObjectsOfType<AudioManager>().size(), 0u) << "the scene's own gave way";
+    EXPECT_FLOAT_EQ(engine->Service<audio::AudioDevice>().masterVolume(), 0.0f);
+    EXPECT_EQ(Label("Shell/Safe/Wallet/Count"), "250");
+    EXPECT_TRUE(Find("Shell/Safe/Home").activeInHierarchy());
+    ExpectEveryBindingResolves();
+    Find("Canvas/Pause").SetActive(true);
+    Run(0.04f);
+    auto* sound = Find("Canvas/Pause/Btn_sound").GetComponent<BtnSound>();
+    EXPECT_EQ(sound->img->sprite(), sound->btnSprite.at(1));
+
+    input::Input::Get().KeyChanged(input::Key::Escape, true);
+    Run(0.1f);
+    input::Input::Get().KeyChanged(input::Key::Escape, false);
+    ASSERT_NE(Active().Find("Canvas/Safe/Mechanics"), nullptr) << "back at the menu";
+    EXPECT_EQ(AudioManager::instance.Get(), menuAudio);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace jw::game::test
