@@ -1,0 +1,171 @@
+// Figures of the shipped drag-and-drop scene, headless on one thread, one key=value line each:
+//   startup      from main() to the end of the first frame the player can act in (the start
+//                screen's button live): engine, letter assets, scene, level and its first letter
+//   frame        the whole frame (soft bodies, rigid bodies, contacts, game logic, UI events,
+//                tweens) with N letters in the arena, while they settle and once they rest
+//   peak_memory  the process's largest resident size over the run
+//
+// Letters are put straight into the arena through the spawner, each grade once (and then only
+// 'Z' and '9', whose pairs have no next letter), so no merge changes their number.
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <numeric>
+#include <vector>
+
+#include "app/EngineSetup.h"
+#include "engine/analytics/Analytics.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Screen.h"
+#include "engine/softbody/SoftBodySkinner.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/Button.h"
+#include "game/core/JellyLetter.h"
+#include "game/core/LetterSpawner.h"
+#include "game/levels/ScreenSwithcer.h"
+
+using namespace jw;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+double PeakMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+int DropSceneIndex(Engine& engine) {
+    const auto& list = engine.scenes().buildList();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i] == "scenes/drop.json") return static_cast<int>(i);
+    return -1;
+}
+
+bool PlayButtonLive(Scene& scene) {
+    GameObject* play = scene.Find("Canvas/Screens/Start/Card/Play");
+    auto* button = play ? play->GetComponent<ui::Button>() : nullptr;
+    return button && button->IsInteractable();
+}
+
+std::vector<int> Grades(int count) {
+    std::vector<int> grades;
+    for (int g = 0; g < 24 && static_cast<int>(grades.size()) < count; ++g) grades.push_back(g);
+    for (int g = 100; g < 109 && static_cast<int>(grades.size()) < count; ++g) grades.push_back(g);
+    for (int i = 0; static_cast<int>(grades.size()) < count; ++i) grades.push_back(i % 2 ? 25 : 109);
+    return grades;
+}
+
+struct Stats {
+    double median = 0, p95 = 0, mean = 0;
+};
+
+Stats Measure(Engine& engine, int frames) {
+    std::vector<double> ms;
+    ms.reserve(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        const auto a = Clock::now();
+        engine.Frame(kFrame);
+        ms.push_back(Ms(a, Clock::now()));
+    }
+    Stats s;
+    s.mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
+    std::sort(ms.begin(), ms.end());
+    s.median = ms[ms.size() / 2];
+    s.p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+    return s;
+}
+
+void FrameCase(Engine& engine, int index, int count) {
+    engine.scenes().LoadScene(index);
+    engine.Frame(kFrame);  // the load happens at the end of this frame
+    Scene& scene = engine.scenes().activeScene();
+    for (int i = 0; i < 30 && !PlayButtonLive(scene); ++i) engine.Frame(kFrame);
+    auto* switcher = scene.FindObjectOfType<game::ScreenSwithcer>();
+    auto* spawner = scene.FindObjectOfType<game::LetterSpawner>();
+    if (!switcher || !spawner) {
+        std::printf("frame letters=%d error=no_scene\n", count);
+        return;
+    }
+    switcher->ShowGameScreen();
+    engine.Frame(kFrame);
+
+    const std::vector<int> grades = Grades(count);
+    for (int i = 0; i < count; ++i) {
+        const int column = i % 7, row = i / 7;
+        const glm::vec3 at{-3.0f + static_cast<float>(column) + (row % 2 ? 0.25f : -0.25f), 0.7f + 1.1f * static_cast<float>(row), 0.0f};
+        spawner->SpawnJellyLetter(grades[static_cast<std::size_t>(i)], at, glm::quat(1, 0, 0, 0), false);
+    }
+    const Stats settling = Measure(engine, 180);
+    engine.Frame(kFrame);
+    for (int i = 0; i < 240; ++i) engine.Frame(kFrame);
+    const Stats resting = Measure(engine, 300);
+
+    // Headless nothing draws the skinned meshes; without the skinners the frame is the solver,
+    // the rigid bodies and the game alone.
+    for (softbody::SoftBodySkinner* skinner : scene.FindObjectsOfType<softbody::SoftBodySkinner>()) skinner->SetEnabled(false);
+    const Stats unskinned = Measure(engine, 300);
+
+    int inArena = 0;
+    for (const auto& ref : spawner->SpawnedLetter()) {
+        const auto* l = ref.Get();
+        if (!l || l == spawner->CurrentJellyLetter() || l->transform().position().y > 7.0f) continue;  // not the two held up
+        if (l->transform().position().y > -1.0f && std::abs(l->transform().position().x) < 4.0f) ++inArena;
+    }
+    std::printf("frame letters=%d state=settling ms=%.2f p95=%.2f mean=%.2f\n", count, settling.median, settling.p95, settling.mean);
+    std::printf("frame letters=%d state=resting ms=%.2f p95=%.2f mean=%.2f in_arena=%d\n", count, resting.median, resting.p95,
+                resting.mean, inArena);
+    std::printf("frame letters=%d state=resting skin=off ms=%.2f p95=%.2f mean=%.2f\n", count, unskinned.median, unskinned.p95,
+                unskinned.mean);
+}
+
+}  // namespace
+
+int main() {
+    const auto start = Clock::now();
+    Log::Init({}, true);
+    Log::SetQuiet(true);
+    const auto dir = std::filesystem::temp_directory_path() / "jellyword-game-bench";
+    std::filesystem::remove_all(dir);
+    Paths::SetDataDir(dir);
+    storage::Prefs::SetInstance(std::make_unique<storage::Prefs>(dir));
+    analytics::AnalyticsOptions analyticsOptions;
+    analyticsOptions.dataDir = dir;
+    analytics::Analytics::SetInstance(std::make_unique<analytics::Analytics>(analyticsOptions));
+
+    {
+        Engine engine;
+        engine.SetRenderingEnabled(false);
+        app::InstallEngine(engine, {.audio = false});
+        input::Screen::Get().SetSize(540, 960);
+        const int index = DropSceneIndex(engine);
+        if (index < 0) {
+            std::printf("error=no_drop_scene\n");
+            return 1;
+        }
+        engine.scenes().LoadSceneNow(index);
+        int frames = 0;
+        do {
+            engine.Frame(kFrame);
+            ++frames;
+        } while (!PlayButtonLive(engine.scenes().activeScene()) && frames < 600);
+        std::printf("startup ms=%.0f frames=%d\n", Ms(start, Clock::now()), frames);
+
+        for (int count : {10, 20, 40}) FrameCase(engine, index, count);
+        engine.ApplicationQuit();
+    }
+    analytics::Analytics::SetInstance(nullptr);
+    std::printf("peak_memory mb=%.0f\n", PeakMb());
+    return 0;
+}
