@@ -27,10 +27,13 @@ void ParticleSolver::SetSettings(const SolverSettings& settings) {
     s.airDamping = nonNegative(s.airDamping);
     s.maxDepenetrationSpeed = positive(s.maxDepenetrationSpeed, 2.0f);
     _settings = s;
+    WakeAll();
 }
 
 void ParticleSolver::SetGravity(glm::vec3 worldGravity, glm::quat frameRotation) {
-    _gravity = glm::conjugate(SafeRotation(frameRotation)) * SafeVec(worldGravity);
+    const glm::vec3 g = glm::conjugate(SafeRotation(frameRotation)) * SafeVec(worldGravity);
+    if (g != _gravity) WakeAll();
+    _gravity = g;
 }
 
 // --- actors ----------------------------------------------------------------------------------
@@ -169,6 +172,8 @@ bool ParticleSolver::RemoveActor(ActorId id) {
     Actor* found = Find(id);
     if (!found) return false;
     Actor& a = *found;
+    // Whatever rested on the body must feel it gone.
+    WakeAll();
     const std::uint32_t first = a.particles.first, count = a.particles.count;
     const std::uint32_t entryFirst = a.clusterCount ? _clusters[a.clusterFirst].first : 0;
     std::uint32_t entryCount = 0;
@@ -219,6 +224,8 @@ bool ParticleSolver::RemoveActor(ActorId id) {
 void ParticleSolver::SetActorSettings(ActorId id, const ActorSettings& settings) {
     Actor* a = Find(id);
     if (!a) return;
+    Wake(*a);
+    _listValid = false;  // the pair list holds the friction of each pair
     const bool wasKinematic = a->settings.kinematic;
     a->settings = settings;
     _actorUserData[id.slot] = settings.userData;
@@ -236,6 +243,7 @@ void ParticleSolver::SetActorPose(ActorId id, const Pose& pose) {
     Actor* found = Find(id);
     if (!found) return;
     Actor& a = *found;
+    Wake(a);
     const glm::vec3 newScale = SafeScale(pose.scale);
     const glm::vec3 ratio = newScale / a.scale;
     const glm::vec3 position = SafeVec(pose.position);
@@ -330,6 +338,7 @@ const ParticleSolver::Collider* ParticleSolver::Find(ColliderId id) const {
 
 ColliderId ParticleSolver::AddCollider(const ColliderShape& shape, glm::vec3 position, glm::quat rotation,
                                        const ColliderSettings& settings) {
+    WakeAll();
     std::uint32_t slot;
     if (!_freeColliders.empty()) {
         slot = _freeColliders.back();
@@ -351,6 +360,7 @@ ColliderId ParticleSolver::AddCollider(const ColliderShape& shape, glm::vec3 pos
 bool ParticleSolver::RemoveCollider(ColliderId id) {
     Collider* c = Find(id);
     if (!c) return false;
+    WakeAll();
     c->alive = false;
     c->shape = ColliderShape{};
     if (++c->generation == 0) c->generation = 1;
@@ -367,13 +377,18 @@ void ParticleSolver::SetColliderPose(ColliderId id, glm::vec3 position, glm::qua
     // Take the short way round, or the sweep turns the collider through the long arc.
     if (glm::dot(c->fromRot, c->toRot) < 0.0f) c->toRot = -c->toRot;
     if (teleport) {
+        // A jump sweeps nothing, so it cannot tell which asleep bodies it lands on.
+        if (c->fromPos != c->toPos || c->fromRot != c->toRot) WakeAll();
         c->fromPos = c->toPos;
         c->fromRot = c->toRot;
     }
 }
 
 void ParticleSolver::SetColliderShape(ColliderId id, const ColliderShape& shape) {
-    if (Collider* c = Find(id)) c->shape = shape;
+    if (Collider* c = Find(id)) {
+        c->shape = shape;
+        WakeAll();
+    }
 }
 
 void ParticleSolver::SetColliderSettings(ColliderId id, const ColliderSettings& settings) {

@@ -173,6 +173,11 @@ private:
         float shapeAlpha = 1.0f;   // projection weight per pass, for the current substep length
         float shapeBeta = 0.0f;    // share of the cluster's own linear deformation kept in its goal
         glm::vec3 boxMin{0.0f}, boxMax{0.0f};  // current substep bounds, prev and predicted
+        // Bodies at rest fall asleep by islands (see UpdateSleep): an asleep body is left out of
+        // the step (shapes, collider contacts, motion) until something wakes it.
+        float restTime = 0.0f;  // how long every particle has been held
+        bool asleep = false;
+        bool held = false;  // this step: every particle held (kinematic: the pose did not change)
     };
     struct Collider {
         std::uint32_t generation = 1;
@@ -219,6 +224,10 @@ private:
     void FitActor(Actor& actor);
     void BuildReport();
     void RefreshDerived();
+    void Wake(Actor& a);
+    void WakeAll();
+    void WakeNearMovers();
+    void UpdateSleep(float dt);
 
     SolverSettings _settings;
     glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
@@ -226,6 +235,9 @@ private:
     // Particles, dense, grouped by actor in _order's order.
     std::vector<glm::vec4> _pos, _prev, _vel, _angVel, _force, _rest, _goal, _stepStart;
     std::vector<float> _invMass, _radius, _friction, _clusterShare;
+    std::vector<float> _stepInvMass;  // this step's: zero for asleep and kinematic bodies
+    std::vector<std::uint32_t> _island;  // by actor slot: union-find parent over touching bodies
+    std::vector<std::uint8_t> _islandReady;
     std::vector<std::int32_t> _particleActor;
 
     std::vector<Cluster> _clusters;
@@ -257,6 +269,7 @@ private:
     // at _listPos. A loaded pile whose particles jitter only refilters the narrow list, which
     // costs a pass over the wide list instead of a neighbour search.
     std::vector<ParticlePair> _widePairs, _pairScratch;
+    std::vector<float> _pairReach, _pairFriction;  // per entry of _pairs: sum of radii, friction
     std::vector<glm::vec4> _listPos, _widePos;
     bool _listValid = false, _wideValid = false;
     std::uint64_t _listBuilds = 0;

@@ -37,6 +37,14 @@ void ParticleSolver::FilterPairs(float margin) {
         n += dx * dx + dy * dy + dz * dz < reach * reach;
     }
     _pairs.assign(out, out + n);
+    // What the solver needs of each kept pair besides the particles' motion, so a pass reads it
+    // in order instead of gathering it.
+    _pairReach.resize(n);
+    _pairFriction.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        _pairReach[k] = radius[out[k].a] + radius[out[k].b];
+        _pairFriction[k] = 0.5f * (_friction[out[k].a] + _friction[out[k].b]);
+    }
 }
 
 void ParticleSolver::FindParticlePairs(float margin) {
@@ -114,7 +122,7 @@ void ParticleSolver::FindColliderContacts() {
         const glm::mat3 startRot = glm::mat3_cast(c.startRot);
         for (std::uint32_t slot : _order) {
             const Actor& a = _actors[slot];
-            if (a.settings.kinematic || !Overlap(a.boxMin, a.boxMax, c.boxMin, c.boxMax)) continue;
+            if (a.settings.kinematic || a.asleep || !Overlap(a.boxMin, a.boxMax, c.boxMin, c.boxMax)) continue;
             const float friction = 0.5f * (Clamp01(a.settings.friction) + Clamp01(c.settings.friction));
             const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
             for (std::uint32_t i = begin; i < end; ++i) {
@@ -148,16 +156,17 @@ void ParticleSolver::SolveParticleContacts(float h) {
     // top would creep off sideways.
     const std::size_t count = _pairs.size();
     const bool backwards = (_passCount++ & 1u) != 0;
-    for (std::size_t k = 0; k < count; ++k) {
-        const ParticlePair& pr = _pairs[backwards ? count - 1 - k : k];
+    for (std::size_t kk = 0; kk < count; ++kk) {
+        const std::size_t k = backwards ? count - 1 - kk : kk;
+        const ParticlePair& pr = _pairs[k];
         const std::uint32_t a = pr.a, b = pr.b;
-        const float wa = _invMass[a], wb = _invMass[b];
-        const float w = wa + wb;
-        if (w <= 0.0f) continue;
         const glm::vec3 xa = V3(_pos[a]), xb = V3(_pos[b]);
-        const float rr = _radius[a] + _radius[b];
+        const float rr = _pairReach[k];
         const glm::vec3 d = xa - xb;
         if (glm::dot(d, d) >= rr * rr) continue;
+        const float wa = _stepInvMass[a], wb = _stepInvMass[b];
+        const float w = wa + wb;
+        if (w <= 0.0f) continue;
         const glm::vec3 pa = V3(_prev[a]), pb = V3(_prev[b]);
         glm::vec3 n = pa - pb;
         const float len2 = glm::dot(n, n);
@@ -182,7 +191,7 @@ void ParticleSolver::SolveParticleContacts(float h) {
         const glm::vec3 tangent = slide - n * glm::dot(slide, n);
         const float tlen2 = glm::dot(tangent, tangent);
         if (tlen2 > 0.0f) {
-            const float mu = 0.5f * (_friction[a] + _friction[b]);
+            const float mu = _pairFriction[k];
             const float limit = mu * depth;
             const float keep = tlen2 <= limit * limit ? 1.0f : limit / std::sqrt(tlen2);
             corr -= tangent * (keep * invW);

@@ -13,7 +13,7 @@ using namespace solver;
 void ParticleSolver::ProjectShapes() {
     for (std::uint32_t slot : _order) {
         Actor& a = _actors[slot];
-        if (a.settings.kinematic || a.clusterCount == 0) continue;
+        if (a.settings.kinematic || a.asleep || a.clusterCount == 0) continue;
         const float beta = a.shapeBeta;
         for (std::uint32_t c = a.clusterFirst; c < a.clusterFirst + a.clusterCount; ++c) {
             Cluster& cl = _clusters[c];

@@ -66,20 +66,40 @@ void ParticleSolver::Step(float dt) {
     }
     SettleParticles(dt, holdSpeed);
     EndStep(dt);
+    UpdateSleep(dt);
 }
 
 void ParticleSolver::BeginStep(float dt) {
     for (Collider& c : _colliders) c.impulse = {};
+    WakeNearMovers();
     float maxSpeed2 = 0.0f;
     const float maxAng = _settings.maxAngularSpeed;
+    _stepInvMass.resize(_pos.size());
     for (std::uint32_t slot : _order) {
         Actor& a = _actors[slot];
         const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
         if (a.particles.count == 0) continue;
         if (a.settings.kinematic) {
             for (std::uint32_t i = begin; i < end; ++i) _force[i] = glm::vec4(0.0f);
+            std::fill(_stepInvMass.begin() + begin, _stepInvMass.begin() + end, 0.0f);
             continue;
         }
+        if (a.asleep) {
+            // Anything the game wrote to an asleep body's particles since it fell asleep (a
+            // force, a velocity, a spin, a new position; NaN too) wakes it.
+            const glm::vec4 spin = V4(a.lastSpin);
+            bool touched = false;
+            for (std::uint32_t i = begin; i < end && !touched; ++i) {
+                touched = _force[i] != glm::vec4(0.0f) || _vel[i] != glm::vec4(0.0f) || _angVel[i] != spin ||
+                          _pos[i] != _prev[i];
+            }
+            if (!touched) {
+                std::fill(_stepInvMass.begin() + begin, _stepInvMass.begin() + end, 0.0f);
+                continue;
+            }
+            Wake(a);
+        }
+        std::copy(_invMass.begin() + begin, _invMass.begin() + end, _stepInvMass.begin() + begin);
         // Guard against whatever the game wrote since the last step, then apply forces.
         const glm::vec3 anchor = Finite(_pos[begin]) ? V3(_pos[begin]) : a.state.centre;
         glm::vec3 sumMX(0.0f), sumSpin(0.0f);
@@ -127,6 +147,7 @@ void ParticleSolver::Predict(float h, float t0, float t1) {
     const float vmax = _settings.maxSpeed, vmax2 = vmax * vmax;
     for (std::uint32_t slot : _order) {
         Actor& a = _actors[slot];
+        if (a.asleep) continue;  // still where its last bounds were taken
         const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
         glm::vec4 lo(1e30f), hi(-1e30f);
         if (a.settings.kinematic) {
@@ -179,7 +200,7 @@ void ParticleSolver::UpdateVelocities(float h) {
     const float vmax = _settings.maxSpeed, vmax2 = vmax * vmax;
     for (std::uint32_t slot : _order) {
         const Actor& a = _actors[slot];
-        if (a.settings.kinematic) continue;
+        if (a.settings.kinematic || a.asleep) continue;
         const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
         for (std::uint32_t i = begin; i < end; ++i) {
             glm::vec4 v = (_pos[i] - _prev[i]) * invH;
@@ -204,9 +225,10 @@ void ParticleSolver::SettleParticles(float dt, float holdSpeed) {
     const float tolerance = 0.5f + glm::length(_gravity) * dt;
     float maxSpeed2 = 0.0f;
     for (std::uint32_t slot : _order) {
-        const Actor& a = _actors[slot];
-        if (a.settings.kinematic) continue;
+        Actor& a = _actors[slot];
+        if (a.settings.kinematic || a.asleep) continue;
         const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
+        bool held = true;
         for (std::uint32_t i = begin; i < end; ++i) {
             const glm::vec4 d = _pos[i] - _stepStart[i];
             if (d.x * d.x + d.y * d.y + d.z * d.z < hold2) {
@@ -214,6 +236,7 @@ void ParticleSolver::SettleParticles(float dt, float holdSpeed) {
                 _vel[i] = glm::vec4(0.0f);
                 continue;
             }
+            held = false;
             // A body turning fast bends a particle's path within the step; a quarter of its speed
             // on top of the tolerance covers spins up to the largest allowed.
             const glm::vec4 stepVelocity = d * invDt;
@@ -223,6 +246,7 @@ void ParticleSolver::SettleParticles(float dt, float holdSpeed) {
             const glm::vec4 v = _vel[i];
             maxSpeed2 = std::max(maxSpeed2, v.x * v.x + v.y * v.y + v.z * v.z);
         }
+        a.held = held;
     }
     _lastMaxSpeed = std::sqrt(maxSpeed2);
 }
@@ -284,7 +308,7 @@ void ParticleSolver::EndStep(float dt) {
     for (std::uint32_t slot : _order) {
         Actor& a = _actors[slot];
         const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
-        if (a.particles.count == 0) continue;
+        if (a.particles.count == 0 || a.asleep) continue;
         if (a.settings.kinematic) {
             a.state.origin = a.kinematicTo.position;
             a.state.rotation = a.kinematicTo.rotation;

@@ -20,7 +20,7 @@ constexpr float kMaxDeformation = 0.5f;
 constexpr float kInvLog4 = 0.72134752f;
 // Extra reach of the kept pair lists, in particle radii: the narrow list solved every pass and
 // the wide one it is filtered from.
-constexpr float kSkin = 1.2f;
+constexpr float kSkin = 1.8f;
 constexpr float kWideSkin = 3.0f;
 
 inline glm::vec3 V3(const glm::vec4& v) { return glm::vec3(v.x, v.y, v.z); }
