@@ -1,16 +1,14 @@
 #!/usr/bin/env python3
-"""Writes the drag-and-drop mechanic's level templates and the small templates they share (goal
-cell, phrase word, trail, merge burst); with --new-scene also a fresh content/scenes/drop.json.
+"""Writes the drag-and-drop mechanic's content: its scene, its level templates and the small
+templates they share (goal cell, phrase word, trail, merge burst).
 
-The level files are what the game reads; this script is where they are designed. Change the
-tables below and run it again (python3 tools/dropcontent/make_drop_content.py) rather than editing
-the generated levels by hand. Letters placed in a level are copied from the shipped letter
-templates (content/templates/letters), so a change there reaches the levels on the next run. Then
-run `jellyword --check-levels` to see every level's fewest throws and slack.
-
-The scene itself was laid out by scene() below, but other parts of the game (the shell's wallet,
-hints and switches) have since been added to the file, so it is edited in place now: --new-scene
-would throw their additions away.
+The JSON files under content/ are what the game reads; this script is where they are designed.
+Change the tables below and run it again (python3 tools/dropcontent/make_drop_content.py) rather
+than editing the generated files by hand. Letters placed in a level are copied from the shipped
+letter templates (content/templates/letters), so a change there reaches the levels on the next run.
+The interface shell (home button, wallet, hints, switches on the pause panel, the win's reward) is
+added to the scene by tools/shellcontent/add_shell.py, the way that script asks generators to.
+Then run `jellyword --check-levels` to see every level's fewest throws and slack.
 """
 
 import json
@@ -449,6 +447,12 @@ def scene():
     return {"objects": objects}
 
 
+def with_shell(scene_data):
+    sys.path.insert(0, os.path.join(ROOT, "tools", "shellcontent"))
+    from add_shell import add_shell
+    return add_shell(scene_data, "drop")
+
+
 def main():
     shared_templates()
     levels_dir = os.path.join(CONTENT, "templates", "levels", "drop")
@@ -458,9 +462,8 @@ def main():
             os.remove(os.path.join(levels_dir, name))
     for i, spec in enumerate(LEVELS):
         write("templates/levels/drop/%02d.json" % (i + 1), level_template(i + 1, spec))
-    if "--new-scene" in sys.argv[1:]:
-        write("scenes/drop.json", scene())
-    print("wrote %d levels and the shared templates under %s" % (len(LEVELS), CONTENT))
+    write("scenes/drop.json", with_shell(scene()))
+    print("wrote the drop scene, %d levels and the shared templates under %s" % (len(LEVELS), CONTENT))
     return 0
 
 
