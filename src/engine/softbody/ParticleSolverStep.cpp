@@ -228,15 +228,17 @@ void ParticleSolver::SettleParticles(float dt, float holdSpeed) {
         Actor& a = _actors[slot];
         if (a.settings.kinematic || a.asleep) continue;
         const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
-        bool held = true;
+        float moved2 = 0.0f, most2 = 0.0f;
         for (std::uint32_t i = begin; i < end; ++i) {
             const glm::vec4 d = _pos[i] - _stepStart[i];
-            if (d.x * d.x + d.y * d.y + d.z * d.z < hold2) {
+            const float d2 = d.x * d.x + d.y * d.y + d.z * d.z;
+            moved2 += d2;
+            most2 = std::max(most2, d2);
+            if (d2 < hold2) {
                 _pos[i] = _stepStart[i];
                 _vel[i] = glm::vec4(0.0f);
                 continue;
             }
-            held = false;
             // A body turning fast bends a particle's path within the step; a quarter of its speed
             // on top of the tolerance covers spins up to the largest allowed.
             const glm::vec4 stepVelocity = d * invDt;
@@ -246,7 +248,10 @@ void ParticleSolver::SettleParticles(float dt, float holdSpeed) {
             const glm::vec4 v = _vel[i];
             maxSpeed2 = std::max(maxSpeed2, v.x * v.x + v.y * v.y + v.z * v.z);
         }
-        a.held = held;
+        // At rest: its particles moved less than the rest threshold on average and none moved
+        // far. A few particles wedged in a loaded pile may jiggle for a long time; the body as a
+        // whole is still.
+        a.held = moved2 < hold2 * static_cast<float>(a.particles.count) && most2 < 64.0f * hold2;
     }
     _lastMaxSpeed = std::sqrt(maxSpeed2);
 }
