@@ -1,0 +1,132 @@
+// The shipped slingshot, launcher and tap-to-throw scenes on the player's engine, headless: each
+// starts its first level from the start screen, and one throw through the pointer lands in its arena.
+
+#include <filesystem>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "app/EngineSetup.h"
+#include "engine/analytics/Analytics.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Paths.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/haptics/RecordingHapticBackend.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/physics/Physics.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/RectTransform.h"
+#include "game/bot/PointerScript.h"
+#include "game/core/JellyLetter.h"
+#include "game/core/LetterSpawner.h"
+#include "game/mechanics/LetterMover.h"
+
+namespace jw::game::test {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Shipped {
+    const char* scene;
+    int mechanics;
+    float gravity;
+    // The throw: from the press point, the finger goes by this many pixels before it lifts.
+    glm::vec2 pull;
+};
+
+class ShippedScene : public ::testing::TestWithParam<Shipped> {
+protected:
+    ShippedScene() {
+        const auto dir = Paths::DataDir() / (std::string("throw-scene-") + std::to_string(++counter));
+        std::filesystem::remove_all(dir);
+        Paths::SetDataDir(dir);
+        storage::Prefs::SetInstance(std::make_unique<storage::Prefs>(dir));
+        analytics::AnalyticsOptions options;
+        options.dataDir = dir;
+        analytics::Analytics::SetInstance(std::make_unique<analytics::Analytics>(options));
+        engine = std::make_unique<Engine>();
+        engine->SetRenderingEnabled(false);
+        app::InstallEngine(*engine, {.audio = false});
+        engine->Service<haptics::Haptics>().UseBackend(std::make_unique<haptics::RecordingHapticBackend>());
+        input::Screen::Get().SetSize(540, 960);
+    }
+    ~ShippedScene() override {
+        engine->ApplicationQuit();
+        engine.reset();
+        analytics::Analytics::SetInstance(nullptr);
+    }
+
+    Scene& scene() { return engine->scenes().activeScene(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            pointer.Feed(input::Input::Get());
+            engine->Frame(kFrame);
+        }
+    }
+    bool Until(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
+    glm::vec2 Pixel(const std::string& path) {
+        GameObject* go = scene().Find(path);
+        if (!go) throw std::logic_error("no " + path);
+        return go->GetComponent<ui::RectTransform>()->screenRect().center();
+    }
+
+    std::unique_ptr<Engine> engine;
+    PointerScript pointer;
+    static inline int counter = 0;
+};
+
+TEST_P(ShippedScene, TheFirstLevelStartsAndAThrowLandsInTheArena) {
+    const Shipped& s = GetParam();
+    SceneManager& scenes = engine->scenes();
+    int index = -1;
+    for (std::size_t i = 0; i < scenes.buildList().size(); ++i)
+        if (scenes.buildList()[i] == s.scene) index = static_cast<int>(i);
+    ASSERT_GE(index, 0) << s.scene << " is not in the build list";
+    scenes.LoadSceneNow(index);
+    EXPECT_EQ(LetterMover::MechanicsNumberOf(scene()), s.mechanics);
+    EXPECT_EQ(physics::Physics::gravity(), glm::vec3(0, s.gravity, 0));
+
+    ASSERT_TRUE(Until([&] { return scene().Find("Canvas/Screens/Start")->activeInHierarchy(); }, 2.0f));
+    pointer.Click(Pixel("Canvas/Screens/Start/Card/Play"));
+    Frames(20);
+    LetterMover& mover = *scene().FindObjectOfType<LetterMover>();
+    ASSERT_TRUE(Until([&] { return mover.CurrentLetter() != nullptr; }, 3.0f));
+    Frames(20);
+    if (s.mechanics == 2) EXPECT_TRUE(scene().Find("Canvas/Joystick")->activeInHierarchy()) << "shown for play";
+    LetterSpawner& spawner = *scene().FindObjectOfType<LetterSpawner>();
+    const int moves = spawner.MoveCount();
+    Ref<JellyLetter> letter = mover.CurrentLetter();
+    const glm::vec3 start = letter->transform().position();
+
+    const glm::vec2 press{270.0f, 430.0f};
+    pointer.Press(press);
+    pointer.MoveTo(press + s.pull, 12);
+    pointer.Wait(2);
+    pointer.Release();
+    ASSERT_TRUE(Until([&] { return pointer.Idle(); }, 2.0f));
+    Frames(1);
+    EXPECT_EQ(spawner.MoveCount(), moves - 1);
+    Frames(180);
+    ASSERT_TRUE(letter);
+    const glm::vec3 end = letter->transform().position();
+    EXPECT_GT(end.z, start.z + 2.0f) << "thrown ahead";
+    EXPECT_GT(end.y, -0.5f) << "on the arena's floor";
+    EXPECT_LT(end.y, 3.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mechanics, ShippedScene,
+                         ::testing::Values(Shipped{"scenes/sling.json", 2, -20.0f, {0.0f, -260.0f}},
+                                           Shipped{"scenes/launcher.json", 3, -70.0f, {0.0f, 0.0f}},
+                                           Shipped{"scenes/tap.json", 4, -20.0f, {0.0f, 0.0f}}),
+                         [](const auto& info) { return std::to_string(info.param.mechanics); });
+
+}  // namespace
+}  // namespace jw::game::test

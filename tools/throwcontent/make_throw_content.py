@@ -1,0 +1,314 @@
+#!/usr/bin/env python3
+"""Writes the three throwing mechanics' content: the slingshot, launcher and tap-to-throw scenes and
+their level templates. The interface, sounds, letters and small shared templates are the drag-and-drop
+scene's (tools/dropcontent), so all four scenes look and behave alike around the throw.
+
+The JSON files under content/ are what the game reads; this script is where they are designed.
+Change the tables below and run it again (python3 tools/throwcontent/make_throw_content.py), then
+`jellyword --check-levels content/templates/levels/<mechanic>` for every level's fewest throws.
+
+The stage: the letter in hand stands at AIM and is thrown ahead, along +z, into an arena whose floor
+(the landing layer) starts at the player's feet. The soft-body solver is turned half a turn about the
+vertical axis, so that the mechanics' throw vectors, given in the solver's frame, fly along their aim
+lines and the launcher's preview.
+"""
+
+import copy
+import importlib.util
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+_spec = importlib.util.spec_from_file_location("dropcontent", os.path.join(HERE, "..", "dropcontent", "make_drop_content.py"))
+drop = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(drop)
+obj, comp, solid, rect, write, letter_object, pieces = (drop.obj, drop.comp, drop.solid, drop.rect, drop.write,
+                                                        drop.letter_object, drop.pieces)
+
+AIM_Y = 2.4
+LIMIT = 2.5
+HIDDEN = drop.HIDDEN
+
+# Per mechanic: the arena (half width, depth of the floor), where the camera looks from and at, the
+# solver's top speed (it decides how fast a letter may leave the hand) and the hints of the start card.
+MECHANICS = {
+    "sling": dict(number=2, half=6.0, depth=16.0, camera=(0, 11.5, -9.5), look=(0, 0.5, 7.0), fov=48.0,
+                  max_speed=16.0, hint="Pull the letter back and let go:\nA + A makes B",
+                  hint2="Drag down to pull, sideways to aim"),
+    "launcher": dict(number=3, half=11.0, depth=32.0, camera=(0, 24.0, -14.0), look=(0, 0.5, 15.0), fov=50.0,
+                     max_speed=40.0, hint="Launch the letter onto its twin:\nA + A makes B",
+                     hint2="Slide sideways to turn, down for power"),
+    "tap": dict(number=4, half=5.0, depth=14.0, camera=(0, 10.5, -8.5), look=(0, 0.5, 6.0), fov=48.0,
+                max_speed=14.0, hint="Shoot a letter at its twin:\nA + A makes B",
+                hint2="Slide to aim, let go to shoot"),
+}
+
+# The levels of each mechanic, in play order. Goal words are real English words; a letter counts only
+# when a merge makes it, unless the level places it in the arena or in ice.
+#   placed: letters lying in the arena from the start, (character, x, z)
+#   boxes:  breakable crates on the floor, (x, z)
+#   pillars: solid blocks to throw around, (x, z, width, height)
+#   ice:    letters frozen in ice that a merge nearby frees, (character, x, z)
+LEVELS = {
+    "sling": [
+        dict(goal="HI", seq="GH", moves=7),
+        dict(goal="GO", seq="FN", moves=7),
+        dict(goal="ME", seq="LD", moves=7),
+        dict(goal="BED", seq="ACD", moves=9),
+        dict(goal="CAT", seq="BS", moves=7, placed=[("A", -2.0, 8.0)]),
+        dict(goal="DOG", seq="CNF", moves=9, boxes=[(3.5, 6.0)]),
+        dict(goal="SUN", seq="RTM", moves=9, pillars=[(0.0, 4.5, 1.2, 1.4)]),
+        dict(goal="FISH", seq="EGRH", moves=11, boxes=[(-3.5, 7.0)]),
+    ],
+    "launcher": [
+        dict(goal="HI", seq="GH", moves=7),
+        dict(goal="GO", seq="FN", moves=7),
+        dict(goal="ME", seq="LD", moves=7),
+        dict(goal="BED", seq="ACD", moves=9),
+        dict(goal="CAT", seq="BS", moves=7, placed=[("A", 4.0, 22.0)]),
+        dict(goal="DOG", seq="CNF", moves=9, boxes=[(-5.0, 20.0)]),
+        dict(goal="SUN", seq="RTM", moves=9, pillars=[(0.0, 14.0, 3.0, 4.0)]),
+        dict(goal="FISH", seq="EGRH", moves=11, boxes=[(5.0, 24.0)]),
+    ],
+    "tap": [
+        dict(goal="HI", seq="GH", moves=7),
+        dict(goal="GO", seq="FN", moves=7),
+        dict(goal="ME", seq="LD", moves=7),
+        dict(goal="BED", seq="ACD", moves=9),
+        dict(goal="CAT", seq="BS", moves=7, placed=[("A", 1.5, 7.0)]),
+        dict(goal="DOG", seq="CNF", moves=9, boxes=[(-2.0, 5.0)]),
+        dict(goal="SUN", seq="RTM", moves=9, pillars=[(0.0, 3.5, 1.0, 1.2)]),
+        dict(goal="FISH", seq="EGRH", moves=11, boxes=[(2.0, 6.0)]),
+    ],
+}
+
+
+# ---------------------------------------------------------------------------------------------
+# Level templates.
+
+def box(root, name, x, z):
+    path = "%s/%s" % (root, name)
+    material = "jelly_e0963f"
+    return obj(name, [comp("Box", _unbroken=path + "/Unbroken", _broken=path + "/Broken")], [
+        solid("Unbroken", (0, 0, 0), (1.3, 1.3, 1.3), material, tag="breakable"),
+        obj("Broken", children=pieces(material, 6, (0.7, 0.7, 0.7), (0.6, 0.6, 0.6)), position=HIDDEN),
+    ], position=(x, 0.65, z))
+
+
+def ice(root, name, character, x, z):
+    path = "%s/%s" % (root, name)
+    material = "jelly_bfeaffa0"
+    return obj(name, [comp("IceCube", _unbroken=path + "/Unbroken", _broken=path + "/Broken")], [
+        solid("Unbroken", (0, 0, 0), (1.45, 1.45, 1.45), material, tag="breakable"),
+        obj("Broken", children=pieces(material, 8, (0.75, 0.75, 0.75), (0.55, 0.55, 0.55)), position=HIDDEN),
+        letter_object(character, "Frozen_" + character, (0, 0, 0)),
+        obj("Container", [comp("IceLetterContainer")]),
+    ], position=(x, 0.75, z))
+
+
+def goal_position(m):
+    # Above the far end of the arena, facing the camera.
+    return (0, 7.0 if m["number"] != 3 else 14.0, m["depth"] * 0.85)
+
+
+def level_template(mechanic, index, spec):
+    m = MECHANICS[mechanic]
+    root = "Level_%02d" % index
+    size = 1.0 if m["number"] != 3 else 2.0
+    children = [obj("Goal", [comp("LevelGoalText", _letterTemplate="asset:template/drop/cell",
+                                  _sizeMultiplier=1.0, _letterMoveDuration=1.0),
+                             comp("WordRow", _spacing=1.12, _maxWidth=9.4)],
+                    position=goal_position(m), scale=(size, size, size))]
+    for i, (x, z) in enumerate(spec.get("boxes", [])):
+        children.append(box(root, "Box_%d" % i, x, z))
+    for i, (x, z, width, height) in enumerate(spec.get("pillars", [])):
+        children.append(solid("Pillar_%d" % i, (x, height / 2, z), (width, height, width), "jelly_7b66ff"))
+    for i, (character, x, z) in enumerate(spec.get("ice", [])):
+        children.append(ice(root, "Ice_%d" % i, character, x, z))
+    for i, (character, x, z) in enumerate(spec.get("placed", [])):
+        children.append(letter_object(character, "Placed_%d_%s" % (i, character), (x, 0.6, z)))
+    level = obj(root, [comp("Level", _useOptimization=True),
+                       comp("LevelSettings", _goalWord=spec["goal"], _moveCount=spec["moves"],
+                            _spawnSequence=spec["seq"])], children)
+    return {"object": level}
+
+
+# ---------------------------------------------------------------------------------------------
+# The scene.
+
+def arena(m):
+    half, depth = m["half"], m["depth"]
+    wall_h = 3.0
+    static = [comp("StaticObstacle")]
+    def block(name, position, scale, material):
+        o = solid(name, position, scale, material)
+        o["components"] += static
+        return o
+    return obj("Arena", children=[
+        block("Floor", (0, -0.5, depth / 2 - 2), (2 * half + 1, 1.0, depth + 4), "jelly_5a45d8"),
+        block("Left Wall", (-half - 0.25, wall_h / 2 - 0.5, depth / 2 - 2), (0.5, wall_h, depth + 4), "jelly_7b66ff"),
+        block("Right Wall", (half + 0.25, wall_h / 2 - 0.5, depth / 2 - 2), (0.5, wall_h, depth + 4), "jelly_7b66ff"),
+        block("Back Wall", (0, wall_h - 0.5, depth + 0.25), (2 * half + 1, 2 * wall_h, 0.5), "jelly_d8d0ff"),
+    ])
+
+
+def look_euler(camera, look):
+    import math
+    dx, dy, dz = (look[i] - camera[i] for i in range(3))
+    pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))
+    yaw = math.degrees(math.atan2(dx, dz))
+    return (round(pitch, 3), round(yaw, 3), 0)
+
+
+def line(width, color_start, color_end, points=0, enabled=False):
+    return comp("LineRenderer", enabled=enabled, _positions=[[0, 0, 0]] * points, _startWidth=width,
+                _endWidth=width * 0.6, _startColor=list(color_start), _endColor=list(color_end), _castShadows=False)
+
+
+def spawner(mechanic, m):
+    base = drop.spawner()
+    comps = base["components"]
+    # The drop mechanic's mover, its aim line and its line give way to this mechanic's.
+    comps[:] = [c for c in comps if c["type"] not in ("FirstLetterMover", "AimLine", "LineRenderer")]
+    if m["number"] == 2:
+        comps.append(comp("SecondLetterMover", _throwForce=2.0))
+    elif m["number"] == 3:
+        comps.append(comp("ThirdLetterMover", _rotateSpeed=5.0, _throwForce=2.0, _throwingAngle=50.0,
+                          _maxThrowingForce=75.0))
+    else:
+        comps.append(comp("FourthLetterMover", _throwForce=2.0))
+        comps.append(line(0.09, (1, 1, 1, 0.9), (1, 1, 1, 0.3)))
+    park = (LIMIT + 0.8, AIM_Y, -1.2)
+    for child in base["children"]:
+        if child["name"] == "Points":
+            child["children"] = [obj("Park", position=park), obj("Aim", position=(0, AIM_Y, 0)),
+                                 obj("Left", position=(-LIMIT, AIM_Y, 0)), obj("Right", position=(LIMIT, AIM_Y, 0))]
+        elif child["name"] == "Solver":
+            child["transform"] = {"euler": [0.0, 180.0, 0.0]}
+            child["components"][0] = comp("SoftBodySolver", _maxSpeed=m["max_speed"])
+        elif child["name"] == "Moves":
+            child["transform"] = {"position": [-park[0], park[1] + 0.4, park[2]]}
+    return base
+
+
+def sling_parts():
+    # The rope's anchors stand a little ahead of the aiming point, wider than the drag's limits.
+    anchors = [(-LIMIT - 0.8, AIM_Y, 1.0), (LIMIT + 0.8, AIM_Y, 1.0)]
+    rope = obj("Rope", [comp("ThrowingRope"),
+                        comp("LineRenderer", _positions=[list(anchors[0]), list(anchors[0]), list(anchors[1])],
+                             _startWidth=0.12, _endWidth=0.12, _startColor=[1, 0.55, 0.3, 1],
+                             _endColor=[1, 0.55, 0.3, 1], _castShadows=False)],
+               [obj("Anchor L", [comp("RopePoint")] + drop.mesh("rounded_box", "jelly_e0963f"), position=anchors[0],
+                    scale=(0.3, 0.8, 0.3)),
+                obj("Anchor R", [comp("RopePoint")] + drop.mesh("rounded_box", "jelly_e0963f"), position=anchors[1],
+                    scale=(0.3, 0.8, 0.3))])
+    aim = obj("Aim Line", [comp("ThrowerAimLine", _maxLenth=5.0), line(0.09, (1, 1, 1, 0.9), (1, 1, 1, 0.2), points=2,
+                                                                       enabled=True)])
+    return [rope, aim]
+
+
+def launcher_parts():
+    preview = obj("Preview", [comp("Projection", _maxPhysicsFrameIterations=100, _physicObjectTemplate="Templates/Ghost",
+                                   _obstaclesParent="Arena"),
+                              line(0.14, (1, 1, 1, 0.95), (1, 0.9, 0.4, 0.25))])
+    templates = obj("Templates", children=[
+        obj("Ghost", [comp("Rigidbody", _mass=1.0), comp("SphereCollider", _radius=0.5), comp("PhysicObject")]),
+    ], active=False)
+    return [preview, templates]
+
+
+def joystick():
+    return obj("Joystick", [
+        drop.stretch(),
+        comp("Joystick", _base="Canvas/Joystick/Base", _handle="Canvas/Joystick/Base/Handle", _deadZone=0.1,
+             _floating=True),
+    ], [
+        obj("Base", [rect((0, 0), (0, 0), (540, 600), (300, 300)), comp("Image", _color=[1, 1, 1, 0.22], _cornerRadius=150)],
+            [obj("Handle", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (130, 130)),
+                            comp("Image", _color=[1, 1, 1, 0.6], _cornerRadius=65)])]),
+    ], active=False)
+
+
+def canvas(m):
+    c = drop.canvas()
+    children = c["children"]
+    screens = next(ch for ch in children if ch["name"] == "Screens")
+    start = next(ch for ch in screens["children"] if ch["name"] == "Start")
+    card = start["children"][0]
+    for child in card["children"]:
+        for cc in child.get("components", []):
+            if cc["type"] == "Text" and child["name"] == "Hint":
+                cc["fields"]["_text"] = m["hint"]
+            if cc["type"] == "Text" and child["name"] == "Hint2":
+                cc["fields"]["_text"] = m["hint2"]
+    if m["number"] == 2:
+        # After the press area, so that the press which reaches the area starts the stick too; shown
+        # when play starts or resumes (the screen switcher hides it on the other screens).
+        children.insert(1, joystick())
+        for ch in card["children"]:
+            if ch["name"] == "Play":
+                ch["components"][2]["fields"]["_onClick"]["_calls"].append(
+                    {"_target": "Canvas/Joystick", "_method": "GameObject.SetActive", "_bool": True})
+    return c
+
+
+def scene(mechanic):
+    m = MECHANICS[mechanic]
+    base = drop.scene()
+    objects = []
+    for o in base["objects"]:
+        name = o["name"]
+        if name == "Camera":
+            o = copy.deepcopy(o)
+            o["transform"] = {"position": list(m["camera"]), "euler": list(look_euler(m["camera"], m["look"]))}
+            for c in o["components"]:
+                if c["type"] == "Camera":
+                    c["fields"]["_fieldOfView"] = m["fov"]
+                    c["fields"]["_farClip"] = 300.0
+            o["components"] = [c for c in o["components"] if c["type"] != "ViewFit"]
+        elif name == "Arena":
+            o = arena(m)
+        elif name == "Next Caption":
+            o = copy.deepcopy(o)
+            o["transform"] = {"position": [LIMIT + 0.8, AIM_Y + 1.3, -1.2]}
+        elif name == "Spawner":
+            o = spawner(mechanic, m)
+        elif name == "Canvas":
+            o = canvas(m)
+        elif name == "Levels":
+            o = obj("Levels", [comp("LevelManager", _levelTitle="Canvas/Title", _winScreenPhrases=drop.WIN_PHRASES,
+                                    _levels=["asset:template/levels/%s/%02d" % (mechanic, i + 1)
+                                             for i in range(len(LEVELS[mechanic]))])])
+        objects.append(o)
+        if name == "Arena":
+            objects += sling_parts() if m["number"] == 2 else launcher_parts() if m["number"] == 3 else []
+    return {"objects": objects}
+
+
+def main():
+    for mechanic in MECHANICS:
+        levels_dir = os.path.join(drop.CONTENT, "templates", "levels", mechanic)
+        os.makedirs(levels_dir, exist_ok=True)
+        for name in os.listdir(levels_dir):
+            if name.endswith(".json"):
+                os.remove(os.path.join(levels_dir, name))
+        for i, spec in enumerate(LEVELS[mechanic]):
+            write("templates/levels/%s/%02d.json" % (mechanic, i + 1), level_template(mechanic, i + 1, spec))
+        write("scenes/%s.json" % mechanic, scene(mechanic))
+    build_path = os.path.join(drop.CONTENT, "scenes", "build.json")
+    with open(build_path) as f:
+        build = json.load(f)
+    for mechanic in MECHANICS:
+        entry = "scenes/%s.json" % mechanic
+        if entry not in build["scenes"]:
+            build["scenes"].append(entry)
+    with open(build_path, "w") as f:
+        json.dump(build, f, indent=2)
+        f.write("\n")
+    print("wrote the sling, launcher and tap scenes and their levels under %s" % drop.CONTENT)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
