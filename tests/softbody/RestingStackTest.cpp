@@ -1,0 +1,116 @@
+// A stack left to rest stops being simulated, so everything that can act on it must wake it: a
+// body taken from under it, a floor that moves, forces, velocities and positions written by the
+// game, and a body dropped onto it.
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/softbody/BlueprintBuilder.h"
+#include "engine/softbody/ParticleSolver.h"
+
+namespace jw::softbody {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+struct Stack {
+    ParticleSolver solver;
+    ParticleBlueprint block = BlueprintBuilder::Box({4, 4, 4}, 0.1f);
+    ColliderId floor;
+    ActorId lower, upper;
+
+    Stack() {
+        BlueprintBuilder::MakeClusters(block, 0.2f);
+        solver.SetGravity({0.0f, -20.0f, 0.0f});
+        floor = solver.AddCollider(ColliderShape::Box({5.0f, 0.5f, 5.0f}), {0.0f, -0.5f, 0.0f}, glm::quat(1, 0, 0, 0));
+        lower = solver.AddActor(block, Pose{{0.0f, 0.2f, 0.0f}});
+        upper = solver.AddActor(block, Pose{{0.0f, 0.9f, 0.0f}});
+        Run(3.0f);
+    }
+    void Run(float seconds) {
+        for (int i = 0, n = static_cast<int>(std::lround(seconds / kDt)); i < n; ++i) solver.Step(kDt);
+    }
+    float MinY(ActorId id) const {
+        float y = 1e30f;
+        const ParticleRange r = solver.ActorParticles(id);
+        for (std::uint32_t i = r.first; i < r.first + r.count; ++i) y = std::min(y, solver.positions()[i].y);
+        return y;
+    }
+    glm::vec3 Centre(ActorId id) const { return solver.ActorStateOf(id)->centre; }
+};
+
+TEST(RestingStack, EverythingThatActsOnItWakesIt) {
+    struct Case {
+        std::string what;
+        std::function<void(Stack&)> check;
+    };
+    const Case cases[] = {
+        {"the body below removed: the upper one falls to the floor",
+         [](Stack& s) {
+             ASSERT_TRUE(s.solver.RemoveActor(s.lower));
+             s.Run(1.0f);
+             EXPECT_NEAR(s.MinY(s.upper), 0.05f, 0.02f);
+         }},
+        {"the floor lowered step by step: both follow it down",
+         [](Stack& s) {
+             for (int i = 1; i <= 30; ++i) {
+                 s.solver.SetColliderPose(s.floor, {0.0f, -0.5f - 0.01f * static_cast<float>(i), 0.0f}, glm::quat(1, 0, 0, 0));
+                 s.solver.Step(kDt);
+             }
+             s.Run(1.0f);
+             EXPECT_NEAR(s.MinY(s.lower), -0.25f, 0.02f);
+             EXPECT_GT(s.MinY(s.upper), s.MinY(s.lower) + 0.3f);
+         }},
+        {"a sideways force on the lower body moves it",
+         [](Stack& s) {
+             const float x = s.Centre(s.lower).x;
+             s.solver.AddActorForce(s.lower, {60.0f, 0.0f, 0.0f});
+             s.Run(0.2f);
+             EXPECT_GT(s.Centre(s.lower).x, x + 0.01f);
+         }},
+        {"an upward velocity written to the upper body lifts it",
+         [](Stack& s) {
+             const float y = s.Centre(s.upper).y;
+             const ParticleRange r = s.solver.ActorParticles(s.upper);
+             for (std::uint32_t i = r.first; i < r.first + r.count; ++i) s.solver.velocities()[i] = glm::vec4(0, 3, 0, 0);
+             s.Run(0.1f);
+             EXPECT_GT(s.Centre(s.upper).y, y + 0.1f);
+         }},
+        {"positions written to the upper body move it, and it lands on the floor beside",
+         [](Stack& s) {
+             const ParticleRange r = s.solver.ActorParticles(s.upper);
+             for (std::uint32_t i = r.first; i < r.first + r.count; ++i) s.solver.positions()[i] += glm::vec4(1, 0, 0, 0);
+             s.Run(1.0f);
+             EXPECT_NEAR(s.Centre(s.upper).x, 1.0f, 0.1f);
+             EXPECT_NEAR(s.MinY(s.upper), 0.05f, 0.02f);
+         }},
+        {"a body dropped on top lands on the stack, touching the upper body",
+         [](Stack& s) {
+             const ActorId top = s.solver.AddActor(s.block, Pose{{0.0f, 1.6f, 0.0f}});
+             s.Run(2.0f);
+             EXPECT_GT(s.MinY(top), s.MinY(s.upper) + 0.3f);
+             const ContactReport report = s.solver.Report();
+             bool touches = false;
+             for (const ParticleContact& c : report.contacts) {
+                 const std::int32_t a = report.particleActor[c.bodyA], b = report.particleActor[c.bodyB];
+                 touches = touches || (std::min(a, b) == std::min(s.solver.ActorIndex(top), s.solver.ActorIndex(s.upper)) &&
+                                       std::max(a, b) == std::max(s.solver.ActorIndex(top), s.solver.ActorIndex(s.upper)));
+             }
+             EXPECT_TRUE(touches);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stack s;
+        // At rest before anything happens: the upper body sits on the lower one.
+        ASSERT_NEAR(s.MinY(s.lower), 0.05f, 0.01f);
+        ASSERT_GT(s.MinY(s.upper), 0.4f);
+        c.check(s);
+    }
+}
+
+}  // namespace
+}  // namespace jw::softbody
