@@ -210,6 +210,10 @@ bool ParticleSolver::RemoveActor(ActorId id) {
     }
     _contacts.resize(kept);
     _pairs.clear();
+    _pairReach.clear();
+    _pairFriction.clear();
+    _solved.clear();
+    _solvedAll = true;
     _colliderContacts.clear();
     _listValid = _wideValid = false;
 

@@ -214,6 +214,7 @@ private:
     // Largest distance a particle has moved since `from` was taken.
     float Drift(const std::vector<glm::vec4>& from) const;
     void FilterPairs(float margin);
+    void PickSolvedPairs();
     void FindColliderContacts();
     void ProjectShapes();
     void SolveParticleContacts(float h);
@@ -270,6 +271,8 @@ private:
     // costs a pass over the wide list instead of a neighbour search.
     std::vector<ParticlePair> _widePairs, _pairScratch;
     std::vector<float> _pairReach, _pairFriction;  // per entry of _pairs: sum of radii, friction
+    std::vector<std::uint32_t> _solved;  // entries of _pairs the passes solve, unless _solvedAll
+    bool _solvedAll = true;
     std::vector<glm::vec4> _listPos, _widePos;
     bool _listValid = false, _wideValid = false;
     std::uint64_t _listBuilds = 0;

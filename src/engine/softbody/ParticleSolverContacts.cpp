@@ -145,6 +145,18 @@ void ParticleSolver::FindColliderContacts() {
     }
 }
 
+void ParticleSolver::PickSolvedPairs() {
+    // Pairs of two asleep (or kinematic) particles cannot move either; when bodies sleep, the
+    // passes run over the others only.
+    _solvedAll = true;
+    for (std::uint32_t slot : _order) _solvedAll = _solvedAll && !_actors[slot].asleep;
+    _solved.clear();
+    if (_solvedAll) return;
+    for (std::size_t k = 0; k < _pairs.size(); ++k) {
+        if (_stepInvMass[_pairs[k].a] + _stepInvMass[_pairs[k].b] > 0.0f) _solved.push_back(static_cast<std::uint32_t>(k));
+    }
+}
+
 void ParticleSolver::SolveParticleContacts(float h) {
     const float allowance = _settings.maxDepenetrationSpeed * h;
     // Each contact pushes along the line between the two particles as it was at the start of
@@ -154,10 +166,11 @@ void ParticleSolver::SolveParticleContacts(float h) {
     // Solved one after another; the sweep runs forwards and backwards on alternate passes, or
     // the order would favour one side of a particle resting between two others and the body on
     // top would creep off sideways.
-    const std::size_t count = _pairs.size();
+    const std::size_t count = _solvedAll ? _pairs.size() : _solved.size();
     const bool backwards = (_passCount++ & 1u) != 0;
     for (std::size_t kk = 0; kk < count; ++kk) {
-        const std::size_t k = backwards ? count - 1 - kk : kk;
+        const std::size_t at = backwards ? count - 1 - kk : kk;
+        const std::size_t k = _solvedAll ? at : _solved[at];
         const ParticlePair& pr = _pairs[k];
         const std::uint32_t a = pr.a, b = pr.b;
         const glm::vec3 xa = V3(_pos[a]), xb = V3(_pos[b]);

@@ -49,6 +49,7 @@ void ParticleSolver::Step(float dt) {
             FilterPairs(pairMargin + skin);
             _listValid = built = true;
         }
+        if (built || sub == 0) PickSolvedPairs();
         FindColliderContacts();
         for (int it = 0; it < _settings.iterations; ++it) {
             ProjectShapes();
@@ -353,8 +354,13 @@ void ParticleSolver::EndStep(float dt) {
 void ParticleSolver::BuildReport() {
     _contacts.clear();
     const float margin = _settings.contactReportMargin;
-    for (const ParticlePair& pr : _pairs) {
+    const std::size_t count = std::min(_pairs.size(), _pairReach.size());
+    for (std::size_t k = 0; k < count; ++k) {
+        const ParticlePair& pr = _pairs[k];
         const glm::vec3 d = V3(_pos[pr.a]) - V3(_pos[pr.b]);
+        // Most kept pairs are not within the margin; a slightly wider reach says so without a root.
+        const float reach = (_pairReach[k] + margin) * 1.001f + 1e-6f;
+        if (glm::dot(d, d) >= reach * reach) continue;
         const float len = glm::length(d);
         const float dist = len - _radius[pr.a] - _radius[pr.b];
         if (dist >= margin) continue;
