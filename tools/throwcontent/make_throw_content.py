@@ -33,13 +33,13 @@ HIDDEN = drop.HIDDEN
 # Per mechanic: the arena (half width, depth of the floor), where the camera looks from and at, the
 # solver's top speed (it decides how fast a letter may leave the hand) and the hints of the start card.
 MECHANICS = {
-    "sling": dict(number=2, half=6.0, depth=16.0, camera=(0, 11.5, -9.5), look=(0, 0.5, 7.0), fov=48.0,
+    "sling": dict(number=2, half=6.0, depth=16.0, camera=(0, 11.0, -12.0), look=(0, 1.0, 6.5), fov=50.0,
                   max_speed=16.0, hint="Pull the letter back and let go:\nA + A makes B",
                   hint2="Drag down to pull, sideways to aim"),
-    "launcher": dict(number=3, half=11.0, depth=32.0, camera=(0, 24.0, -14.0), look=(0, 0.5, 15.0), fov=50.0,
+    "launcher": dict(number=3, half=11.0, depth=32.0, camera=(0, 22.0, -20.0), look=(0, 2.0, 13.0), fov=52.0,
                      max_speed=40.0, hint="Launch the letter onto its twin:\nA + A makes B",
                      hint2="Slide sideways to turn, down for power"),
-    "tap": dict(number=4, half=5.0, depth=14.0, camera=(0, 10.5, -8.5), look=(0, 0.5, 6.0), fov=48.0,
+    "tap": dict(number=4, half=5.0, depth=14.0, camera=(0, 10.0, -11.0), look=(0, 1.0, 5.5), fov=50.0,
                 max_speed=14.0, hint="Shoot a letter at its twin:\nA + A makes B",
                 hint2="Slide to aim, let go to shoot"),
 }
@@ -109,7 +109,7 @@ def ice(root, name, character, x, z):
 
 def goal_position(m):
     # Above the far end of the arena, facing the camera.
-    return (0, 7.0 if m["number"] != 3 else 14.0, m["depth"] * 0.85)
+    return (0, 5.0 if m["number"] != 3 else 9.0, m["depth"] * 0.8)
 
 
 def level_template(mechanic, index, spec):
@@ -179,7 +179,7 @@ def spawner(mechanic, m):
     else:
         comps.append(comp("FourthLetterMover", _throwForce=2.0))
         comps.append(line(0.09, (1, 1, 1, 0.9), (1, 1, 1, 0.3)))
-    park = (LIMIT + 0.8, AIM_Y, -1.2)
+    park = (LIMIT - 0.2, AIM_Y, -1.6)
     for child in base["children"]:
         if child["name"] == "Points":
             child["children"] = [obj("Park", position=park), obj("Aim", position=(0, AIM_Y, 0)),
@@ -236,6 +236,8 @@ def canvas(m):
     screens = next(ch for ch in children if ch["name"] == "Screens")
     start = next(ch for ch in screens["children"] if ch["name"] == "Start")
     card = start["children"][0]
+    # Above the letter in hand, which stands lower on the screen than in the drop scene.
+    card["components"][0]["fields"]["_anchoredPosition"] = [0, 330]
     for child in card["children"]:
         for cc in child.get("components", []):
             if cc["type"] == "Text" and child["name"] == "Hint":
@@ -271,7 +273,7 @@ def scene(mechanic):
             o = arena(m)
         elif name == "Next Caption":
             o = copy.deepcopy(o)
-            o["transform"] = {"position": [LIMIT + 0.8, AIM_Y + 1.3, -1.2]}
+            o["transform"] = {"position": [LIMIT - 0.2, AIM_Y + 1.3, -1.6]}
         elif name == "Spawner":
             o = spawner(mechanic, m)
         elif name == "Canvas":
