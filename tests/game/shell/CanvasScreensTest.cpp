@@ -15,6 +15,7 @@
 #include "game/levels/WinScreen.h"
 #include "game/shell/CanvasButtons.h"
 #include "game/shell/CanvasScreens.h"
+#include "game/shell/TutorialLevelSync.h"
 #include "ShellFixture.h"
 
 namespace jw::game::test {
@@ -106,6 +107,21 @@ TEST_F(CanvasScreensTest, RestartClosesTheLoseScreenThroughItsDisableStepAndGoes
     EXPECT_FALSE(flow.Find("Canvas/Lose/Retry").activeSelf()) << "the lose screen's own disable step ran";
     EXPECT_TRUE(flow.Active("Canvas/Start"));
     EXPECT_EQ(NewEvents(), Events({"level_start"}));
+}
+
+// The tutorial reads one shared level number; the glue bound before it copies the mechanic's own.
+TEST_F(CanvasScreensTest, TheTutorialGlueCopiesTheLevelTheMechanicIsOn) {
+    GameObject* go = flow.scene().CreateGameObject("Sync");
+    auto* sync = go->AddComponent<TutorialLevelSync>();
+    auto& prefs = storage::Prefs::Instance();
+    EXPECT_FALSE(prefs.HasKey("Global Level ID"));
+    sync->CopyLevel();
+    EXPECT_EQ(prefs.GetInt("Global Level ID", 0), 1);
+    flow.manager().NextLevel();
+    flow.Run(0.1f);
+    ASSERT_EQ(flow.manager().GlobalLevelID(), 2);
+    sync->CopyLevel();
+    EXPECT_EQ(prefs.GetInt("Global Level ID", 0), 2);
 }
 
 }  // namespace
