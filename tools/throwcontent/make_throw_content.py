@@ -50,6 +50,9 @@ MECHANICS = {
 #   boxes:  breakable crates on the floor, (x, z)
 #   pillars: solid blocks to throw around, (x, z, width, height)
 #   ice:    letters frozen in ice that a merge nearby frees, (character, x, z)
+# The words, sequences and move counts grow the way the drop scene's do; each mechanic places its
+# letters and obstacles where its throws come down (the slingshot's and tap's about 7 to 8 metres
+# ahead, the launcher's some 24 metres ahead and up to 10 to either side).
 LEVELS = {
     "sling": [
         dict(goal="HI", seq="GH", moves=7),
@@ -58,8 +61,20 @@ LEVELS = {
         dict(goal="BED", seq="ACD", moves=9),
         dict(goal="CAT", seq="BS", moves=7, placed=[("A", -2.0, 8.0)]),
         dict(goal="DOG", seq="CNF", moves=9, boxes=[(3.5, 6.0)]),
-        dict(goal="SUN", seq="RTM", moves=9, pillars=[(0.0, 4.5, 1.2, 1.4)]),
+        dict(goal="SUN", seq="RTM", moves=9, pillars=[(0.0, 4.5, 1.2, 1.2)]),
         dict(goal="FISH", seq="EGRH", moves=11, boxes=[(-3.5, 7.0)]),
+        dict(goal="MILK", seq="LHKJ", moves=11, pillars=[(-2.5, 5.0, 1.0, 1.0), (2.5, 5.0, 1.0, 1.0)]),
+        dict(goal="TREE", seq="SQD", moves=8, boxes=[(0.0, 10.0)]),
+        dict(goal="JELLY", seq="IDKX", moves=10, pillars=[(0.0, 6.0, 1.5, 1.0)]),
+        dict(goal="APPLE", seq="OKD", moves=8, ice=[("A", -3.0, 8.0)]),
+        dict(goal="HOUSE", seq="GNTRD", moves=11, placed=[("T", 3.0, 7.5)], boxes=[(-3.0, 9.0)]),
+        dict(goal="PIZZA", seq="OHY", moves=8, placed=[("A", 0.0, 9.0)], boxes=[(-3.5, 6.0), (3.5, 6.0)]),
+        dict(goal="GARDEN", seq="FQCMD", moves=12, placed=[("A", -3.0, 8.0)], pillars=[(1.5, 5.0, 1.2, 1.2)]),
+        dict(goal="PLANET", seq="OKMDS", moves=11, ice=[("A", 3.0, 8.0)], boxes=[(-3.0, 7.0)]),
+        dict(goal="MONKEY", seq="LNMJDX", moves=13, placed=[("N", 3.0, 9.0)], pillars=[(0.0, 4.0, 1.0, 1.2)]),
+        dict(goal="PUZZLE", seq="OTYKD", moves=11, ice=[("P", -3.0, 8.5)], boxes=[(2.0, 5.5)]),
+        dict(goal="RAINBOW", seq="QHMNV", moves=13, placed=[("A", -3.0, 8.0), ("B", 3.0, 8.0)], boxes=[(0.0, 11.0)]),
+        dict(goal="JELLYFISH", seq="IDKXERGH", moves=18, ice=[("J", 3.0, 9.0)], pillars=[(-2.0, 5.0, 1.0, 1.2)]),
     ],
     "launcher": [
         dict(goal="HI", seq="GH", moves=7),
@@ -70,6 +85,18 @@ LEVELS = {
         dict(goal="DOG", seq="CNF", moves=9, boxes=[(-5.0, 20.0)]),
         dict(goal="SUN", seq="RTM", moves=9, pillars=[(0.0, 14.0, 3.0, 4.0)]),
         dict(goal="FISH", seq="EGRH", moves=11, boxes=[(5.0, 24.0)]),
+        dict(goal="MILK", seq="LHKJ", moves=11, pillars=[(-4.0, 12.0, 2.0, 3.0), (4.0, 12.0, 2.0, 3.0)]),
+        dict(goal="TREE", seq="SQD", moves=8, boxes=[(0.0, 27.0)]),
+        dict(goal="JELLY", seq="IDKX", moves=10, pillars=[(0.0, 18.0, 3.0, 2.0)]),
+        dict(goal="APPLE", seq="OKD", moves=8, ice=[("A", -6.0, 22.0)]),
+        dict(goal="HOUSE", seq="GNTRD", moves=11, placed=[("T", 6.0, 23.0)], boxes=[(-6.0, 25.0)]),
+        dict(goal="PIZZA", seq="OHY", moves=8, placed=[("A", 0.0, 25.0)], boxes=[(-7.0, 20.0), (7.0, 20.0)]),
+        dict(goal="GARDEN", seq="FQCMD", moves=12, placed=[("A", -7.0, 22.0)], pillars=[(3.0, 14.0, 2.5, 4.0)]),
+        dict(goal="PLANET", seq="OKMDS", moves=11, ice=[("A", 7.0, 23.0)], boxes=[(-5.0, 21.0)]),
+        dict(goal="MONKEY", seq="LNMJDX", moves=13, placed=[("N", 7.0, 25.0)], pillars=[(0.0, 12.0, 2.0, 5.0)]),
+        dict(goal="PUZZLE", seq="OTYKD", moves=11, ice=[("P", -7.0, 24.0)], boxes=[(4.0, 19.0)]),
+        dict(goal="RAINBOW", seq="QHMNV", moves=13, placed=[("A", -6.0, 22.0), ("B", 6.0, 22.0)], boxes=[(0.0, 28.0)]),
+        dict(goal="JELLYFISH", seq="IDKXERGH", moves=18, ice=[("J", 6.0, 24.0)], pillars=[(-3.0, 13.0, 2.0, 4.0)]),
     ],
     "tap": [
         dict(goal="HI", seq="GH", moves=7),
@@ -78,8 +105,20 @@ LEVELS = {
         dict(goal="BED", seq="ACD", moves=9),
         dict(goal="CAT", seq="BS", moves=7, placed=[("A", 1.5, 7.0)]),
         dict(goal="DOG", seq="CNF", moves=9, boxes=[(-2.0, 5.0)]),
-        dict(goal="SUN", seq="RTM", moves=9, pillars=[(0.0, 3.5, 1.0, 1.2)]),
+        dict(goal="SUN", seq="RTM", moves=9, pillars=[(0.0, 3.5, 1.0, 1.0)]),
         dict(goal="FISH", seq="EGRH", moves=11, boxes=[(2.0, 6.0)]),
+        dict(goal="MILK", seq="LHKJ", moves=11, pillars=[(-1.8, 4.0, 0.8, 1.0), (1.8, 4.0, 0.8, 1.0)]),
+        dict(goal="TREE", seq="SQD", moves=8, boxes=[(0.0, 9.0)]),
+        dict(goal="JELLY", seq="IDKX", moves=10, pillars=[(0.0, 4.5, 1.2, 0.8)]),
+        dict(goal="APPLE", seq="OKD", moves=8, ice=[("A", -2.0, 7.0)]),
+        dict(goal="HOUSE", seq="GNTRD", moves=11, placed=[("T", 2.0, 7.0)], boxes=[(-2.0, 8.5)]),
+        dict(goal="PIZZA", seq="OHY", moves=8, placed=[("A", 0.0, 8.0)], boxes=[(-2.4, 5.5), (2.4, 5.5)]),
+        dict(goal="GARDEN", seq="FQCMD", moves=12, placed=[("A", -2.0, 7.0)], pillars=[(1.2, 4.0, 1.0, 1.0)]),
+        dict(goal="PLANET", seq="OKMDS", moves=11, ice=[("A", 2.0, 7.5)], boxes=[(-2.2, 6.5)]),
+        dict(goal="MONKEY", seq="LNMJDX", moves=13, placed=[("N", 2.2, 8.0)], pillars=[(0.0, 3.5, 0.8, 1.0)]),
+        dict(goal="PUZZLE", seq="OTYKD", moves=11, ice=[("P", -2.2, 7.5)], boxes=[(1.5, 5.0)]),
+        dict(goal="RAINBOW", seq="QHMNV", moves=13, placed=[("A", -2.2, 7.0), ("B", 2.2, 7.0)], boxes=[(0.0, 10.0)]),
+        dict(goal="JELLYFISH", seq="IDKXERGH", moves=18, ice=[("J", 2.2, 8.0)], pillars=[(-1.5, 4.0, 0.8, 1.0)]),
     ],
 }
 

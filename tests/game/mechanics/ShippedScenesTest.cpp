@@ -21,6 +21,7 @@
 #include "game/bot/PointerScript.h"
 #include "game/core/JellyLetter.h"
 #include "game/core/LetterSpawner.h"
+#include "game/levels/checker/LevelChecker.h"
 #include "game/mechanics/LetterMover.h"
 
 namespace jw::game::test {
@@ -120,6 +121,21 @@ TEST_P(ShippedScene, TheFirstLevelStartsAndAThrowLandsInTheArena) {
     EXPECT_GT(end.z, start.z + 2.0f) << "thrown ahead";
     EXPECT_GT(end.y, -0.5f) << "on the arena's floor";
     EXPECT_LT(end.y, 3.0f);
+}
+
+TEST(ShippedThrowLevels, EachThrowingMechanicHasTwentyLevelsThatPassTheChecker) {
+    Engine engine;
+    engine.SetRenderingEnabled(false);
+    app::InstallEngine(engine, {.audio = false});
+    LevelChecker checker(engine);
+    for (const char* mechanic : {"sling", "launcher", "tap"}) {
+        const auto rows = checker.Check((Paths::ContentDir() / "templates" / "levels" / mechanic).string());
+        EXPECT_GE(rows.size(), 20u) << mechanic;
+        for (const auto& row : rows) {
+            EXPECT_TRUE(row.errors.empty()) << row.file << ": " << (row.errors.empty() ? "" : row.errors.front());
+            EXPECT_TRUE(row.fewestThrows && *row.Slack() >= 0) << row.file;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Mechanics, ShippedScene,
