@@ -3,7 +3,8 @@
 
   - a "Shell" canvas with the way back to the menu (a home button and Escape), the coin wallet,
     the tutorial hints and the rate-us panel behind a fading panel, all fitted to the safe area;
-  - the sound and vibration switches and a menu button on the scene's pause panel ("Canvas/Pause");
+  - the sound and vibration switches and a menu button on the scene's pause panel ("Canvas/Pause"),
+    or the switches under the wallet when the scene has no pause panel;
   - a reward on each win (the win screen's continue button also calls Wallet.AddReward);
   - the tutorial started with play (the start screen's button also calls
     TutorialLevelSync.CopyLevel, then TutorialManager.ActivateTutorial);
@@ -183,7 +184,15 @@ def add_shell(scene, kind):
         kids.append(switch("Canvas/Pause", "sound", (-100, -520)))
         kids.append(switch("Canvas/Pause", "vibro", (100, -520)))
         pause["children"] = kids
-    objects.append(shell_root(kind))
+    root = shell_root(kind)
+    if pause is None:
+        # No pause panel to hold them: the switches sit under the wallet instead.
+        safe = next(c for c in root["children"] if c["name"] == "Safe")
+        for i, k in enumerate(("sound", "vibro")):
+            s = switch("Shell/Safe", k, (0, 0), 110)
+            s["components"][0] = rect((0, 1), (0, 1), (95 + i * 140, -350), (110, 110))
+            safe["children"].append(s)
+    objects.append(root)
     scene["objects"] = objects
     return scene
 
