@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""Writes the menu scene, content/scenes/menu.json: the game's name in jelly letters, one card per
+mechanic (its level, opening its scene through the picker), the coin wallet and the sound and
+vibration switches, all inside a safe-area panel laid out from the screen's centre.
+
+The menu is the first scene loaded, so its audio manager is the one that lives on through every
+scene: its sound list is every sound the mechanic scenes register. Run it again after a mechanic
+scene gains a sound:  python3 tools/shellcontent/make_menu.py
+"""
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SCENES = os.path.join(ROOT, "content", "scenes")
+def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "fields": {"_anchorMin": list(amin), "_anchorMax": list(amax),
+            "_anchoredPosition": list(pos), "_sizeDelta": list(size), "_pivot": list(pivot)}}
+
+def fill():
+    return rect((0, 0), (1, 1))
+
+def text(s, size, color=(1, 1, 1, 1), align=4):
+    return {"type": "Text", "fields": {"_text": s, "_font": "asset:font/bold", "_fontSize": size, "_alignment": align, "_color": list(color)}}
+
+def image(color, radius=0.0, sprite=None):
+    f = {"_color": list(color), "_cornerRadius": radius}
+    if sprite: f["_sprite"] = sprite; f["_preserveAspect"] = True
+    return {"type": "Image", "fields": f}
+
+def button(calls):
+    return {"type": "Button", "fields": {"_onClick": {"_calls": calls}}}
+
+def call(target, method, **arg):
+    c = {"_target": target, "_method": method}
+    for k, v in arg.items(): c["_" + k] = v
+    return c
+
+def obj(name, components, children=None, active=True, layer=None, transform=None):
+    o = {"name": name}
+    if layer is not None: o["layer"] = layer
+    if not active: o["active"] = False
+    if transform: o["transform"] = transform
+    o["components"] = components
+    if children: o["children"] = children
+    return o
+
+# Where the switches and the coin pill sit: the same corner in every scene.
+def switches(root, picker_menu=False):
+    kids = []
+    for i, kind in enumerate(["sound", "vibro"]):
+        typ = "BtnSound" if kind == "sound" else "BtnVibro"
+        path = f"{root}/Btn_{kind}"
+        kids.append(obj(f"Btn_{kind}", [
+            rect((0, 0), (0, 0), (100 + i * 160, 100), (130, 130)),
+            image((1, 1, 1, 0.28), 65.0),
+            button([call(path, f"{typ}.{typ}OnOff")]),
+            {"type": typ, "fields": {"img": f"{path}/Icon",
+                                     "btnSprite": [f"asset:texture/shell_{kind}_on", f"asset:texture/shell_{kind}_off"]}},
+        ], [obj("Icon", [rect((0, 0), (1, 1), (0, 0), (-34, -34)), image((1, 1, 1, 1), 0.0, f"asset:texture/shell_{kind}_on")])]))
+    return kids
+
+def wallet(root, pos=(-150, -95)):
+    path = f"{root}/Wallet"
+    return obj("Wallet", [
+        rect((1, 1), (1, 1), pos, (250, 96)),
+        image((0.12, 0.06, 0.32, 0.55), 48.0),
+        {"type": "Balance"},
+        {"type": "Wallet", "fields": {"_balanceUI": path}},
+    ], [
+        obj("Coin", [rect((0, 0.5), (0, 0.5), (48, 0), (72, 72)), image((1.0, 0.8, 0.15, 1), 36.0)],
+            [obj("Ring", [rect((0, 0), (1, 1), (0, 0), (-22, -22)), image((1.0, 0.92, 0.45, 1), 25.0)])]),
+        obj("Count", [rect((0, 0), (1, 1), (40, 0), (-100, 0)), text("0", 50, align=4)]),
+    ])
+
+mechanics = [
+    (1, "DROP", "Slide and let it fall", "scenes/drop.json", (1.0, 0.47, 0.2, 1)),
+    (2, "SLINGSHOT", "Pull back and let go", "scenes/sling.json", (0.95, 0.3, 0.55, 1)),
+    (3, "LAUNCHER", "Turn, power up, fire", "scenes/launcher.json", (0.2, 0.72, 0.62, 1)),
+    (4, "TAP", "Tap to throw", "scenes/tap.json", (0.45, 0.36, 0.95, 1)),
+]
+
+safe_path = "Canvas/Safe"
+cards = []
+for i, (n, title, hint, scene, color) in enumerate(mechanics):
+    path = f"{safe_path}/Mechanics/{title.title()}"
+    cards.append(obj(title.title(), [
+        rect((0.5, 0.5), (0.5, 0.5), (0, 90 - i * 235), (840, 210)),
+        image(color, 60.0),
+        button([call(path, "MechanicEntry.Open")]),
+        {"type": "MechanicEntry", "fields": {"_mechanics": n, "_scene": scene, "_level": f"{path}/Level", "_picker": "Canvas"}},
+    ], [
+        obj("Shine", [rect((0, 0.5), (1, 1), (0, -8), (-40, -16)), image((1, 1, 1, 0.1), 50.0)]),
+        obj("Badge", [rect((0, 0.5), (0, 0.5), (110, 0), (150, 150)), image((1, 1, 1, 0.25), 75.0)],
+            [obj("Number", [fill(), text(str(n), 84)])]),
+        obj("Name", [rect((0, 0.5), (1, 0.5), (95, 32), (-250, 90)), text(title, 64, align=3)]),
+        obj("Hint", [rect((0, 0.5), (1, 0.5), (95, -38), (-250, 60)), text(hint, 38, (1, 1, 1, 0.85), align=3)]),
+        obj("Level", [rect((1, 0.5), (1, 0.5), (-120, 0), (200, 80)), text("LEVEL 1", 40, align=4)]),
+    ]))
+
+canvas = obj("Canvas", [fill(), {"type": "Canvas", "fields": {"_referenceResolution": [1080, 1920], "_matchWidthOrHeight": 1.0}},
+                        {"type": "MechanicsPicker"}], [
+    obj("Safe", [fill(), {"type": "SafeArea"}], [
+        obj("Subtitle", [rect((0.5, 0.5), (0.5, 0.5), (0, 250), (1000, 80)), text("Merge twin letters, spell the word", 46, (1, 1, 1, 0.92))]),
+        obj("Mechanics", [fill()], cards),
+        wallet(safe_path),
+    ] + switches(safe_path)),
+], layer=5)
+
+letters = []
+word = [("J", "ff4d4d"), ("E", "ff9a3c"), ("L", "ffd23c"), ("L", "5fd35f"), ("Y", "3cc8ff")]
+word2 = [("W", "7a6cff"), ("O", "c36cff"), ("R", "ff6cc8"), ("D", "ff4d88")]
+for row, (ws, y) in enumerate([(word, 3.45), (word2, 2.25)]):
+    for i, (c, col) in enumerate(ws):
+        x = (i - (len(ws) - 1) / 2) * 0.98
+        letters.append(obj(f"{c}{row}{i}", [
+            {"type": "MeshFilter", "fields": {"_mesh": f"asset:mesh/glyph_{c}"}},
+            {"type": "MeshRenderer", "fields": {"_material": f"asset:material/jelly_{col}"}},
+            {"type": "Spinner", "fields": {"_degreesPerSecond": 0.0, "_orbitRadius": 0.06, "_orbitSeconds": 2.2 + 0.37 * ((i + row) % 3)}},
+        ], transform={"position": [x, y, 0], "euler": [0, (8 if i % 2 else -8), 0], "scale": [0.85, 0.85, 0.85]}))
+
+scene = {"objects": [
+    obj("Audio", [{"type": "AudioManager", "fields": {"sounds": "SOUNDS"}}, {"type": "SmoothSurroudings"}]),
+    obj("Haptics", [{"type": "HapticReceiver"}, {"type": "PlayHaptic", "fields": {"hapticReceiver": "Haptics"}}]),
+    obj("Analytics", [{"type": "AllAnalytics"}]),
+    obj("Camera", [{"type": "Camera", "fields": {"_fieldOfView": 55.0, "_clearMode": 1, "_gradientTop": [0.27, 0.42, 0.98, 1],
+                                                 "_gradientBottom": [1.0, 0.64, 0.82, 1]}}],
+        transform={"position": [0, 0, -10], "euler": [0, 0, 0]}),
+    obj("Sun", [{"type": "Light", "fields": {"_intensity": 1.0}}], transform={"euler": [50, 30, 0]}),
+    obj("Title", [], letters),
+    canvas,
+]}
+
+
+def all_sounds():
+    sounds, seen = [], set()
+    for entry in json.load(open(os.path.join(SCENES, "build.json")))["scenes"]:
+        path = os.path.join(ROOT, "content", entry)
+        if entry.endswith("menu.json") or not os.path.exists(path):
+            continue
+        for o in json.load(open(path))["objects"]:
+            for c in o.get("components", []):
+                if c["type"] == "AudioManager":
+                    for x in c.get("fields", {}).get("sounds", []):
+                        if x["name"] not in seen:
+                            seen.add(x["name"])
+                            sounds.append(x)
+    return sounds
+
+
+scene["objects"][0]["components"][0]["fields"]["sounds"] = all_sounds()
+with open(os.path.join(SCENES, "menu.json"), "w") as f:
+    json.dump(scene, f, indent=1)
+    f.write("\n")
+print("wrote", os.path.join(SCENES, "menu.json"))
