@@ -111,6 +111,28 @@ TEST_F(Launcher, APressShowsTheGhostSPathAndTheLetterLandsOnIt) {
     EXPECT_LT(DistanceToLine(preview(), landing), 2.0f) << "landed at " << landing.x << ", " << landing.y << ", " << landing.z;
 }
 
+TEST_F(Launcher, ASecondPressStartsOverAndAnIgnoredReleaseLeavesTheAimInPlace) {
+    rig.StartWithLetterInHand();
+    rig.Press();
+    rig.Drag(kPress + glm::vec2(-200, -600));
+    Ref<GameObject> first = mover().AimObject();
+    ASSERT_GT(mover().CurrentThrowForce(), 40.0f);
+    // A second press reaching the press area while the first is held: the press restarts from
+    // straight ahead at the start strength, and the aim of the first does not stay behind.
+    mover().OnButtonDown();
+    EXPECT_EQ(mover().CurrentThrowForce(), 40.0f);
+    EXPECT_NEAR(AimY(), 0.0f, 1e-3f);
+    rig.Run(0.02f);
+    EXPECT_FALSE(first);
+
+    mover().ChangeActiveState(false);
+    rig.Lift();
+    EXPECT_NE(mover().AimObject(), nullptr);
+    EXPECT_TRUE(preview().enabled());
+    EXPECT_TRUE(mover().IsButtonDown());
+    EXPECT_EQ(rig.spawner().MoveCount(), 10);
+}
+
 TEST_F(Launcher, ThePreviewCopiesTheArenaOnceHiddenAndFollowsWhatMoves) {
     rig.Run(0.02f);
     Projection& p = projection();
