@@ -21,13 +21,16 @@ import sys
 HINTS = {
     "drop": ["Slide  \u2190  \u2192  to aim\nLet go to drop", "Drop a letter on its twin:\nA + A makes B",
              "Open every cell of the word\nwith merged letters"],
-    "sling": ["Pull back on the stick\nand let go to throw", "Throw a letter at its twin:\nA + A makes B",
+    "sling": ["Drag down to pull,\nsideways to aim, let go", "Throw a letter at its twin:\nA + A makes B",
               "Open every cell of the word\nwith merged letters"],
-    "launcher": ["Turn the launcher, then\nhold to power up and fire", "Fire a letter at its twin:\nA + A makes B",
+    "launcher": ["Slide sideways to turn,\ndown for power, let go", "Launch a letter onto its twin:\nA + A makes B",
                  "Open every cell of the word\nwith merged letters"],
-    "tap": ["Slide to aim,\ntap to throw", "Throw a letter at its twin:\nA + A makes B",
+    "tap": ["Slide  \u2190  \u2192  to aim\nLet go to shoot", "Shoot a letter at its twin:\nA + A makes B",
             "Open every cell of the word\nwith merged letters"],
 }
+# Where the hint card sits (canvas units from the centre): over the empty arena, clear of the
+# letter in hand, which the drop scene holds high and the throwing scenes low.
+HINT_Y = {"drop": -330, "sling": 260, "launcher": 260, "tap": 260}
 ADDED_PAUSE_CHILDREN = ("Menu", "Btn_sound", "Btn_vibro")
 
 
@@ -118,7 +121,8 @@ def shell_root(kind):
         # raycast blocking (set after every fade) has nothing to block with.
         obj("Hints", [fill(), {"type": "CanvasGroup", "fields": {"_alpha": 0.0, "_interactable": False, "_blocksRaycasts": False}},
                       {"type": "FadingPanel", "fields": {"canvasGroup": "Shell/Hints"}}], [
-            hint_card("Hint1", hints[0]), hint_card("Hint2", hints[1]), hint_card("Hint3", hints[2]),
+            hint_card("Hint1", hints[0], HINT_Y[kind]), hint_card("Hint2", hints[1], HINT_Y[kind]),
+            hint_card("Hint3", hints[2], HINT_Y[kind]),
             hint_card("RateUs", "Enjoying Jellyword?\n\u2605 \u2605 \u2605 \u2605 \u2605\nRate us in the store!", y=0),
         ]),
         obj("Safe", [fill(), {"type": "SafeArea"}], [
