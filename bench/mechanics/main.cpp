@@ -21,7 +21,9 @@
 #include "game/core/LetterSpawner.h"
 #include "game/levels/Level.h"
 #include "game/mechanics/LetterMover.h"
+#include "game/core/JellyLetter.h"
 #include "game/mechanics/Projection.h"
+#include "engine/render/LineRenderer.h"
 
 namespace {
 
@@ -79,6 +81,43 @@ void PreviewCost() {
     stage.engine->Frame(kFrame);  // the ghosts of the runs go at the end of a frame
 }
 
+// How far the letter's first landing lies from the preview's line in the shipped launcher scene,
+// for a press and release without moving (strength 40). The letter takes its push from its
+// particles' mass and the solver's top speed, so this shows how well the scene's letters match the
+// ghost.
+void LandingOffPreview() {
+    Stage stage("scenes/launcher.json");
+    jw::game::LetterMover* mover = stage.scene().FindObjectOfType<jw::game::LetterMover>();
+    jw::game::Projection* projection = stage.scene().FindObjectOfType<jw::game::Projection>();
+    stage.scene().FindObjectOfType<jw::game::Level>()->Init(*stage.scene().FindObjectOfType<jw::game::LetterSpawner>());
+    mover->ChangeActiveState(true);
+    for (int i = 0; i < 60; ++i) stage.engine->Frame(kFrame);
+    jw::Ref<jw::game::JellyLetter> letter = mover->CurrentLetter();
+    if (!letter) {
+        std::printf("landing_error=no letter in hand\n");
+        return;
+    }
+    const float startY = letter->transform().position().y;
+    mover->OnButtonDown();
+    mover->OnButtonUp();
+    const jw::render::LineRenderer& line = *projection->gameObject().GetComponent<jw::render::LineRenderer>();
+    float peak = startY;
+    for (int i = 0; i < 300 && letter; ++i) {
+        stage.engine->Frame(kFrame);
+        const glm::vec3 p = letter->transform().position();
+        peak = std::max(peak, p.y);
+        if (peak > startY + 1.0f && p.y < 1.2f) break;
+    }
+    const glm::vec3 landing = letter->transform().position();
+    float best = 1e9f;
+    for (int i = 0; i + 1 < line.positionCount(); ++i) {
+        const glm::vec3 a = line.GetPosition(i), b = line.GetPosition(i + 1), ab = b - a;
+        const float t = glm::clamp(glm::dot(landing - a, ab) / std::max(glm::dot(ab, ab), 1e-9f), 0.0f, 1.0f);
+        best = std::min(best, glm::distance(landing, a + t * ab));
+    }
+    std::printf("launcher_landing_z=%.2f\nlauncher_landing_off_preview_m=%.2f\n", landing.z, best);
+}
+
 void FrameCost(const std::string& name, const std::string& path) {
     Stage stage(path);
     jw::game::LetterSpawner* spawner = stage.scene().FindObjectOfType<jw::game::LetterSpawner>();
@@ -107,6 +146,7 @@ void FrameCost(const std::string& name, const std::string& path) {
 
 int main() {
     PreviewCost();
+    LandingOffPreview();
     FrameCost("sling", "scenes/sling.json");
     FrameCost("launcher", "scenes/launcher.json");
     FrameCost("tap", "scenes/tap.json");
