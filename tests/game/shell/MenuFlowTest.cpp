@@ -114,5 +114,30 @@ TEST_F(MenuFlowTest, TheMenuOpensDropWithTheShellAndEscapeComesBack) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
 }
 
+TEST_F(MenuFlowTest, EveryMechanicOpensFromItsCardWithTheShellAndEveryWayBackWorks) {
+    engine->scenes().LoadSceneNow(0);
+    Run(0.1f);
+    const char* cards[] = {"Drop", "Slingshot", "Launcher", "Tap"};
+    for (const char* card : cards) {
+        for (bool byKey : {true, false}) {
+            SCOPED_TRACE(std::string(card) + (byKey ? " and Escape" : " and the home button"));
+            Find(std::string("Canvas/Safe/Mechanics/") + card).GetComponent<ui::Button>()->Press();
+            Run(0.3f);
+            ASSERT_NE(Active().Find("Levels"), nullptr) << "a mechanic scene is open";
+            ASSERT_NE(Active().Find("Shell/Safe/Home"), nullptr);
+            ExpectEveryBindingResolves();
+            if (byKey) {
+                input::Input::Get().KeyChanged(input::Key::Escape, true);
+                Run(0.1f);
+                input::Input::Get().KeyChanged(input::Key::Escape, false);
+            } else {
+                Find("Shell/Safe/Home").GetComponent<ui::Button>()->Press();
+                Run(0.1f);
+            }
+            ASSERT_NE(Active().Find("Canvas/Safe/Mechanics"), nullptr) << "back at the menu";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace jw::game::test
