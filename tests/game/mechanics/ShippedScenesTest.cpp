@@ -101,7 +101,9 @@ TEST_P(ShippedScene, TheFirstLevelStartsAndAThrowLandsInTheArena) {
     LetterMover& mover = *scene().FindObjectOfType<LetterMover>();
     ASSERT_TRUE(Until([&] { return mover.CurrentLetter() != nullptr; }, 3.0f));
     Frames(20);
-    if (s.mechanics == 2) EXPECT_TRUE(scene().Find("Canvas/Joystick")->activeInHierarchy()) << "shown for play";
+    if (s.mechanics == 2) {
+        EXPECT_TRUE(scene().Find("Canvas/Joystick")->activeInHierarchy()) << "shown for play";
+    }
     LetterSpawner& spawner = *scene().FindObjectOfType<LetterSpawner>();
     const int moves = spawner.MoveCount();
     Ref<JellyLetter> letter = mover.CurrentLetter();
@@ -142,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Mechanics, ShippedScene,
                          ::testing::Values(Shipped{"scenes/sling.json", 2, -20.0f, {0.0f, -260.0f}},
                                            Shipped{"scenes/launcher.json", 3, -70.0f, {0.0f, 0.0f}},
                                            Shipped{"scenes/tap.json", 4, -20.0f, {0.0f, 0.0f}}),
-                         [](const auto& info) { return std::to_string(info.param.mechanics); });
+                         [](const auto& param) { return std::to_string(param.param.mechanics); });
 
 }  // namespace
 }  // namespace jw::game::test
