@@ -39,6 +39,7 @@ SceneFigures RunOurPile(const PileScene& scene, const std::vector<const Particle
     }
     SceneFigures f;
     f.searchesPerStep = static_cast<double>(solver.pairSearches() - searchesBefore) / tail;
+    f.searchesSettling = static_cast<double>(solver.pairSearches()) / steps;
     f.msSettling = total / steps;
     f.msPerStep = tailTotal / tail;
     f.particles = solver.particleCount();

@@ -38,6 +38,7 @@ struct SceneFigures {
     double maxSpeed = 0;
     std::size_t particles = 0;
     double meanSubsteps = 0;
-    double searchesPerStep = 0;
-    std::uint64_t hash = 0;  // of the final positions and velocities: equal runs give equal hashes  // neighbour searches per step over the last second
+    double searchesPerStep = 0;   // neighbour searches per step over the last second
+    double searchesSettling = 0;  // and over the whole run
+    std::uint64_t hash = 0;       // of the final positions and velocities: equal runs give equal hashes
 };
