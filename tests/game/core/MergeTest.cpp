@@ -64,6 +64,7 @@ TEST(Merge, TheNewLetterTakesTheMidpointAndTheFirstLettersRotation) {
     rig.StartLevel();
     JellyLetter& a = rig.Spawn('A', {0, 0, 5});
     JellyLetter& b = rig.Spawn('A', {2, 4, 5});
+    const Ref<JellyLetter> aRef = &a, bRef = &b;
     const glm::quat turned = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1));
     a.transform().SetRotation(turned);
     rig.ClearFeedback();
@@ -77,11 +78,11 @@ TEST(Merge, TheNewLetterTakesTheMidpointAndTheFirstLettersRotation) {
     rig.spawner().MergeLetters(1, &a, &b, glm::vec3(0.0f));
     EXPECT_EQ(rig.HapticCount(haptics::HapticPreset::Failure), 1);
     rig.Run(0.1f);
-    EXPECT_TRUE(Ref<JellyLetter>(&a) && Ref<JellyLetter>(&b)) << "both still there during the 0.11 s";
+    EXPECT_TRUE(aRef && bRef) << "both still there during the 0.11 s";
     EXPECT_NEAR(a.transform().localScale().x, 0.2f, 0.03f);
     rig.Run(0.02f);
-    EXPECT_FALSE(Ref<JellyLetter>(&a));
-    EXPECT_FALSE(Ref<JellyLetter>(&b));
+    EXPECT_FALSE(aRef);
+    EXPECT_FALSE(bRef);
     JellyLetter* merged = nullptr;
     for (JellyLetter* l : rig.LettersInScene())
         if (l->ID() == 1) merged = l;
@@ -108,6 +109,7 @@ TEST(Merge, TwoZOrTwoNinesDoNotMergeIntoAGradeWithoutATemplate) {
         rig.StartLevel();
         JellyLetter& z1 = rig.Spawn('Z', {-1, 2, 5});
         JellyLetter& z2 = rig.Spawn('Z', {1, 2, 5});
+        const Ref<JellyLetter> z1Ref = &z1, z2Ref = &z2;
         const std::size_t before = rig.LettersInScene().size();
         const std::size_t errors = CaughtErrorCount();
         rig.ClearFeedback();
@@ -115,16 +117,17 @@ TEST(Merge, TwoZOrTwoNinesDoNotMergeIntoAGradeWithoutATemplate) {
         EXPECT_FALSE(rig.Playing("merge"));
         EXPECT_EQ(rig.HapticCount(haptics::HapticPreset::Failure), 0);
         rig.Run(0.3f);
-        EXPECT_TRUE(Ref<JellyLetter>(&z1) && Ref<JellyLetter>(&z2)) << slots;
+        EXPECT_TRUE(z1Ref && z2Ref) << slots;
         EXPECT_EQ(rig.LettersInScene().size(), before);
         EXPECT_EQ(CaughtErrorCount(), errors);
-        EXPECT_NEAR(z1.transform().localScale().x, 1.0f, 1e-5f) << "no shrink either";
+        EXPECT_NEAR(z1Ref->transform().localScale().x, 1.0f, 1e-5f) << "no shrink either";
         if (slots == 110) {
             JellyLetter& n1 = rig.Spawn('9', {-1, 6, 5});
             JellyLetter& n2 = rig.Spawn('9', {1, 6, 5});
+            const Ref<JellyLetter> n1Ref = &n1, n2Ref = &n2;
             rig.spawner().MergeLetters(110, &n1, &n2, glm::vec3(0.0f));
             rig.Run(0.3f);
-            EXPECT_TRUE(Ref<JellyLetter>(&n1) && Ref<JellyLetter>(&n2));
+            EXPECT_TRUE(n1Ref && n2Ref);
         }
     }
 }

@@ -45,7 +45,7 @@ protected:
         std::vector<GameObject*> owners;
         std::vector<softbody::ParticleContact> list;
         auto particle = [&](const std::string& name) {
-            owners.push_back(name.empty() ? nullptr : objects.at(name));
+            owners.push_back(name.empty() ? nullptr : objects.at(name).Get());
             return static_cast<std::int32_t>(owners.size() - 1);
         };
         for (const Contact& c : contacts) {
@@ -76,12 +76,12 @@ protected:
         rig.Run(0.14f);
         std::string gone;
         for (const auto& [name, go] : objects)
-            if (!Ref<GameObject>(go) && name != "Crate") gone += (gone.empty() ? "" : "+") + name;
+            if (!go && name != "Crate") gone += (gone.empty() ? "" : "+") + name;
         return gone;
     }
 
     LetterRig rig;
-    std::map<std::string, GameObject*> objects;
+    std::map<std::string, Ref<GameObject>> objects;
 };
 
 TEST_F(Reports, FollowTheOrderRules) {
@@ -114,7 +114,7 @@ TEST_F(Reports, FollowTheOrderRules) {
         Feed(c.contacts);
         std::string disabled;
         for (const auto& [name, go] : objects)
-            if (auto* l = go->GetComponent<JellyLetter>(); l && !l->IsEnablrToCollide()) disabled += name;
+            if (auto* l = go ? go->GetComponent<JellyLetter>() : nullptr; l && !l->IsEnablrToCollide()) disabled += name;
         std::sort(disabled.begin(), disabled.end());
         std::string expected = c.disabled;
         std::sort(expected.begin(), expected.end());
@@ -151,7 +151,7 @@ TEST_F(Reports, AToucherOfAMergingLetterLosesItsPermissionUntilItsTimer) {
     auto& toucher = *objects["T"]->GetComponent<JellyLetter>();
     EXPECT_FALSE(toucher.IsEnablrToCollide());
     EXPECT_EQ(Merged(), "X+Y");
-    EXPECT_TRUE(Ref<GameObject>(objects["T"]));
+    EXPECT_TRUE(objects["T"]);
     rig.Run(1.0f);
     EXPECT_TRUE(toucher.IsEnablrToCollide()) << "the one-second timer of its Init gives it back";
     Feed({{"T", "T", 0.0f}});
