@@ -1,6 +1,6 @@
 // A stack left to rest stops being simulated, so everything that can act on it must wake it: a
 // body taken from under it, a floor that moves, forces, velocities and positions written by the
-// game, and a body dropped onto it.
+// game, a kinematic body swept into it, and a body dropped onto it.
 
 #include <cmath>
 #include <functional>
@@ -86,6 +86,18 @@ TEST(RestingStack, EverythingThatActsOnItWakesIt) {
              s.Run(1.0f);
              EXPECT_NEAR(s.Centre(s.upper).x, 1.0f, 0.1f);
              EXPECT_NEAR(s.MinY(s.upper), 0.05f, 0.02f);
+         }},
+        {"a kinematic body swept through the stack pushes both bodies aside",
+         [](Stack& s) {
+             ActorSettings pusher;
+             pusher.kinematic = true;
+             const ActorId k = s.solver.AddActor(s.block, Pose{{-0.8f, 0.45f, 0.0f}}, pusher);
+             s.Run(0.5f);
+             for (int i = 1; i <= 30; ++i) {
+                 s.solver.SetActorPose(k, Pose{{-0.8f + 0.03f * static_cast<float>(i), 0.45f, 0.0f}});
+                 s.solver.Step(kDt);
+             }
+             EXPECT_GT(s.Centre(s.upper).x, 0.2f);
          }},
         {"a body dropped on top lands on the stack, touching the upper body",
          [](Stack& s) {
