@@ -4,10 +4,14 @@
 // substeps (position-based dynamics). All data is structure-of-arrays in the solver frame; the
 // game reads and writes per-particle velocities, angular velocities and forces between steps.
 //
-// A step, in order: apply external forces (then clear them) and spin changes; for each substep
-// predict positions, find contacts, project shape matching, particle and collider contacts, and
-// derive velocities; then fit each body's centre and rotation, damp its wobble and build the
-// contact report. Nothing is called back during a step.
+// A step, in order: wake what the game or a moving collider touched, apply external forces (then
+// clear them) and spin changes; for each substep predict positions, refresh the pair lists if
+// particles moved far, find collider contacts, project shape matching, particle and collider
+// contacts, and derive velocities; then fit each body's centre and rotation, damp its wobble,
+// build the contact report, and put islands of touching bodies that have come to rest to sleep.
+// Asleep bodies cost nearly nothing until something wakes them. Nothing is called back during a
+// step. The stages live in ParticleSolverStep, ParticleSolverContacts, ParticleSolverShapes and
+// ParticleSolverSleep; bodies and colliders are managed in ParticleSolver.cpp.
 
 #include <cstdint>
 #include <span>

@@ -17,9 +17,10 @@ struct SolverSettings {
 
     float maxSpeed = 40.0f;         // particle speeds are clamped to this (NaN and explosion guard)
     float maxAngularSpeed = 30.0f;  // rad/s; a body's spin is clamped to this
-    // Particles that moved slower than this during a substep are put back where they were, so a
-    // pile rests instead of creeping. Capped internally below what gravity adds in one substep,
-    // so a body at rest in the air still starts falling.
+    // Particles that moved slower than this during a step are put back where they were, so a
+    // pile rests instead of creeping; bodies that stay that still for half a second fall asleep
+    // (with everything they touch). Capped internally below what gravity adds in one step, so a
+    // body at rest in the air still starts falling.
     float sleepThreshold = 0.04f;
     // Particle pairs of different bodies closer than this (surface to surface) are reported.
     float contactReportMargin = 0.02f;

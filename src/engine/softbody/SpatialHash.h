@@ -1,5 +1,5 @@
 #pragma once
-// Neighbour search for particles: a grid rebuilt by counting sort every substep, so the cost is
+// Neighbour search for particles: a grid rebuilt by counting sort on every search, so the cost is
 // linear in the particle count and nothing is allocated once the buffers have grown. Finds each
 // close pair of particles from different groups exactly once, in an order that depends only on the
 // input (the solver's determinism rests on it).
