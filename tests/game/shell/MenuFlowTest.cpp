@@ -1,6 +1,7 @@
 // The shipped menu and drag-and-drop scenes played headless: the menu shows each mechanic's level
 // and opens its scene through the picker, the one audio manager carries on, the shell is on the
-// mechanic scene (home, wallet, switches) and Escape comes back; every bound call resolves.
+// mechanic scene (home, wallet with its reward, the level's hint, switches) and Escape comes back;
+// every bound call resolves.
 
 #include <filesystem>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "game/analytics/AllAnalytics.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/PlayHaptic.h"
+#include "game/levels/ScreenSwithcer.h"
 #include "game/shell/BtnSound.h"
 
 namespace jw::game::test {
@@ -78,13 +80,13 @@ protected:
     std::unique_ptr<Engine> engine;
 };
 
-TEST_F(MenuFlowTest, TheMenuOpensDropWithTheShellAndEscapeComesBack) {
-    storage::Prefs::Instance().SetInt("Global Level ID_1", 5);
+TEST_F(MenuFlowTest, TheMenuOpensDropWhereTheShellHintsRewardsAndComesBack) {
+    storage::Prefs::Instance().SetInt("Global Level ID_1", 2);
     storage::Prefs::Instance().SetInt("CoinsCount", 250);
     engine->scenes().LoadSceneNow(0);
     Run(0.1f);
     ASSERT_NE(Active().Find("Canvas/Safe/Mechanics"), nullptr) << "build index 0 is the menu";
-    EXPECT_EQ(Label("Canvas/Safe/Mechanics/Drop/Level"), "LEVEL 5");
+    EXPECT_EQ(Label("Canvas/Safe/Mechanics/Drop/Level"), "LEVEL 2");
     EXPECT_EQ(Label("Canvas/Safe/Wallet/Count"), "250");
     ExpectEveryBindingResolves();
     AudioManager* menuAudio = AudioManager::instance.Get();
@@ -101,6 +103,22 @@ TEST_F(MenuFlowTest, TheMenuOpensDropWithTheShellAndEscapeComesBack) {
     EXPECT_EQ(Label("Shell/Safe/Wallet/Count"), "250");
     EXPECT_TRUE(Find("Shell/Safe/Home").activeInHierarchy());
     ExpectEveryBindingResolves();
+    // Play starts the hint of the level the player is on (the second) over the arena; it goes
+    // after its time.
+    Find("Canvas/Screens/Start/Card/Play").GetComponent<ui::Button>()->Press();
+    Run(1.0f);
+    EXPECT_EQ(storage::Prefs::Instance().GetInt("Global Level ID", 0), 2);
+    EXPECT_TRUE(Find("Shell/Hints/Hint2").activeSelf());
+    EXPECT_FALSE(Find("Shell/Hints/Hint1").activeSelf());
+    Run(5.0f);
+    EXPECT_FALSE(Find("Shell/Hints/Hint2").activeSelf());
+    // The win's continue button also collects the reward.
+    Active().FindObjectOfType<ScreenSwithcer>()->ShowWinScreen();
+    Run(3.2f);
+    EXPECT_EQ(Label("Shell/Safe/Wallet/Count"), "250");
+    Find("Canvas/Screens/Win/Next").GetComponent<ui::Button>()->Press();
+    EXPECT_EQ(Label("Shell/Safe/Wallet/Count"), "350");
+    EXPECT_EQ(storage::Prefs::Instance().GetInt("CoinsCount", 0), 350);
     Find("Canvas/Pause").SetActive(true);
     Run(0.04f);
     auto* sound = Find("Canvas/Pause/Btn_sound").GetComponent<BtnSound>();
