@@ -54,6 +54,7 @@ SceneFigures RunOurPile(const PileScene& scene, const std::vector<const Particle
         for (std::uint32_t b : bits) hash = (hash ^ b) * 1099511628211ull;
         if (!std::isfinite(p.x + p.y + p.z + v.x + v.y + v.z)) { ++f.nanCount; continue; }
         if (scene.Outside(glm::vec3(p))) ++f.outside;
+        f.top = std::max(f.top, static_cast<double>(p.y));
         const double speed = glm::length(glm::vec3(v));
         sum += speed;
         f.maxSpeed = std::max(f.maxSpeed, speed);

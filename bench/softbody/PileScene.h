@@ -40,5 +40,6 @@ struct SceneFigures {
     double meanSubsteps = 0;
     double searchesPerStep = 0;   // neighbour searches per step over the last second
     double searchesSettling = 0;  // and over the whole run
+    double top = 0;               // height of the highest particle at the end
     std::uint64_t hash = 0;       // of the final positions and velocities: equal runs give equal hashes
 };

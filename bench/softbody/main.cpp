@@ -39,9 +39,9 @@ int main(int argc, char** argv) {
         const PileScene scene = PileScene::Make(bodies, 0.8f);
         const SceneFigures f = RunOurPile(scene, letters, settings, seconds);
         std::printf("softbody letters=%d particles=%zu ms=%.3f ms_settling=%.3f ns_per_particle=%.1f substeps=%.2f "
-                    "searches_per_step=%.2f searches_settling=%.2f outside=%d mean_speed=%.4f max_speed=%.4f nan=%d hash=%016llx",
+                    "searches_per_step=%.2f searches_settling=%.2f outside=%d mean_speed=%.4f max_speed=%.4f nan=%d top=%.2f hash=%016llx",
                     bodies, f.particles, f.msPerStep, f.msSettling, f.msPerStep * 1e6 / f.particles, f.meanSubsteps, f.searchesPerStep, f.searchesSettling,
-                    f.outside, f.meanSpeed, f.maxSpeed, f.nanCount, static_cast<unsigned long long>(f.hash));
+                    f.outside, f.meanSpeed, f.maxSpeed, f.nanCount, f.top, static_cast<unsigned long long>(f.hash));
         if (bullet) {
             const SceneFigures b = RunBulletPile(scene, letters, seconds);
             std::printf(" bullet_ms=%.3f bullet_ms_settling=%.3f ratio=%.1f bullet_outside=%d bullet_mean_speed=%.4f "
