@@ -19,7 +19,9 @@ void StandInSoftBody::OnEnable() {
         for (char c : glyphs::GlyphLibrary::Characters())
             if (mesh && library.Has(c) && library.Mesh(c).get() == mesh) SetBlueprint(library.Blueprint(c));
     }
-    SoftBodyActor::OnEnable();
+    // A blueprint set while enabling already puts the body in; entering twice would leave a copy of
+    // its particles behind when it is next disabled.
+    if (!inSolver()) SoftBodyActor::OnEnable();
 }
 
 }  // namespace jw::game
