@@ -1,5 +1,6 @@
 // Figures of the particle solver: cost of one 1/60 s step for piles of 1 to 128 bodies in a box,
-// the same scene on Bullet's soft bodies, and how still and contained the pile is after 10 s.
+// with resting bodies asleep and with every body kept awake, the same scene on Bullet's own soft
+// bodies, and how still and contained the pile is after 10 s.
 // One key=value line per scene.
 
 #include <cstdio>
@@ -42,6 +43,13 @@ int main(int argc, char** argv) {
                     "searches_per_step=%.2f searches_settling=%.2f outside=%d mean_speed=%.4f max_speed=%.4f nan=%d top=%.2f hash=%016llx",
                     bodies, f.particles, f.msPerStep, f.msSettling, f.msPerStep * 1e6 / f.particles, f.meanSubsteps, f.searchesPerStep, f.searchesSettling,
                     f.outside, f.meanSpeed, f.maxSpeed, f.nanCount, f.top, static_cast<unsigned long long>(f.hash));
+        // The same pile with every body kept awake: what the solver's work itself costs.
+        SolverSettings awake = settings;
+        awake.sleeping = false;
+        const SceneFigures w = RunOurPile(scene, letters, awake, seconds);
+        std::printf(" awake_ms=%.3f awake_ms_settling=%.3f awake_ns_per_particle=%.1f awake_mean_speed=%.4f awake_max_speed=%.4f "
+                    "awake_outside=%d awake_nan=%d",
+                    w.msPerStep, w.msSettling, w.msPerStep * 1e6 / w.particles, w.meanSpeed, w.maxSpeed, w.outside, w.nanCount);
         if (bullet) {
             const SceneFigures b = RunBulletPile(scene, letters, seconds);
             std::printf(" bullet_ms=%.3f bullet_ms_settling=%.3f ratio=%.1f bullet_outside=%d bullet_mean_speed=%.4f "

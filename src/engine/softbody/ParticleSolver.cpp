@@ -81,6 +81,8 @@ ActorId ParticleSolver::AddActor(const ParticleBlueprint& blueprint, const Pose&
     }
     Actor& a = _actors[slot];
     a.alive = true;
+    a.asleep = a.held = a.posed = false;
+    a.restTime = 0.0f;
     a.settings = settings;
     a.scale = SafeScale(pose.scale);
     const glm::vec3 position = SafeVec(pose.position);
@@ -229,6 +231,7 @@ void ParticleSolver::SetActorSettings(ActorId id, const ActorSettings& settings)
     Actor* a = Find(id);
     if (!a) return;
     Wake(*a);
+    a->posed = false;
     _listValid = false;  // the pair list holds the friction of each pair
     const bool wasKinematic = a->settings.kinematic;
     a->settings = settings;
@@ -248,6 +251,7 @@ void ParticleSolver::SetActorPose(ActorId id, const Pose& pose) {
     if (!found) return;
     Actor& a = *found;
     Wake(a);
+    a.posed = false;
     const glm::vec3 newScale = SafeScale(pose.scale);
     const glm::vec3 ratio = newScale / a.scale;
     const glm::vec3 position = SafeVec(pose.position);

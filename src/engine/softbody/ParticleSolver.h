@@ -182,6 +182,7 @@ private:
         float restTime = 0.0f;  // how long every particle has been held
         bool asleep = false;
         bool held = false;  // this step: every particle held (kinematic: the pose did not change)
+        bool posed = false;  // kinematic: its particles have been put where its pose says
     };
     struct Collider {
         std::uint32_t generation = 1;
@@ -225,7 +226,7 @@ private:
     void SolveColliderContacts(float h);
     void UpdateVelocities(float h);
     void SettleParticles(float dt, float holdSpeed);
-    void EndStep(float dt);
+    void EndStep(float dt, bool report);
     void FitActor(Actor& actor);
     void BuildReport();
     void RefreshDerived();

@@ -74,6 +74,7 @@ void ParticleSolver::WakeNearMovers() {
 // island. So no awake body ever rests on an asleep one for more than the step it arrives in, and
 // a body cannot be left asleep in the air when what it rests on moves away.
 void ParticleSolver::UpdateSleep(float dt) {
+    if (!_settings.sleeping) return;
     _island.resize(_actors.size());
     for (std::uint32_t slot : _order) {
         Actor& a = _actors[slot];

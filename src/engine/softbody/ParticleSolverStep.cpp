@@ -19,6 +19,18 @@ void ParticleSolver::Step(float dt) {
     const float h = dt / static_cast<float>(n);
     // Held particles must still start to fall: never hold above half of what gravity adds in a step.
     const float holdSpeed = std::min(_settings.sleepThreshold, 0.5f * glm::length(_gravity) * dt);
+    // Nothing awake and no kinematic body to move: no particle can move this step, the pair lists
+    // and the last report still hold, and only the step's bookkeeping is left.
+    bool quiet = _listValid && _wideValid;
+    for (std::uint32_t s : _order) {
+        const Actor& a = _actors[s];
+        if (a.particles.count > 0 && !a.asleep && !(a.settings.kinematic && a.held && a.posed)) quiet = false;
+    }
+    if (quiet) {
+        EndStep(dt, false);
+        UpdateSleep(dt);
+        return;
+    }
     _stepStart.assign(_pos.begin(), _pos.end());
     for (std::uint32_t s : _order) {
         Actor& a = _actors[s];
@@ -66,7 +78,7 @@ void ParticleSolver::Step(float dt) {
         else if (Drift(_listPos) > 0.5f * skin) _listValid = false;
     }
     SettleParticles(dt, holdSpeed);
-    EndStep(dt);
+    EndStep(dt, true);
     UpdateSleep(dt);
 }
 
@@ -156,6 +168,7 @@ void ParticleSolver::Predict(float h, float t0, float t1) {
             const glm::quat q = glm::slerp(a.kinematicFrom.rotation, a.kinematicTo.rotation, t1);
             const glm::mat3 r = glm::mat3_cast(q);
             const float invH = 1.0f / h;
+            a.posed = true;
             for (std::uint32_t i = begin; i < end; ++i) {
                 _prev[i] = _pos[i];
                 _pos[i] = V4(p + r * (a.centreInBody + V3(_rest[i])));
@@ -309,7 +322,7 @@ void ParticleSolver::FitActor(Actor& a) {
     s.angularVelocity = Finite(omega) ? omega : glm::vec3(0.0f);
 }
 
-void ParticleSolver::EndStep(float dt) {
+void ParticleSolver::EndStep(float dt, bool report) {
     const float maxAng = _settings.maxAngularSpeed;
     for (std::uint32_t slot : _order) {
         Actor& a = _actors[slot];
@@ -348,7 +361,7 @@ void ParticleSolver::EndStep(float dt) {
         c.fromPos = c.toPos;
         c.fromRot = c.toRot;
     }
-    BuildReport();
+    if (report) BuildReport();
 }
 
 void ParticleSolver::BuildReport() {

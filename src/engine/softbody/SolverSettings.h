@@ -22,6 +22,8 @@ struct SolverSettings {
     // (with everything they touch). Capped internally below what gravity adds in one step, so a
     // body at rest in the air still starts falling.
     float sleepThreshold = 0.04f;
+    // Off keeps every body awake (benchmarks measure the cost of an awake pile with it).
+    bool sleeping = true;
     // Particle pairs of different bodies closer than this (surface to surface) are reported.
     float contactReportMargin = 0.02f;
     // Extra reach of the neighbour search; pairs found within it are checked every pass.
