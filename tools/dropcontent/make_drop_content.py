@@ -358,15 +358,15 @@ def canvas():
     pause_overlay = "Canvas/Pause"
     alphabet_rows = []
     for row, letters in enumerate(["ABCDEFGHIJKLM", "NOPQRSTUVWXYZ"]):
-        cells = [obj(c, [rect((0.5, 0.5), (0.5, 0.5), ((i - 6) * 68, 0), (66, 76)), text(c, 56)])
+        cells = [obj(c, [rect((0.5, 0.5), (0.5, 0.5), ((i - 6) * 63, 0), (62, 76)), text(c, 54)])
                  for i, c in enumerate(letters)]
-        alphabet_rows.append(obj("Row%d" % (row + 1), [rect((0.5, 0.5), (0.5, 0.5), (0, 38 - 76 * row), (900, 76))],
+        alphabet_rows.append(obj("Row%d" % (row + 1), [rect((0.5, 0.5), (0.5, 0.5), (0, 38 - 76 * row), (820, 76))],
                                  cells))
     overlay_color = (0.12, 0.06, 0.32, 0.74)
     result_area = ((0, 0), (1, 0.78))
 
     start = obj("Start", [stretch(), comp("StartScreen")], [
-        obj("Card", [rect((0.5, 0.5), (0.5, 0.5), (0, -430), (820, 430)),
+        obj("Card", [rect((0.5, 0.5), (0.5, 0.5), (0, -430), (800, 430)),
                      comp("Image", _color=list(overlay_color), _cornerRadius=60)], [
             label("Hint", "Drop a letter on its twin:\nA + A makes B", 52, (0.5, 1), (0, -105), (760, 160)),
             label("Hint2", "Slide to aim, let go to drop", 40, (0.5, 1), (0, -215), (760, 60), (1, 1, 1, 0.8)),
@@ -380,14 +380,14 @@ def canvas():
     ], active=False)
     win = obj("Win", [stretch(), comp("WinScreen", _continueButton="Canvas/Screens/Win/Next")], [
         panel("Shade", result_area[0], result_area[1], overlay_color, []),
-        label("Cheer", "AMAZING!", 140, (0.5, 0.5), (0, 300), (1000, 180), (1, 0.88, 0.25, 1)),
+        label("Cheer", "AMAZING!", 140, (0.5, 0.5), (0, 300), (840, 180), (1, 0.88, 0.25, 1)),
         button("Next", "NEXT", (0.5, 0.5), (0, -330), (540, 170), (0.22, 0.82, 0.45, 1),
                calls((manager, "LevelManager.NextLevel")), active=False),
     ], active=False)
     lose = obj("Lose", [stretch(), comp("LoseScreen", _continueButton="Canvas/Screens/Lose/Retry")], [
         panel("Shade", result_area[0], result_area[1], overlay_color, []),
-        label("Sad", "OUT OF MOVES", 110, (0.5, 0.5), (0, 240), (1000, 160), (1, 0.6, 0.55, 1)),
-        label("Cheer", "So close! Try again.", 56, (0.5, 0.5), (0, 90), (1000, 90)),
+        label("Sad", "OUT OF MOVES", 104, (0.5, 0.5), (0, 240), (840, 160), (1, 0.6, 0.55, 1)),
+        label("Cheer", "So close! Try again.", 56, (0.5, 0.5), (0, 90), (840, 90)),
         button("Retry", "RETRY", (0.5, 0.5), (0, -330), (540, 170), (1.0, 0.47, 0.2, 1),
                calls((manager, "LevelManager.RestartLevel")), active=False),
     ], active=False)
@@ -401,8 +401,8 @@ def canvas():
     ], [
         # First, so everything else lies above it: a press anywhere else on the screen aims.
         obj("Press Area", [stretch(), comp("Image", _color=[1, 1, 1, 0]), comp("Selectable"), comp("GameButton")]),
-        label("Title", "LEVEL 1", 104, (0.5, 1), (0, -100), (900, 150)),
-        obj("Alphabet", [rect((0.5, 0), (0.5, 0), (0, 112), (900, 152)),
+        label("Title", "LEVEL 1", 104, (0.5, 1), (0, -100), (760, 150)),
+        obj("Alphabet", [rect((0.5, 0), (0.5, 0), (0, 112), (820, 152)),
                          comp("AlphabetPanel", _showThrowingLetter=False, _notEnableColor=[1, 1, 1, 0.32],
                               _enableColor=[1, 0.86, 0.15, 1])], alphabet_rows),
         obj("Screens", [stretch()], [start, game, win, lose]),
@@ -410,10 +410,10 @@ def canvas():
         # shown only while the win screen is.
         obj("Phrase", [stretch(), comp("CanvasGroup", _alpha=0.0), comp("VisibleWith", _target="Canvas/Screens/Win"),
                        comp("SimplePhrase", lvlPhrase="Canvas/Phrase/Words", _word="asset:template/drop/word")],
-            [obj("Words", [rect((0.5, 0.5), (0.5, 0.5), (0, 40), (940, 360)),
+            [obj("Words", [rect((0.5, 0.5), (0.5, 0.5), (0, 40), (820, 360)),
                            comp("FlowRow", _rowHeight=100, _gap=22, _padding=44, _charWidth=42)])]),
         panel("Pause", (0, 0), (1, 1), (0.05, 0.03, 0.16, 0.66), [
-            label("Paused", "PAUSED", 130, (0.5, 0.5), (0, 180), (1000, 170)),
+            label("Paused", "PAUSED", 130, (0.5, 0.5), (0, 180), (840, 170)),
             button("Resume", "RESUME", (0.5, 0.5), (0, -80), (540, 170), (0.22, 0.82, 0.45, 1),
                    calls((switcher, "ScreenSwithcer.PauseGame"), (pause_overlay, "GameObject.SetActive", False))),
         ], active=False),

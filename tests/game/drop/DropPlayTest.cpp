@@ -1,23 +1,32 @@
-// The drag-and-drop scene as shipped, played through the pointer: the first level won by hand, a
-// level lost by running out of moves, the screens that follow each result, pause, and the gates
-// and limits of the drag.
+// The drag-and-drop scene as shipped, played through the pointer the way a player does: the first
+// level won, a level lost by running out of moves, the screens that follow each result, pause, the
+// press gate, the drag's limits and the aim line, and the whole stage in view on any screen.
 
 #include <gtest/gtest.h>
 
 #include "DropScene.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/JellyLetter.h"
 #include "game/core/LetterSpawner.h"
+#include "game/core/SpawnPoint.h"
+#include "game/levels/Level.h"
 #include "game/levels/LevelGoalText.h"
 #include "game/levels/LevelManager.h"
-#include "game/levels/Level.h"
+#include "game/levels/LevelSettings.h"
+#include "game/levels/UILetter.h"
 #include "game/mechanics/FirstLetterMover.h"
 
 namespace jw::game::test {
 namespace {
+
+constexpr int kG = 6, kH = 7;
 
 std::filesystem::path FreshDir(const std::string& name) {
     const auto dir = Paths::DataDir() / name;
@@ -26,16 +35,175 @@ std::filesystem::path FreshDir(const std::string& name) {
     return dir;
 }
 
-TEST(DropPlay, ScriptedPointerWinsTheFirstLevel) {
+int Stored(const char* key) { return storage::Prefs::Instance().GetInt(key, -1); }
+
+// Level 1 is "HI" from the sequence G, H, G, H: the second G goes onto the first (an H opens),
+// the second H onto the first H (an I opens, the word is complete). Drops aim at where the
+// letters lie now, as a player would.
+void WinLevelOne(DropScene& game) {
+    game.DropAt(0.0f);          // G
+    game.DropAt(2.5f);          // H, off to the side
+    game.Seconds(0.6f);
+    JellyLetter* g = game.LyingLetter(kG);
+    ASSERT_NE(g, nullptr);
+    game.DropAt(g->transform().position().x);  // G onto G
+    ASSERT_TRUE(game.Until([&] { return game.LyingLetter(kG) == nullptr; }, 3.0f)) << "the two G merged";
+    game.Seconds(0.6f);
+    JellyLetter* h = game.LyingLetter(kH);
+    ASSERT_NE(h, nullptr);
+    game.DropAt(h->transform().position().x);  // H onto an H
+}
+
+TEST(DropPlay, ScriptedPointerWinsLevelOneAndContinuesToTheNext) {
     DropScene game(FreshDir("win-first"));
     EXPECT_EQ(game.Title(), "LEVEL 1");
     game.StartPlaying();
-    for (float dx : {0.0f, -150.0f, 0.0f, 0.0f}) {
-        ASSERT_NE(game.LetterInHand(), nullptr);
-        game.Drop(dx);
-        game.Seconds(0.8f);
+    WinLevelOne(game);
+    ASSERT_TRUE(game.Until([&] { return game.Shown("Canvas/Screens/Win"); }, 5.0f));
+    EXPECT_FALSE(game.Shown("Canvas/Title")) << "the title hides on a result";
+    EXPECT_FALSE(game.Shown("Canvas/Screens/Win/Next")) << "no continue before 3 s";
+
+    ASSERT_TRUE(game.Until([&] { return game.Shown("Canvas/Screens/Win/Next"); }, 3.5f));
+    game.Click("Canvas/Screens/Win/Next");
+    ASSERT_TRUE(game.Until([&] { return game.Shown("Canvas/Screens/Start"); }, 1.0f));
+    EXPECT_EQ(game.Title(), "LEVEL 2");
+    EXPECT_EQ(game.manager().CurrentLevel()->Settings()->goalWordText(), "GO");
+    EXPECT_EQ(Stored("Level ID_1"), 1);
+    EXPECT_EQ(Stored("Global Level ID_1"), 2);
+}
+
+TEST(DropPlay, RunningOutOfMovesLosesAndContinueReplaysTheSameLevel) {
+    DropScene game(FreshDir("lose"));
+    game.StartPlaying();
+    // The level's own letters, but only two of them: dropped apart, they never merge.
+    game.spawner().Init(u"GH", 2, game.manager().CurrentLevel()->GoalText());
+    game.Frames(2);  // the letter that was in hand goes at the end of a frame
+    game.DropAt(-3.0f);
+    EXPECT_FALSE(game.Shown("Canvas/Screens/Lose"));
+    game.DropAt(3.0f);
+    ASSERT_TRUE(game.Until([&] { return game.Shown("Canvas/Screens/Lose"); }, 1.0f)) << "lost at the last release";
+    EXPECT_EQ(game.Text("Spawner/Moves"), "0");
+
+    ASSERT_TRUE(game.Until([&] { return game.Shown("Canvas/Screens/Lose/Retry"); }, 3.5f));
+    game.Click("Canvas/Screens/Lose/Retry");
+    ASSERT_TRUE(game.Until([&] { return game.Shown("Canvas/Screens/Start"); }, 1.0f));
+    EXPECT_EQ(game.Title(), "LEVEL 1");
+    EXPECT_EQ(game.manager().CurrentLevel()->Settings()->goalWordText(), "HI");
+    EXPECT_EQ(game.Text("Spawner/Moves"), "7");
+    EXPECT_EQ(Stored("Level ID_1"), -1) << "a loss stores nothing";
+}
+
+TEST(DropPlay, PauseHoldsAFallingLetterInMidAir) {
+    DropScene game(FreshDir("pause"));
+    game.StartPlaying();
+    Ref<JellyLetter> letter = game.LetterInHand();
+    game.Drop(0.0f);
+    game.Frames(6);
+    game.Click("Canvas/Screens/Game/Pause");
+    EXPECT_TRUE(game.Shown("Canvas/Pause"));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    const glm::vec3 held = letter->transform().position();
+    EXPECT_GT(held.y, 3.0f) << "still high up";
+    game.Seconds(1.5f);
+    EXPECT_EQ(letter->transform().position(), held);
+
+    game.Click("Canvas/Pause/Resume");
+    EXPECT_FALSE(game.Shown("Canvas/Pause"));
+    game.Seconds(0.3f);
+    EXPECT_LT(letter->transform().position().y, held.y - 0.3f) << "falls again";
+}
+
+TEST(DropPlay, APressWithNoLetterInHandDoesNothing) {
+    DropScene game(FreshDir("gate"));
+    game.StartPlaying();
+    game.Drop(0.0f);  // the next letter comes a second later
+    ASSERT_EQ(game.mover().CurrentLetter(), nullptr);
+    const int moves = game.spawner().MoveCount();
+    game.pointer().Press(game.PressPoint());
+    game.pointer().MoveTo(game.PressPoint() + glm::vec2(200.0f, 0.0f), 6);
+    game.Frames(8);
+    EXPECT_FALSE(game.mover().IsButtonDown());
+    // The letter arrives while the pointer is still down: the press was never taken.
+    JellyLetter* next = game.LetterInHand();
+    ASSERT_NE(next, nullptr);
+    game.pointer().MoveTo(game.PressPoint() + glm::vec2(-100.0f, 0.0f), 4);
+    game.pointer().Release();
+    game.Frames(8);
+    EXPECT_EQ(next->transform().position().x, 0.0f) << "not dragged";
+    EXPECT_EQ(game.mover().CurrentLetter(), next) << "not dropped";
+    EXPECT_EQ(game.spawner().MoveCount(), moves);
+}
+
+TEST(DropPlay, TheDragFollowsThePointerBetweenTheLimitsAndTheAimLineReachesTheFloor) {
+    DropScene game(FreshDir("limits"));
+    game.StartPlaying();
+    JellyLetter* letter = game.LetterInHand();
+    const SpawnPoint& points = *game.spawner().gameObject().GetComponentInChildren<SpawnPoint>();
+    const float left = points.LeftMoveLimit()->position().x, right = points.RightMoveLimit()->position().x;
+    const glm::vec3 start = letter->transform().position();
+    const auto* line = game.Find("Spawner").GetComponent<render::LineRenderer>();
+    EXPECT_FALSE(line->enabled());
+
+    const glm::vec2 p = game.PressPoint() - glm::vec2(200.0f, 0.0f);
+    game.pointer().Press(p);
+    game.pointer().MoveTo(p + glm::vec2(150.0f, 0.0f), 5);
+    game.Frames(7);
+    EXPECT_NEAR(letter->transform().position().x, start.x + 2.0f, 1e-4f) << "150 pixels move it 2 m";
+    EXPECT_TRUE(line->enabled());
+    ASSERT_EQ(line->positionCount(), 2);
+    EXPECT_NEAR(line->GetPosition(0).x, start.x + 2.0f, 1e-4f);
+    EXPECT_NEAR(line->GetPosition(0).y, start.y - letter->transform().localScale().y, 1e-4f) << "from the letter's bottom";
+    EXPECT_NEAR(line->GetPosition(1).y, 0.0f, 0.05f) << "down to the arena's floor";
+
+    struct Case {
+        float dx;
+        float expected;
+    } cases[] = {{+900.0f, right}, {-1800.0f, left}, {+75.0f, left + 1.0f}};
+    for (const Case& c : cases) {
+        const glm::vec2 from = game.pointer().position();
+        game.pointer().MoveTo(from + glm::vec2(c.dx, 0.0f), 6);
+        game.Frames(8);
+        EXPECT_FLOAT_EQ(letter->transform().position().x, c.expected) << "dx " << c.dx;
+        EXPECT_EQ(letter->transform().position().y, start.y);
+        EXPECT_EQ(letter->transform().position().z, start.z);
     }
-    EXPECT_TRUE(game.Until([&] { return game.Shown("Canvas/Screens/Win"); }, 5.0f));
+    game.pointer().Release();
+    game.Frames(2);
+    EXPECT_FALSE(line->enabled());
+    EXPECT_EQ(line->positionCount(), 0);
+}
+
+// Every screen a player may have sees the arena, the goal row and the labels whole.
+TEST(DropPlay, TheWholeStageIsInViewOnPhonesAndMonitors) {
+    DropScene game(FreshDir("view"));
+    game.Frames(2);
+    const auto* camera = game.Find("Camera").GetComponent<render::Camera>();
+    const LevelGoalText& goal = *game.manager().CurrentLevel()->GoalText();
+    for (glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1920, 1080), glm::ivec2(1080, 2400), glm::ivec2(768, 1024)}) {
+        input::Screen::Get().SetSize(size.x, size.y);
+        game.Frames(1);
+        const glm::vec2 screen(size);
+        auto inside = [&](glm::vec2 p) { return p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y; };
+        auto seen = [&](const glm::vec3& world) { return inside(glm::vec2(camera->WorldToScreenPoint(world, screen))); };
+        const std::string at = std::to_string(size.x) + "x" + std::to_string(size.y);
+        for (glm::vec3 corner : {glm::vec3(-4.3f, -1.4f, -0.9f), glm::vec3(4.3f, -1.4f, -0.9f), glm::vec3(-4.3f, 5.6f, 0.9f),
+                                 glm::vec3(4.3f, 5.6f, 0.9f)})
+            EXPECT_TRUE(seen(corner)) << at << ": arena corner " << corner.x << "," << corner.y;
+        for (std::size_t i = 0; i < goal.CellCount(); ++i)
+            EXPECT_TRUE(seen(goal.Cell(i)->transform().position())) << at << ": goal cell " << i;
+        for (const char* label : {"Spawner/Moves", "Spawner/Moves/Caption", "Next Caption"})
+            EXPECT_TRUE(seen(game.Find(label).transform().position())) << at << ": " << label;
+        for (const char* ui : {"Canvas/Title", "Canvas/Alphabet/Row1/A", "Canvas/Alphabet/Row2/Z"}) {
+            const ui::Rect r = game.Find(ui).GetComponent<ui::RectTransform>()->screenRect();
+            EXPECT_TRUE(inside(r.min) && inside(r.max)) << at << ": " << ui;
+        }
+        // The interface does not cover the goal row, the arena's floor does not cover the strip.
+        const float titleBottom = game.Find("Canvas/Title").GetComponent<ui::RectTransform>()->screenRect().min.y;
+        const float cellsTop = camera->WorldToScreenPoint(goal.Cell(0)->transform().position() + glm::vec3(0, 0.7f, 0), screen).y;
+        EXPECT_LT(cellsTop, titleBottom) << at;
+        const float stripTop = game.Find("Canvas/Alphabet").GetComponent<ui::RectTransform>()->screenRect().max.y;
+        EXPECT_LT(stripTop, camera->WorldToScreenPoint({0, -1.35f, 0}, screen).y) << at;
+    }
 }
 
 }  // namespace

@@ -10,10 +10,10 @@
 #include "engine/haptics/RecordingHapticBackend.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/render/RenderService.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/JellyLetter.h"
-#include "game/core/LetterAssets.h"
 #include "game/core/LetterSpawner.h"
 #include "game/core/SpawnPoint.h"
 #include "game/levels/LevelManager.h"
@@ -34,7 +34,7 @@ T& The(const Scene& scene, const char* what) {
 
 }  // namespace
 
-DropScene::DropScene(const std::filesystem::path& dataDir, glm::ivec2 screen) {
+DropScene::DropScene(const std::filesystem::path& dataDir, glm::ivec2 screen, bool draw) {
     Paths::SetDataDir(dataDir);
     storage::Prefs::SetInstance(std::make_unique<storage::Prefs>(dataDir));
     analytics::AnalyticsOptions analyticsOptions;
@@ -42,9 +42,9 @@ DropScene::DropScene(const std::filesystem::path& dataDir, glm::ivec2 screen) {
     analytics::Analytics::SetInstance(std::make_unique<analytics::Analytics>(analyticsOptions));
 
     _engine = std::make_unique<Engine>();
-    _engine->SetRenderingEnabled(false);
+    _engine->SetRenderingEnabled(draw);
     app::InstallEngine(*_engine, {.audio = false});
-    LetterAssets::Register(assets::AssetRegistry::Get());
+    if (draw && !render::RenderService::Get().InitOnCurrentContext()) throw std::runtime_error("no usable OpenGL");
     _engine->Service<haptics::Haptics>().UseBackend(std::make_unique<haptics::RecordingHapticBackend>());
     input::Screen::Get().SetSize(screen.x, screen.y);
 
@@ -59,6 +59,7 @@ DropScene::DropScene(const std::filesystem::path& dataDir, glm::ivec2 screen) {
 
 DropScene::~DropScene() {
     _engine->ApplicationQuit();
+    if (auto* render = _engine->FindService<render::RenderService>()) render->Shutdown();
     _engine.reset();
     analytics::Analytics::SetInstance(nullptr);
 }
@@ -140,6 +141,21 @@ void DropScene::Drop(float dx) {
     _pointer.Release();
     Until([this] { return _pointer.Idle(); }, 2.0f);
     Frames(1);
+}
+
+void DropScene::DropAt(float x) {
+    JellyLetter* letter = LetterInHand();
+    if (!letter) throw std::logic_error("no letter in hand to drop");
+    Drop((x - letter->transform().position().x) * 75.0f);
+}
+
+JellyLetter* DropScene::LyingLetter(int grade) const {
+    for (const Ref<JellyLetter>& ref : spawner().SpawnedLetter()) {
+        JellyLetter* l = ref.Get();
+        if (l && !l->IsDestroying() && l->ID() == grade && l != mover().CurrentLetter() && l != spawner().CurrentJellyLetter())
+            return l;
+    }
+    return nullptr;
 }
 
 }  // namespace jw::game::test

@@ -28,7 +28,8 @@ class DropScene {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    explicit DropScene(const std::filesystem::path& dataDir, glm::ivec2 screen = {540, 960});
+    // `draw`: frames are rendered into the GL context current now (offscreen visual tests).
+    explicit DropScene(const std::filesystem::path& dataDir, glm::ivec2 screen = {540, 960}, bool draw = false);
     ~DropScene();
     DropScene(const DropScene&) = delete;
     DropScene& operator=(const DropScene&) = delete;
@@ -64,6 +65,10 @@ public:
     JellyLetter* LetterInHand(float seconds = 3.0f);
     // Press, slide by `dx` pixels, release: one drop of the letter in hand.
     void Drop(float dx);
+    // The same, sliding the letter in hand to world x (75 pixels a metre); waits for it first.
+    void DropAt(float x);
+    // A letter of that grade lying in the arena (not in hand, not waiting), or null.
+    JellyLetter* LyingLetter(int grade) const;
 
 private:
     std::unique_ptr<Engine> _engine;

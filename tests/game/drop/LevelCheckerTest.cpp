@@ -10,7 +10,6 @@
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
-#include "game/core/LetterAssets.h"
 #include "game/levels/checker/LevelChecker.h"
 
 namespace jw::game {
@@ -21,7 +20,6 @@ protected:
     LevelCheckerTest() {
         _engine.SetRenderingEnabled(false);
         app::InstallEngine(_engine, {.audio = false});
-        LetterAssets::Register(assets::AssetRegistry::Get());
         _dir = Paths::DataDir() / "levels-under-test";
         std::filesystem::remove_all(_dir);
         std::filesystem::create_directories(_dir);
