@@ -47,6 +47,13 @@ Json Object(std::string name, Json components = Json::array(), Json children = J
     return o;
 }
 
+// The spawn and aiming points apart, as in a real scene, so the waiting letter and the letter in
+// hand never overlap.
+Json At(Json object, const std::vector<float>& position) {
+    object["transform"] = {{"position", position}};
+    return object;
+}
+
 Json Component(const std::string& type, Json fields = Json::object()) {
     Json c = {{"type", type}};
     if (!fields.empty()) c["fields"] = std::move(fields);
@@ -130,6 +137,7 @@ FlowScene::FlowScene(const std::filesystem::path& dataDir, const FlowOptions& op
     }
     Write(templates / "flow/cell.json",
           {{"object", Object("Cell", Json::array({Component("MeshFilter"), Component("MeshRenderer"), Component("UILetter", {{"_notOpenedMaterial", "asset:material/closedcell_cccccc"}})}))}});
+    Write(templates / "flow/burst.json", {{"object", Object("Burst", Json::array({Component("ParticleSystem")}))}});
     Write(templates / "flow/word.json", {{"object", Object("Word", Json::array({Component("Word")}),
                                                            Json::array({Object("Label", Json::array({Component("Text")}))}))}});
     Json levelRefs = Json::array();
@@ -173,14 +181,16 @@ FlowScene::FlowScene(const std::filesystem::path& dataDir, const FlowOptions& op
                                  Object("Panel", Json::array({Component("AlphabetPanel")}), panel),
                              })));
     objects.push_back(Object("Spawner",
-                             Json::array({Component("LetterSpawner", {{"_jellyLetters", LetterTemplates(options.withoutTemplates)}, {"_shader", "asset:shader/Jelly/SeeThrough"}}),
+                             Json::array({Component("LetterSpawner", {{"_jellyLetters", LetterTemplates(options.withoutTemplates)}, {"_shader", "asset:shader/Jelly/SeeThrough"},
+                                                                           {"_mergeParticle", "asset:template/flow/burst"}}),
                                           Component("ScriptedMover", {{"_mechanics", options.mechanics}})}),
                              Json::array({
                                  Object("Points", Json::array({Component("SpawnPoint", {{"_spawnPoint", "Spawner/Points/Spawn"},
                                                                                        {"_movePoint", "Spawner/Points/Aim"},
                                                                                        {"_leftMoveLimit", "Spawner/Points/Left"},
                                                                                        {"_rightMoveLimit", "Spawner/Points/Right"}})}),
-                                        Json::array({Object("Spawn"), Object("Aim"), Object("Left"), Object("Right")})),
+                                        Json::array({At(Object("Spawn"), {3, 3, 0}), At(Object("Aim"), {0, 3, 0}),
+                                                     At(Object("Left"), {-2, 3, 0}), At(Object("Right"), {2, 3, 0})})),
                                  Object("Moves", Json::array({Component("TextMesh")})),
                                  Object("Solver", Json::array({Component("StandInSolver"), Component("JellyCollisionHandler")})),
                              })));
