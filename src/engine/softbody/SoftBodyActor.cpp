@@ -55,6 +55,8 @@ void SoftBodyActor::OnEnable() { Enter(); }
 void SoftBodyActor::OnDisable() { Leave(); }
 
 void SoftBodyActor::Enter() {
+    // Entering twice would leave a copy of the particles behind when the body next leaves.
+    if (inSolver()) return;
     SoftBodySolver* s = gameObject().GetComponentInParent<SoftBodySolver>();
     if (!s) s = scene().FindObjectOfType<SoftBodySolver>();
     if (!s || !_blueprint) return;
