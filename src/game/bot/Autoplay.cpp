@@ -83,6 +83,16 @@ Autoplay& Autoplay::Install(Engine& engine, const Options& options) {
     return bot;
 }
 
+bool Autoplay::InstallFromFlags(Engine& engine, const std::string& levels) {
+    Options options;
+    if (!levels.empty() && !ParseLevels(levels, options.firstLevel, options.lastLevel)) {
+        std::cerr << "jellyword: --levels takes a range of level numbers such as 1-20, got '" << levels << "'\n";
+        return false;
+    }
+    Install(engine, options);
+    return true;
+}
+
 int Autoplay::wins() const {
     int w = 0;
     for (const Result& r : _results) w += r.won ? 1 : 0;

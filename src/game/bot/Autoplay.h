@@ -50,6 +50,9 @@ public:
     static bool ParseLevels(const std::string& text, int& first, int& last);
     // Starts playing from the next frame on; call before or after the first scene opens.
     static Autoplay& Install(Engine& engine, const Options& options);
+    // The command line's way in: `levels` as given to --levels ("A-B"; empty plays 1 to 20). A range
+    // that does not parse installs nothing and says why on standard error.
+    static bool InstallFromFlags(Engine& engine, const std::string& levels);
 
     const std::vector<Result>& results() const { return _results; }
     int wins() const;
