@@ -62,6 +62,7 @@
 #include "game/shell/CanvasScreens.h"
 #include "game/shell/CanvasUIMediator.h"
 #include "game/shell/FadingPanel.h"
+#include "game/shell/GestureDemo.h"
 #include "game/shell/MechanicEntry.h"
 #include "game/shell/MechanicsPicker.h"
 #include "game/shell/SafeArea.h"
@@ -139,6 +140,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<TutorialManager>();
     registry.Register<TutorialLevelSync>();
     registry.Register<FadingPanel>();
+    registry.Register<GestureDemo>();
     registry.Register<BtnSound>();
     registry.Register<BtnVibro>();
     if (Engine::Exists()) ShellPictures::Register(assets::AssetRegistry::Get());

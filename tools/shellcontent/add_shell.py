@@ -31,6 +31,9 @@ HINTS = {
 # Where the hint card sits (canvas units from the centre): over the empty arena, clear of the
 # letter in hand, which the drop scene holds high and the throwing scenes low.
 HINT_Y = {"drop": -330, "sling": 260, "launcher": 260, "tap": 260}
+# The first hint's finger stroke, from and to (canvas units from the centre): over the letter in hand.
+STROKE = {"drop": ((-260, 30), (260, 30)), "sling": ((0, -250), (-70, -520)),
+          "launcher": ((-200, -430), (200, -430)), "tap": ((-220, -430), (220, -430))}
 ADDED_PAUSE_CHILDREN = ("Menu", "Btn_sound", "Btn_vibro")
 
 
@@ -94,12 +97,20 @@ def switch(parent_path, kind, pos, size=150):
                      image((1, 1, 1, 1), 0.0, f"asset:texture/shell_{kind}_on", catches=False)])])
 
 
-def hint_card(name, message, y=-330):
-    return obj(name, [fill()], [
-        obj("Card", [rect((0.5, 0.5), (0.5, 0.5), (0, y), (860, 280)), image((0.12, 0.06, 0.32, 0.8), 60.0, catches=False)], [
-            obj("Text", [rect((0, 0), (1, 1), (0, 0), (-60, -40)), text(message, 56)]),
-        ]),
-    ], active=False)
+def finger(stroke):
+    (a, b) = stroke
+    return obj("Finger", [rect((0.5, 0.5), (0.5, 0.5), a, (120, 120)), image((1, 1, 1, 0.35), 60.0, catches=False),
+                          {"type": "GestureDemo", "fields": {"_from": list(a), "_to": list(b), "_seconds": 0.9}}],
+               [obj("Tip", [rect((0, 0), (1, 1), (0, 0), (-56, -56)), image((1, 1, 1, 0.95), 32.0, catches=False)])])
+
+
+def hint_card(name, message, y=-330, stroke=None):
+    kids = [obj("Card", [rect((0.5, 0.5), (0.5, 0.5), (0, y), (860, 280)), image((0.12, 0.06, 0.32, 0.8), 60.0, catches=False)], [
+        obj("Text", [rect((0, 0), (1, 1), (0, 0), (-60, -40)), text(message, 56)]),
+    ])]
+    if stroke:
+        kids.append(finger(stroke))
+    return obj(name, [fill()], kids, active=False)
 
 
 def shell_root(kind):
@@ -121,7 +132,7 @@ def shell_root(kind):
         # raycast blocking (set after every fade) has nothing to block with.
         obj("Hints", [fill(), {"type": "CanvasGroup", "fields": {"_alpha": 0.0, "_interactable": False, "_blocksRaycasts": False}},
                       {"type": "FadingPanel", "fields": {"canvasGroup": "Shell/Hints"}}], [
-            hint_card("Hint1", hints[0], HINT_Y[kind]), hint_card("Hint2", hints[1], HINT_Y[kind]),
+            hint_card("Hint1", hints[0], HINT_Y[kind], STROKE[kind]), hint_card("Hint2", hints[1], HINT_Y[kind]),
             hint_card("Hint3", hints[2], HINT_Y[kind]),
             hint_card("RateUs", "Enjoying Jellyword?\n\u2605 \u2605 \u2605 \u2605 \u2605\nRate us in the store!", y=0),
         ]),
