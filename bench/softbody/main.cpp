@@ -52,9 +52,9 @@ int main(int argc, char** argv) {
                     w.msPerStep, w.msSettling, w.msPerStep * 1e6 / w.particles, w.meanSpeed, w.maxSpeed, w.outside, w.nanCount);
         if (bullet) {
             const SceneFigures b = RunBulletPile(scene, letters, seconds);
-            std::printf(" bullet_ms=%.3f bullet_ms_settling=%.3f ratio=%.1f bullet_outside=%d bullet_mean_speed=%.4f "
+            std::printf(" bullet_ms=%.3f bullet_ms_settling=%.3f ratio=%.1f awake_ratio=%.1f bullet_outside=%d bullet_mean_speed=%.4f "
                         "bullet_max_speed=%.4f bullet_nan=%d",
-                        b.msPerStep, b.msSettling, b.msPerStep / f.msPerStep, b.outside, b.meanSpeed, b.maxSpeed, b.nanCount);
+                        b.msPerStep, b.msSettling, b.msPerStep / f.msPerStep, b.msPerStep / w.msPerStep, b.outside, b.meanSpeed, b.maxSpeed, b.nanCount);
         }
         std::printf("\n");
         std::fflush(stdout);

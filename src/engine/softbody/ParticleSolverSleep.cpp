@@ -47,14 +47,15 @@ void ParticleSolver::WakeNearMovers() {
         const bool moved = to.position != a.state.origin || to.rotation != a.state.rotation;
         a.held = !moved;
         if (!moved || !anyAsleep || a.particles.count == 0) continue;
-        // Every particle lies within `extent` of the centre, at the pose now and at the target.
+        // Every particle lies within `e` of the centre, at the pose now and at the target.
         float extent2 = 0.0f;
         for (std::uint32_t i = a.particles.first; i < a.particles.first + a.particles.count; ++i) {
             extent2 = std::max(extent2, glm::dot(glm::vec3(_rest[i]), glm::vec3(_rest[i])));
         }
         const glm::vec3 e(std::sqrt(extent2) + _radius[a.particles.first]);
+        const glm::vec3 from = a.state.origin + a.state.rotation * a.centreInBody;
         const glm::vec3 centre = to.position + to.rotation * a.centreInBody;
-        wakeInside(glm::min(a.state.boundsMin, centre - e), glm::max(a.state.boundsMax, centre + e));
+        wakeInside(glm::min(from, centre) - e, glm::max(from, centre) + e);
     }
     if (!anyAsleep) return;
     for (const Collider& c : _colliders) {
@@ -107,11 +108,15 @@ void ParticleSolver::UpdateSleep(float dt) {
         if (a.asleep && !ready) {
             Wake(a);
         } else if (!a.asleep && ready) {
-            // Every particle is at rest where the step found it; the previous positions are
-            // where it is now, so that a position the game writes later is seen.
+            // It stops where it is, at rest (a particle still jiggling in a loaded pile too); the
+            // previous positions are where it is now, so that a position the game writes later
+            // is seen, and so is a velocity or a spin.
             a.asleep = true;
             const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
             std::copy(_pos.begin() + begin, _pos.begin() + end, _prev.begin() + begin);
+            std::fill(_vel.begin() + begin, _vel.begin() + end, glm::vec4(0.0f));
+            std::fill(_angVel.begin() + begin, _angVel.begin() + end, glm::vec4(0.0f));
+            a.lastSpin = glm::vec3(0.0f);
             a.state.linearVelocity = glm::vec3(0.0f);
             a.state.angularVelocity = glm::vec3(0.0f);
         }
