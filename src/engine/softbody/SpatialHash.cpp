@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace jw::softbody {
 
 namespace {
@@ -84,19 +88,35 @@ bool SpatialHash::FindPairsDense(const glm::vec4* positions, const float* radius
         ++_cellEnd[c + 2];
     }
     for (std::size_t c = 2; c < cells + 2; ++c) _cellEnd[c] += _cellEnd[c - 1];
-    _sortedPos.resize(count);
-    _sortedGroup.resize(count);
-    _sortedIndex.resize(count);
+    // Coordinates, reach and group as separate arrays, so four candidates are tested at once;
+    // three entries of padding let the last group of four read past the end.
+    _sx.resize(count + 3);
+    _sy.resize(count + 3);
+    _sz.resize(count + 3);
+    _sr.resize(count + 3);
+    _sortedGroup.resize(count + 3);
+    _sortedIndex.resize(count + 3);
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t dst = _cellEnd[_bucketOf[i] + 1]++;
         const glm::vec4& p = positions[i];
-        _sortedPos[dst] = glm::vec4(p.x, p.y, p.z, radius[i]);
+        _sx[dst] = p.x;
+        _sy[dst] = p.y;
+        _sz[dst] = p.z;
+        _sr[dst] = radius[i];
         _sortedGroup[dst] = group[i];
         _sortedIndex[dst] = static_cast<std::uint32_t>(i);
     }
+    for (std::size_t i = count; i < count + 3; ++i) {
+        _sx[i] = _sy[i] = _sz[i] = _sr[i] = 0.0f;
+        _sortedGroup[i] = 0;
+        _sortedIndex[i] = 0;
+    }
 
     const std::uint32_t* cellEnd = _cellEnd.data();
-    const glm::vec4* sp = _sortedPos.data();
+    const float* sx = _sx.data();
+    const float* sy = _sy.data();
+    const float* sz = _sz.data();
+    const float* sr = _sr.data();
     const std::int32_t* sg = _sortedGroup.data();
     const std::uint32_t* si = _sortedIndex.data();
     // Branch-free inner loop: every candidate is written, and the write position only moves on
@@ -105,14 +125,37 @@ bool SpatialHash::FindPairsDense(const glm::vec4* positions, const float* radius
     auto scan = [&](std::uint32_t k, std::uint32_t begin, std::uint32_t end) {
         if (n + (end - begin) > _out.size()) _out.resize(std::max<std::size_t>(_out.size() * 2, n + (end - begin) + 4096));
         ParticlePair* out = _out.data();
-        const glm::vec4 pk = sp[k];
+        const float kx = sx[k], ky = sy[k], kz = sz[k];
         const std::int32_t gk = sg[k];
         const std::uint32_t ik = si[k];
-        const float reachK = pk.w + margin;
-        for (std::uint32_t t = begin; t < end; ++t) {
-            const glm::vec4 pt = sp[t];
-            const float dx = pk.x - pt.x, dy = pk.y - pt.y, dz = pk.z - pt.z;
-            const float reach = reachK + pt.w;
+        const float reachK = sr[k] + margin;
+        std::uint32_t t = begin;
+#if defined(__SSE2__)
+        // The same sums in the same order as below, four candidates at a time; hits are written
+        // in candidate order, so the pairs come out exactly as from the plain loop.
+        const __m128 px = _mm_set1_ps(kx), py = _mm_set1_ps(ky), pz = _mm_set1_ps(kz), pr = _mm_set1_ps(reachK);
+        const __m128i pg = _mm_set1_epi32(gk);
+        for (; t < end; t += 4) {
+            const __m128 dx = _mm_sub_ps(px, _mm_loadu_ps(sx + t));
+            const __m128 dy = _mm_sub_ps(py, _mm_loadu_ps(sy + t));
+            const __m128 dz = _mm_sub_ps(pz, _mm_loadu_ps(sz + t));
+            const __m128 reach = _mm_add_ps(pr, _mm_loadu_ps(sr + t));
+            const __m128 d2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+            const __m128 close = _mm_cmplt_ps(d2, _mm_mul_ps(reach, reach));
+            const __m128i same = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sg + t)), pg);
+            int hits = _mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(same), close));
+            const std::uint32_t left = end - t;
+            if (left < 4) hits &= (1 << left) - 1;
+            while (hits) {
+                const int lane = __builtin_ctz(static_cast<unsigned>(hits));
+                out[n++] = {ik, si[t + static_cast<std::uint32_t>(lane)]};
+                hits &= hits - 1;
+            }
+        }
+#endif
+        for (; t < end; ++t) {
+            const float dx = kx - sx[t], dy = ky - sy[t], dz = kz - sz[t];
+            const float reach = reachK + sr[t];
             const bool hit = (sg[t] != gk) & (dx * dx + dy * dy + dz * dz < reach * reach);
             out[n] = {ik, si[t]};
             n += hit;

@@ -36,7 +36,8 @@ private:
     std::vector<std::uint32_t> _cellEnd;      // dense grid: like _bucketEnd, per cell
     std::vector<std::uint32_t> _bucketEnd;    // per bucket, after the sort: first entry of the bucket
     std::vector<std::uint32_t> _bucketOf;     // per particle
-    std::vector<glm::vec4> _sortedPos;        // xyz position, w radius
+    std::vector<glm::vec4> _sortedPos;        // hashed search: xyz position, w radius
+    std::vector<float> _sx, _sy, _sz, _sr;    // dense grid: position and radius, padded by three
     std::vector<std::uint64_t> _sortedKey;    // packed cell coordinates
     std::vector<std::int32_t> _sortedGroup;
     std::vector<std::uint32_t> _sortedIndex;
