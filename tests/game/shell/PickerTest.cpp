@@ -56,7 +56,8 @@ protected:
         Run(0.02f);
         return *entry;
     }
-    std::string ActiveSceneRoot() { return engine->scenes().activeScene().roots().at(0)->name(); }
+    Scene& Active() { return engine->scenes().activeScene(); }
+    std::string ActiveSceneRoot() { return Active().roots().at(0)->name(); }
 
     std::vector<std::string> build;
 };
@@ -70,6 +71,8 @@ TEST_F(PickerTest, ASceneLeftPausedOpensAtNormalSpeedAndABadIndexLoadsNothing) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
     Run(0.02f);
     EXPECT_EQ(ActiveSceneRoot(), "second");
+    // The first picker left with its scene; the new scene's own is asked.
+    picker = Active().CreateGameObject("Picker")->AddComponent<MechanicsPicker>();
     Time::SetTimeScale(0.5f);
     picker->LoadScene(7);
     picker->LoadScene(-1);
