@@ -83,6 +83,9 @@ int RunApp(const Options& options) {
         return ok;
     };
     app.onShutdown = [] { render::RenderService::Get().Shutdown(); };
+    // The first scene lays itself out on enable; give it the window's size before the window
+    // exists (the platform corrects it once the drawable size is known).
+    input::Screen::Get().SetSize(options.width, options.height);
     if (!OpenFirstScene(engine, options.scene, options.sceneFile)) return 1;
     return app.Run();
 }
