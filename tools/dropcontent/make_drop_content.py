@@ -22,16 +22,16 @@ CONTENT = os.path.join(ROOT, "content")
 # The stage, in metres. The arena's inner floor is y = 0, x in [-ARENA_HALF, ARENA_HALF], and the
 # letters live in a slab |z| < SLAB_HALF between a back wall and an invisible front wall.
 
-ARENA_HALF = 3.5
+ARENA_HALF = 3.0
 WALL = 0.5
-WALL_TOP = 5.5
-SLAB_HALF = 0.6
-AIM = (0.0, 7.6, 0.0)          # where the letter in hand hangs
-PARK = (3.0, 9.9, 0.0)         # where the coming letter waits
-LIMIT = 3.0                    # the drag's left and right bounds
-GOAL_Y = 12.7                  # the goal word's row
-VIEW_CENTER = (0.0, 6.1, 0.0)  # the camera keeps this box in view on any screen
-VIEW_SIZE = (10.4, 19.6)
+WALL_TOP = 4.8
+SLAB_HALF = 0.32               # thinner than a letter is tall: a letter cannot fall flat on its back
+AIM = (0.0, 6.5, 0.0)          # where the letter in hand hangs
+PARK = (3.0, 8.2, 0.0)         # where the coming letter waits
+LIMIT = 2.55                   # the drag's left and right bounds
+GOAL_Y = 10.15                 # the goal word's row, clear of the title and the wallet above it
+VIEW_CENTER = (0.0, 5.35, 0.0)  # the camera keeps this box in view on any screen
+VIEW_SIZE = (9.4, 17.0)
 
 LANDING_LAYER = 6
 
@@ -52,20 +52,20 @@ LEVELS = [
     dict(goal="BED", seq="ACD", moves=9),
     dict(goal="CAT", seq="BS", moves=7, placed=[("A", -2.2)]),
     dict(goal="DOG", seq="CNF", moves=9),
-    dict(goal="SUN", seq="RTM", moves=9, boxes=[2.4]),
+    dict(goal="SUN", seq="RTM", moves=9, boxes=[2.2]),
     dict(goal="FISH", seq="EGRH", moves=11),
-    dict(goal="MILK", seq="LHKJ", moves=11, boxes=[-2.4]),
-    dict(goal="TREE", seq="SQD", moves=8, glass=[(-1.6, 2.6, 3.2)]),
-    dict(goal="JELLY", seq="IDKX", moves=10),
-    dict(goal="APPLE", seq="OKD", moves=8, ice=[("A", -2.3)]),
-    dict(goal="HOUSE", seq="GNTRD", moves=11, placed=[("T", 2.3)]),
-    dict(goal="PIZZA", seq="OHY", moves=8, placed=[("A", 0.0)], boxes=[-2.4, 2.4]),
-    dict(goal="GARDEN", seq="FQCMD", moves=12, placed=[("A", -2.3)], glass=[(1.5, 2.4, 3.4)]),
-    dict(goal="PLANET", seq="OKMDS", moves=11, ice=[("A", 2.3)], boxes=[-2.4]),
-    dict(goal="MONKEY", seq="LNMJDX", moves=13, placed=[("N", 2.3)]),
-    dict(goal="PUZZLE", seq="OTYKD", moves=11, ice=[("P", -2.3)], glass=[(1.6, 2.5, 3.0)]),
-    dict(goal="RAINBOW", seq="QHMNV", moves=13, placed=[("A", -2.4), ("B", 2.4)], boxes=[0.0]),
-    dict(goal="JELLYFISH", seq="IDKXERGH", moves=18, ice=[("J", 2.3)], boxes=[-2.4]),
+    dict(goal="MILK", seq="LHKJ", moves=11, boxes=[-2.2]),
+    dict(goal="TREE", seq="SQD", moves=9, glass=[(-1.5, 2.4, 2.9)]),
+    dict(goal="JELLY", seq="IDKX", moves=11),
+    dict(goal="APPLE", seq="OKD", moves=9, ice=[("A", -2.2)]),
+    dict(goal="HOUSE", seq="GNTRD", moves=13, placed=[("T", 2.2)]),
+    dict(goal="PIZZA", seq="OHY", moves=9, placed=[("A", 0.0)], boxes=[-2.2, 2.2]),
+    dict(goal="GARDEN", seq="FQCMD", moves=12, placed=[("A", -2.2)], glass=[(1.5, 2.3, 2.9)]),
+    dict(goal="PLANET", seq="OKMDS", moves=12, ice=[("A", 2.2)], boxes=[-2.2]),
+    dict(goal="MONKEY", seq="LNMJDX", moves=15, placed=[("N", 2.2)]),
+    dict(goal="PUZZLE", seq="OTYKD", moves=13, ice=[("P", -2.2)], glass=[(1.5, 2.4, 2.9)]),
+    dict(goal="RAINBOW", seq="QHMNV", moves=13, placed=[("A", -2.2), ("B", 2.2)], boxes=[0.0]),
+    dict(goal="JELLYFISH", seq="DKXRH", moves=14, placed=[("F", -2.3), ("H", -1.2)], ice=[("J", 2.2)]),
 ]
 
 WIN_PHRASES = [
@@ -256,7 +256,7 @@ def box(root, name, x):
     path = "%s/%s" % (root, name)
     material = "jelly_e0963f"
     return obj(name, [comp("Box", _unbroken=path + "/Unbroken", _broken=path + "/Broken")], [
-        solid("Unbroken", (0, 0, 0), (1.3, 1.3, 1.1), material, tag="breakable"),
+        solid("Unbroken", (0, 0, 0), (1.3, 1.3, 0.8), material, tag="breakable"),
         obj("Broken", children=pieces(material, 6, (0.7, 0.7, 0.5), (0.6, 0.6, 0.55)), position=HIDDEN),
     ], position=(x, 0.65, 0))
 
@@ -265,7 +265,7 @@ def glass(root, name, x, y, width):
     path = "%s/%s" % (root, name)
     material = "jelly_a8f0ffb4"
     return obj(name, [comp("Glass", _unbroken=path + "/Unbroken", _broken=path + "/Broken")], [
-        solid("Unbroken", (0, 0, 0), (width, 0.2, 1.1), material, tag="breakable"),
+        solid("Unbroken", (0, 0, 0), (width, 0.2, 0.8), material, tag="breakable"),
         obj("Broken", children=pieces(material, 6, (width * 0.6, 0.1, 0.5), (width / 4, 0.16, 0.5)), position=HIDDEN),
     ], position=(x, y, 0))
 
@@ -274,7 +274,7 @@ def ice(root, name, character, x):
     path = "%s/%s" % (root, name)
     material = "jelly_bfeaffa0"
     return obj(name, [comp("IceCube", _unbroken=path + "/Unbroken", _broken=path + "/Broken")], [
-        solid("Unbroken", (0, 0, 0), (1.45, 1.45, 1.15), material, tag="breakable"),
+        solid("Unbroken", (0, 0, 0), (1.45, 1.45, 0.85), material, tag="breakable"),
         obj("Broken", children=pieces(material, 8, (0.75, 0.75, 0.5), (0.55, 0.55, 0.5)), position=HIDDEN),
         letter_object(character, "Frozen_" + character, (0, 0, 0)),
         obj("Container", [comp("IceLetterContainer")]),
@@ -285,7 +285,7 @@ def level_template(index, spec):
     root = "Level_%02d" % index
     children = [obj("Goal", [comp("LevelGoalText", _letterTemplate="asset:template/drop/cell",
                                   _sizeMultiplier=1.0, _letterMoveDuration=1.0),
-                             comp("WordRow", _spacing=1.28, _maxWidth=9.8)],
+                             comp("WordRow", _spacing=1.28, _maxWidth=8.2)],
                     position=(0, GOAL_Y, 0))]
     for i, x in enumerate(spec.get("boxes", [])):
         children.append(box(root, "Box_%d" % i, x))

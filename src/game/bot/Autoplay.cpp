@@ -1,6 +1,8 @@
 #include "game/bot/Autoplay.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <iostream>
 
 #include <fmt/format.h>
@@ -15,11 +17,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bot/DropStrategy.h"
+#include "game/core/Alphabet.h"
 #include "game/core/JellyLetter.h"
 #include "game/core/LetterSpawner.h"
 #include "game/core/SpawnPoint.h"
 #include "game/levels/GameScreen.h"
 #include "game/levels/Level.h"
+#include "game/levels/LevelGoalText.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSettings.h"
 #include "game/levels/LoseScreen.h"
@@ -196,6 +200,19 @@ void Autoplay::Play(const View& v) {
     // Let the last drop land and its merges happen before reading the arena.
     const double sinceRelease = Time::time() - _lastRelease;
     if (sinceRelease < kMinSettle) return;
+    // What the word still asks for: the grades of its closed cells. A letter is worth keeping
+    // within reach while a merge or two of it leads to one of them.
+    std::vector<int> closed;
+    if (Level* level = v.manager->CurrentLevel(); level && level->GoalText()) {
+        const LevelGoalText& goal = *level->GoalText();
+        for (std::size_t i = 0; i < goal.CellCount(); ++i)
+            if (!goal.IsOpened(i) && Alphabet::Contains(goal.GoalWord()[i])) closed.push_back(Alphabet::GradeByKey(goal.GoalWord()[i]));
+    }
+    auto needed = [&closed](int grade) {
+        for (int t : closed)
+            if (t - grade >= 1 && t - grade <= 2 && (t >= 100) == (grade >= 100)) return true;
+        return false;
+    };
     DropStrategy::Arena arena;
     bool calm = true;
     for (const Ref<JellyLetter>& ref : v.spawner->SpawnedLetter()) {
@@ -203,9 +220,16 @@ void Autoplay::Play(const View& v) {
         if (!l || l == letter || l == v.spawner->CurrentJellyLetter() || l->IsDestroying()) continue;
         if (!l->gameObject().activeInHierarchy()) continue;
         if (glm::length(l->GetVelocity()) > kCalmSpeed) calm = false;
-        arena.letters.push_back({l->ID(), l->transform().position()});
+        arena.letters.push_back({l->ID(), l->transform().position(), needed(l->ID())});
     }
     if (!calm && sinceRelease < kMaxSettle) return;
+    // The last drop has settled: if it lies alone on low ground, it shows how its kind rolls.
+    if (JellyLetter* last = _dropped.Get(); last && last->ID() == _droppedGrade && last->transform().position().y < 0.9f) {
+        const float sample = last->transform().position().x - _droppedAt;
+        auto [it, fresh] = _drift.try_emplace(_droppedGrade, sample);
+        if (!fresh) it->second = 0.5f * (it->second + sample);
+    }
+    _dropped = nullptr;
     arena.left = points->LeftMoveLimit()->position().x;
     arena.right = points->RightMoveLimit()->position().x;
     jw::Scene* scene = v.scene;
@@ -216,7 +240,18 @@ void Autoplay::Play(const View& v) {
         return 0.0f;
     };
 
-    const float target = DropStrategy::ChooseX(arena, letter->ID());
+    const auto drift = _drift.find(letter->ID());
+    const float target =
+        DropStrategy::ChooseX(arena, letter->ID(), needed(letter->ID()), drift == _drift.end() ? 0.0f : drift->second);
+    if (std::getenv("JW_BOT_TRACE")) {
+        std::string seen;
+        for (const Ref<JellyLetter>& ref : v.spawner->SpawnedLetter()) {
+            JellyLetter* l = ref.Get();
+            if (!l || l == letter || l == v.spawner->CurrentJellyLetter() || l->IsDestroying()) continue;
+            seen += fmt::format(" {}{}{}@{:.1f},{:.1f}", static_cast<char>(Alphabet::CharacterOf(l->ID())), needed(l->ID()) ? "*" : "", l->IsEnablrToCollide() ? "" : "!", l->transform().position().x, l->transform().position().y);
+        }
+        out() << fmt::format("  drop {}{} at {:.2f}:{}\n", static_cast<char>(Alphabet::CharacterOf(letter->ID())), needed(letter->ID()) ? "*" : "", target, seen);
+    }
     const float dx = (target - here.x) * kPixelsPerUnit;
     const glm::ivec2 screen = input::Screen::Get().size();
     const glm::vec2 start{static_cast<float>(screen.x) * 0.5f - dx * 0.5f, static_cast<float>(screen.y) * 0.45f};
@@ -226,6 +261,9 @@ void Autoplay::Play(const View& v) {
     _script.Wait(4);
     _script.Release();
     ++_throws;
+    _dropped = letter;
+    _droppedGrade = letter->ID();
+    _droppedAt = std::clamp(target, arena.left, arena.right);
     _lastRelease = Time::time() + static_cast<double>(frames + 6) * Time::fixedDeltaTime();
 }
 

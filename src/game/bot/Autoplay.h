@@ -6,6 +6,7 @@
 // per level and a summary, and ends the run.
 
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "game/bot/PointerScript.h"
 
 namespace jw {
@@ -21,6 +23,7 @@ class Scene;
 
 namespace jw::game {
 
+class JellyLetter;
 class LetterMover;
 class LetterSpawner;
 class LevelManager;
@@ -84,6 +87,12 @@ private:
     double _levelStart = 0.0;
     double _resultAt = -1.0;
     double _lastRelease = -1e9;
+    // How far each grade ends from where it was let go when it lands alone (it tips and rolls),
+    // learnt from the drops so far; and the last drop, to learn from once it has come to rest.
+    std::map<int, float> _drift;
+    Ref<JellyLetter> _dropped;
+    int _droppedGrade = -1;
+    float _droppedAt = 0.0f;
     int _settleFrames = 0;
     bool _aligned = false;  // the stored progress points at the first level of the range
 };

@@ -10,12 +10,13 @@ namespace {
 
 constexpr float kHalfHeight = 0.5f;  // a letter stands about a metre tall
 
-// Nothing stands on it: no other letter in its column lies higher.
+// Nothing lies on it: no other letter right above it. One beside it, however high, leaves its top
+// open to a letter falling straight down.
 bool Reachable(const DropStrategy::Arena& arena, const DropStrategy::Letter& letter) {
+    constexpr float kAbove = 0.45f;
     for (const auto& other : arena.letters) {
         if (&other == &letter) continue;
-        if (std::abs(other.position.x - letter.position.x) < DropStrategy::kColumn &&
-            other.position.y > letter.position.y + 0.3f)
+        if (std::abs(other.position.x - letter.position.x) < kAbove && other.position.y > letter.position.y + 0.5f)
             return false;
     }
     return true;
@@ -25,6 +26,15 @@ bool Beside(const DropStrategy::Arena& arena, glm::vec3 p, int grade) {
     for (const auto& other : arena.letters)
         if (other.grade == grade && glm::distance(other.position, p) < DropStrategy::kTouch) return true;
     return false;
+}
+
+// The letter on top of the column at x, or null on bare ground.
+const DropStrategy::Letter* TopAt(const DropStrategy::Arena& arena, float x) {
+    const DropStrategy::Letter* top = nullptr;
+    for (const auto& letter : arena.letters)
+        if (std::abs(letter.position.x - x) < DropStrategy::kColumn && (!top || letter.position.y > top->position.y))
+            top = &letter;
+    return top;
 }
 
 float DistanceToGrade(const DropStrategy::Arena& arena, float x, int grade) {
@@ -43,15 +53,16 @@ float DropStrategy::PileHeight(const Arena& arena, float x) {
     return top;
 }
 
-float DropStrategy::ChooseX(const Arena& arena, int grade) {
+float DropStrategy::ChooseX(const Arena& arena, int grade, bool needed, float drift) {
     auto clamp = [&](float x) { return std::clamp(x, arena.left, arena.right); };
 
+    // A twin counts only when nothing lies on it: a letter dropped on a covered one lands on
+    // whatever covers it.
     const Letter* twin = nullptr;
     float twinScore = -std::numeric_limits<float>::infinity();
     for (const auto& letter : arena.letters) {
-        if (letter.grade != grade) continue;
-        const float score = (Reachable(arena, letter) ? 100.0f : 0.0f) + (Beside(arena, letter.position, grade + 1) ? 10.0f : 0.0f) +
-                            letter.position.y;
+        if (letter.grade != grade || !Reachable(arena, letter)) continue;
+        const float score = (Beside(arena, letter.position, grade + 1) ? 10.0f : 0.0f) + letter.position.y;
         if (score > twinScore) {
             twinScore = score;
             twin = &letter;
@@ -59,7 +70,6 @@ float DropStrategy::ChooseX(const Arena& arena, int grade) {
     }
     if (twin) return clamp(twin->position.x);
 
-    // No twin: the lowest column, and among the low ones the one nearest the next grade.
     constexpr float kStep = 0.25f;
     std::vector<std::pair<float, float>> columns;  // x, height
     float lowest = std::numeric_limits<float>::infinity();
@@ -71,12 +81,23 @@ float DropStrategy::ChooseX(const Arena& arena, int grade) {
     float bestX = 0.0f;
     float bestScore = std::numeric_limits<float>::infinity();
     for (const auto& [x, h] : columns) {
-        if (h > lowest + 0.35f) continue;
-        const float toNext = DistanceToGrade(arena, x, grade + 1);
-        const float score = (std::isfinite(toNext) ? std::abs(toNext - 1.0f) : 0.0f) + std::abs(x) * 0.05f + (h - lowest);
+        // Only resting places it can be aimed at from within the limits.
+        const float aim = x - drift;
+        if (aim < arena.left - 1e-3f || aim > arena.right + 1e-3f) continue;
+        const Letter* top = TopAt(arena, x);
+        // Burying a letter that still waits for its twin costs that merge.
+        const float cover = top && top->needed ? 4.0f : 0.0f;
+        float score = cover + std::abs(x) * 0.05f;
+        if (needed) {
+            const float toNext = DistanceToGrade(arena, x, grade + 1);
+            score += (h - lowest) + (std::isfinite(toNext) ? std::abs(toNext - 1.0f) * 0.5f : 0.0f);
+        } else {
+            // Out of the way: onto other spent letters rather than onto bare floor.
+            score += 0.3f * (h - lowest) + (top ? 0.0f : 0.8f);
+        }
         if (score < bestScore) {
             bestScore = score;
-            bestX = x;
+            bestX = aim;
         }
     }
     return clamp(bestX);

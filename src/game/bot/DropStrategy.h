@@ -1,8 +1,9 @@
 #pragma once
 // Where the bot lets a letter fall. Onto a letter of the same grade when one can be reached from
 // above, preferring one that lies beside a letter of the next grade, so the merge can go on
-// climbing. Otherwise into the lowest part of the arena, near a letter of the next grade, so
-// the pile stays flat and the next pair of this grade meets beside its successor.
+// climbing. Otherwise a letter the word still needs goes into the lowest part of the arena, near
+// a letter of the next grade and never onto another needed letter, so its twin can reach it
+// later; a letter the word no longer needs goes onto the others of its kind, out of the way.
 
 #include <functional>
 #include <vector>
@@ -16,6 +17,7 @@ public:
     struct Letter {
         int grade = 0;
         glm::vec3 position{0.0f};
+        bool needed = true;  // a merge of it still leads to a closed cell of the word
     };
     struct Arena {
         std::vector<Letter> letters;  // the soft letters lying in the arena
@@ -30,7 +32,10 @@ public:
     // Two letters this close or closer touch in a pile.
     static constexpr float kTouch = 1.35f;
 
-    static float ChooseX(const Arena& arena, int grade);
+    // Where to let go. `drift` is how far this letter usually ends from where it was let go on a
+    // bare floor (letters with a heavy side tip over and roll): a resting place is aimed at from
+    // that far the other way. A twin is aimed at straight on, since the letter meets it on the way.
+    static float ChooseX(const Arena& arena, int grade, bool needed = true, float drift = 0.0f);
     // The top of the pile at x: the solid surface or the tops of the letters standing there.
     static float PileHeight(const Arena& arena, float x);
 };

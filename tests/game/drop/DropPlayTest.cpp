@@ -173,36 +173,50 @@ TEST(DropPlay, TheDragFollowsThePointerBetweenTheLimitsAndTheAimLineReachesTheFl
     EXPECT_EQ(line->positionCount(), 0);
 }
 
-// Every screen a player may have sees the arena, the goal row and the labels whole.
+// Every screen a player may have sees the arena, the goal row and the labels whole, and no
+// interface piece lies over the goal row.
 TEST(DropPlay, TheWholeStageIsInViewOnPhonesAndMonitors) {
-    DropScene game(FreshDir("view"));
+    DropScene game(FreshDir("view"), {540, 960}, false, 19);  // the longest word
     game.Frames(2);
+    ASSERT_EQ(game.manager().CurrentLevel()->GoalText()->CellCount(), 9u);
     const auto* camera = game.Find("Camera").GetComponent<render::Camera>();
     const LevelGoalText& goal = *game.manager().CurrentLevel()->GoalText();
+    // The arena's box, from its blocks' placements.
+    glm::vec3 low(1e9f), high(-1e9f);
+    for (Transform* block : game.Find("Arena").transform().children()) {
+        low = glm::min(low, block->position() - block->lossyScale() * 0.5f);
+        high = glm::max(high, block->position() + block->lossyScale() * 0.5f);
+    }
     for (glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1920, 1080), glm::ivec2(1080, 2400), glm::ivec2(768, 1024)}) {
         input::Screen::Get().SetSize(size.x, size.y);
         game.Frames(1);
         const glm::vec2 screen(size);
         auto inside = [&](glm::vec2 p) { return p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y; };
-        auto seen = [&](const glm::vec3& world) { return inside(glm::vec2(camera->WorldToScreenPoint(world, screen))); };
+        auto pixel = [&](const glm::vec3& world) { return glm::vec2(camera->WorldToScreenPoint(world, screen)); };
+        auto rectOf = [&](const char* path) { return game.Find(path).GetComponent<ui::RectTransform>()->screenRect(); };
         const std::string at = std::to_string(size.x) + "x" + std::to_string(size.y);
-        for (glm::vec3 corner : {glm::vec3(-4.3f, -1.4f, -0.9f), glm::vec3(4.3f, -1.4f, -0.9f), glm::vec3(-4.3f, 5.6f, 0.9f),
-                                 glm::vec3(4.3f, 5.6f, 0.9f)})
-            EXPECT_TRUE(seen(corner)) << at << ": arena corner " << corner.x << "," << corner.y;
-        for (std::size_t i = 0; i < goal.CellCount(); ++i)
-            EXPECT_TRUE(seen(goal.Cell(i)->transform().position())) << at << ": goal cell " << i;
-        for (const char* label : {"Spawner/Moves", "Spawner/Moves/Caption", "Next Caption"})
-            EXPECT_TRUE(seen(game.Find(label).transform().position())) << at << ": " << label;
-        for (const char* ui : {"Canvas/Title", "Canvas/Alphabet/Row1/A", "Canvas/Alphabet/Row2/Z"}) {
-            const ui::Rect r = game.Find(ui).GetComponent<ui::RectTransform>()->screenRect();
-            EXPECT_TRUE(inside(r.min) && inside(r.max)) << at << ": " << ui;
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner{i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z};
+            EXPECT_TRUE(inside(pixel(corner))) << at << ": arena corner " << i;
         }
-        // The interface does not cover the goal row, the arena's floor does not cover the strip.
-        const float titleBottom = game.Find("Canvas/Title").GetComponent<ui::RectTransform>()->screenRect().min.y;
-        const float cellsTop = camera->WorldToScreenPoint(goal.Cell(0)->transform().position() + glm::vec3(0, 0.7f, 0), screen).y;
-        EXPECT_LT(cellsTop, titleBottom) << at;
-        const float stripTop = game.Find("Canvas/Alphabet").GetComponent<ui::RectTransform>()->screenRect().max.y;
-        EXPECT_LT(stripTop, camera->WorldToScreenPoint({0, -1.35f, 0}, screen).y) << at;
+        for (const char* label : {"Spawner/Moves", "Spawner/Moves/Caption", "Next Caption"})
+            EXPECT_TRUE(inside(pixel(game.Find(label).transform().position()))) << at << ": " << label;
+        for (const char* ui : {"Canvas/Title", "Canvas/Alphabet/Row1/A", "Canvas/Alphabet/Row2/Z"})
+            EXPECT_TRUE(inside(rectOf(ui).min) && inside(rectOf(ui).max)) << at << ": " << ui;
+        for (std::size_t i = 0; i < goal.CellCount(); ++i) {
+            const glm::vec3 c = goal.Cell(i)->transform().position();
+            const ui::Rect cell{pixel(c - glm::vec3(0.65f, 0.7f, 0)), pixel(c + glm::vec3(0.65f, 0.7f, 0))};
+            EXPECT_TRUE(inside(cell.min) && inside(cell.max)) << at << ": goal cell " << i;
+            std::vector<const char*> above{"Canvas/Title"};
+            if (game.scene().Find("Shell/Safe/Wallet")) above.push_back("Shell/Safe/Wallet");
+            for (const char* ui : above) {
+                const ui::Rect r = rectOf(ui);
+                const bool overlap = r.min.x < cell.max.x && cell.min.x < r.max.x && r.min.y < cell.max.y && cell.min.y < r.max.y;
+                EXPECT_FALSE(overlap) << at << ": " << ui << " over goal cell " << i << " (" << r.min.x << "," << r.min.y << " " << r.max.x << "," << r.max.y << " vs " << cell.min.x << "," << cell.min.y << " " << cell.max.x << "," << cell.max.y << ")";
+            }
+        }
+        // The strip of letters lies below the arena's base.
+        EXPECT_LT(rectOf("Canvas/Alphabet").max.y, pixel({0, low.y, 0}).y) << at;
     }
 }
 

@@ -34,9 +34,13 @@ T& The(const Scene& scene, const char* what) {
 
 }  // namespace
 
-DropScene::DropScene(const std::filesystem::path& dataDir, glm::ivec2 screen, bool draw) {
+DropScene::DropScene(const std::filesystem::path& dataDir, glm::ivec2 screen, bool draw, int startLevel) {
     Paths::SetDataDir(dataDir);
     storage::Prefs::SetInstance(std::make_unique<storage::Prefs>(dataDir));
+    if (startLevel >= 0) {
+        storage::Prefs::Instance().SetInt("Level ID_1", startLevel);
+        storage::Prefs::Instance().SetInt("Global Level ID_1", startLevel + 1);
+    }
     analytics::AnalyticsOptions analyticsOptions;
     analyticsOptions.dataDir = dataDir;
     analytics::Analytics::SetInstance(std::make_unique<analytics::Analytics>(analyticsOptions));

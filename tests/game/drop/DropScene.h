@@ -29,7 +29,9 @@ public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     // `draw`: frames are rendered into the GL context current now (offscreen visual tests).
-    explicit DropScene(const std::filesystem::path& dataDir, glm::ivec2 screen = {540, 960}, bool draw = false);
+    // `startLevel`: the level index the stored progress points at (the first when absent).
+    explicit DropScene(const std::filesystem::path& dataDir, glm::ivec2 screen = {540, 960}, bool draw = false,
+                       int startLevel = -1);
     ~DropScene();
     DropScene(const DropScene&) = delete;
     DropScene& operator=(const DropScene&) = delete;

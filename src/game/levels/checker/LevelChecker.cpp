@@ -12,6 +12,8 @@
 #include "engine/assets/TemplateLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
 #include "game/core/Alphabet.h"
@@ -19,6 +21,7 @@
 #include "game/core/LetterSpawner.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelCheck.h"
+#include "game/levels/LevelManager.h"
 #include "game/levels/LevelSettings.h"
 #include "game/levels/TextCase.h"
 #include "game/levels/checker/LevelPuzzle.h"
@@ -64,18 +67,48 @@ std::vector<fs::path> LevelFiles(const fs::path& where, std::vector<std::string>
 
 }  // namespace
 
+// Reads the level list of a level manager without waking it: the roots its "_levels" field names.
+class LevelListReader final : public FieldVisitor {
+public:
+    std::vector<const GameObject*> roots;
+
+    void Visit(const char*, bool&) override {}
+    void Visit(const char*, int&) override {}
+    void Visit(const char*, float&) override {}
+    void Visit(const char*, std::string&) override {}
+    void Visit(const char*, glm::vec2&) override {}
+    void Visit(const char*, glm::vec3&) override {}
+    void Visit(const char*, glm::vec4&) override {}
+    void Visit(const char*, glm::quat&) override {}
+    void Visit(const char*, AssetField&) override {}
+    void Visit(const char*, StructField&) override {}
+    void Visit(const char*, RefField& f) override {
+        if (!_inList) return;
+        if (const auto* level = dynamic_cast<const Level*>(ObjectTable::Instance().Find(*f.id))) roots.push_back(&level->gameObject());
+    }
+    void Visit(const char* name, ListField& f) override {
+        if (std::string_view(name) != "_levels") return;
+        _inList = true;
+        for (std::size_t i = 0; i < f.size(f.list); ++i) f.visitElement(f.list, i, *this, name);
+        _inList = false;
+    }
+
+private:
+    bool _inList = false;
+};
+
 LevelChecker::LevelChecker(Engine& engine) : _engine(engine) {}
 
 LevelChecker::~LevelChecker() {
     SceneManager& scenes = _engine.scenes();
-    if (_scratch) scenes.UnloadScene(*_scratch);
+    for (const Stage& stage : _stages) scenes.UnloadScene(*stage.scene);
 }
 
-const LetterSpawner* LevelChecker::Spawner() {
-    if (_spawnerSought) return _spawner;
-    _spawnerSought = true;
+void LevelChecker::LoadStages() {
+    if (_loaded) return;
+    _loaded = true;
     SceneManager& scenes = _engine.scenes();
-    // The scene's own spawner decides which grades have letters, exactly as in play.
+    // Each scene's own spawner decides which grades have letters for its levels, as in play.
     for (const std::string& path : scenes.buildList()) {
         Scene& scene = scenes.CreateDormantScene("check:" + path);
         try {
@@ -83,14 +116,20 @@ const LetterSpawner* LevelChecker::Spawner() {
         } catch (const std::exception& e) {
             spdlog::warn("level check: {}", e.what());
         }
-        if (const LetterSpawner* s = scene.FindObjectOfType<LetterSpawner>(true)) {
-            _scratch = &scene;
-            _spawner = s;
-            _spawnerSource = assets::SceneFile::DisplayName(assets::SceneFile::Resolve(path));
-            return _spawner;
+        const LetterSpawner* spawner = scene.FindObjectOfType<LetterSpawner>(true);
+        if (!spawner) {
+            scenes.UnloadScene(scene);
+            continue;
         }
-        scenes.UnloadScene(scene);
+        Stage stage{&scene, spawner, {}};
+        for (LevelManager* manager : scene.FindObjectsOfType<LevelManager>(true)) {
+            LevelListReader reader;
+            manager->Reflect(reader);
+            stage.levels.insert(stage.levels.end(), reader.roots.begin(), reader.roots.end());
+        }
+        _stages.push_back(std::move(stage));
     }
+    if (!_stages.empty()) return;
     // No scene to ask: one letter per character of the table, as content/templates/letters has.
     std::string list;
     int last = 0;
@@ -107,21 +146,24 @@ const LetterSpawner* LevelChecker::Spawner() {
             scene, R"({"objects":[{"name":"Spawner","components":[{"type":"LetterSpawner","fields":{"_jellyLetters":[)" +
                        list + "]}}]}]}",
             "level-check");
-        _scratch = &scene;
-        _spawner = scene.FindObjectOfType<LetterSpawner>(true);
-        _spawnerSource = "content/templates/letters";
+        _stages.push_back({&scene, scene.FindObjectOfType<LetterSpawner>(true), {}});
     } catch (const std::exception& e) {
         spdlog::error("level check: no letter templates: {}", e.what());
         scenes.UnloadScene(scene);
     }
-    return _spawner;
+}
+
+const LetterSpawner* LevelChecker::SpawnerFor(const GameObject* levelRoot) {
+    LoadStages();
+    for (const Stage& stage : _stages)
+        if (std::find(stage.levels.begin(), stage.levels.end(), levelRoot) != stage.levels.end()) return stage.spawner;
+    return _stages.empty() ? nullptr : _stages.front().spawner;
 }
 
 LevelChecker::Row LevelChecker::CheckFile(const fs::path& file) {
     Row row;
     row.file = assets::SceneFile::DisplayName(file);
-    const LetterSpawner* spawner = Spawner();
-    if (!spawner) row.errors.push_back("no letter templates to check against (no spawner in the build list's scenes)");
+    LoadStages();  // first, so the scenes' own references to this template are the ones compared
 
     SceneManager& scenes = _engine.scenes();
     auto& library = assets::TemplateLibrary::Get();
@@ -146,6 +188,8 @@ LevelChecker::Row LevelChecker::CheckFile(const fs::path& file) {
         }
     } unload{scenes, own};
     if (!root) return row;
+    const LetterSpawner* spawner = SpawnerFor(root);
+    if (!spawner) row.errors.push_back("no letter templates to check against (no spawner in the build list's scenes)");
 
     const Level* level = root->GetComponent<Level>();
     const LevelSettings* settings = root->GetComponent<LevelSettings>();

@@ -12,6 +12,7 @@
 
 namespace jw {
 class Engine;
+class GameObject;
 class Scene;
 }
 
@@ -35,8 +36,8 @@ public:
 
     // Needs an installed engine with the game's component types. `dir` is a folder (searched
     // below for *.json) or one file; empty means every level under content/templates/levels.
-    // Letter templates come from the first scene of the build list that has a spawner, else from
-    // content/templates/letters.
+    // A level is checked against the letter templates of the scene whose level manager lists it,
+    // else of the first scene of the build list that has a spawner, else content/templates/letters.
     explicit LevelChecker(Engine& engine);
     ~LevelChecker();
 
@@ -48,13 +49,19 @@ public:
     static int Run(const std::string& dir, std::ostream& out);
 
 private:
-    const LetterSpawner* Spawner();
+    // A scene of the build list, loaded dormant (nothing in it wakes): its spawner and the roots
+    // of the level templates its level manager lists.
+    struct Stage {
+        Scene* scene = nullptr;
+        const LetterSpawner* spawner = nullptr;
+        std::vector<const GameObject*> levels;
+    };
+    void LoadStages();
+    const LetterSpawner* SpawnerFor(const GameObject* levelRoot);
 
     Engine& _engine;
-    Scene* _scratch = nullptr;  // dormant: what is loaded here never wakes
-    const LetterSpawner* _spawner = nullptr;
-    bool _spawnerSought = false;
-    std::string _spawnerSource;
+    std::vector<Stage> _stages;
+    bool _loaded = false;
 };
 
 }  // namespace jw::game
