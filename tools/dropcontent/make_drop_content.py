@@ -319,6 +319,28 @@ def arena():
     ])
 
 
+def backdrop():
+    """Big soft letters and bubbles far behind the arena, turning slowly in the picture's plane so they
+    stay readable: what a wide screen shows beside the stage (a tall one hardly sees them)."""
+    def deco(name, mesh_name, material, position, scale, spin, euler=(0, 0, 0)):
+        return obj(name, [comp("MeshFilter", _mesh="asset:mesh/" + mesh_name),
+                          comp("MeshRenderer", _material="asset:material/" + material, _contactShadow=False,
+                               _castShadows=False, _receiveShadows=False),
+                          comp("Rotate", speed=1.0, eulerAngles=list(spin))],
+                   position=position, scale=(scale, scale, scale), euler=euler)
+    pieces = [
+        deco("Big W", "glyph_W", "jelly_ffd84dd0", (-11.0, 8.5, 12.0), 3.2, (0, 0, 5), (0, 20, -12)),
+        deco("Big O", "glyph_O", "jelly_7ef0c8d0", (-8.5, 1.0, 10.0), 2.6, (0, 0, -6), (0, -15, 8)),
+        deco("Big R", "glyph_R", "jelly_ff8fc8d0", (10.5, 7.0, 12.0), 3.0, (0, 0, 4), (0, -25, 10)),
+        deco("Big D", "glyph_D", "jelly_9fb4ffd0", (8.5, 0.5, 10.0), 2.4, (0, 0, -5), (0, 18, -6)),
+        deco("Bubble 1", "sphere", "jelly_ffffff70", (-7.8, 12.6, 9.0), 1.4, (0, 20, 0)),
+        deco("Bubble 2", "sphere", "jelly_ffffff60", (8.4, 12.2, 11.0), 1.9, (0, -20, 0)),
+        deco("Bubble 3", "sphere", "jelly_ffffff50", (-13.0, 3.5, 14.0), 2.2, (0, 15, 0)),
+        deco("Bubble 4", "sphere", "jelly_ffffff50", (13.5, 12.5, 14.0), 2.6, (0, -15, 0)),
+    ]
+    return obj("Backdrop", children=pieces)
+
+
 def spawner():
     templates = []
     for grade in range(110):
@@ -344,7 +366,8 @@ def spawner():
                            _billboard=False, _castShadows=False)],
             [obj("Caption", [comp("TextMesh", _text="MOVES", _font="asset:font/bold", _size=0.42,
                                   _color=[1, 1, 1, 0.95], _billboard=False, _castShadows=False)],
-                 position=(0, 0.95, 0))],
+                 position=(0, 0.95, 0)),
+             obj("Tile", mesh("rounded_box", "jelly_3c2d9ee0"), position=(0, 0.3, 0.55), scale=(1.75, 2.35, 0.25))],
             position=(-PARK[0], PARK[1], 0)),
         obj("Points", [comp("SpawnPoint", _spawnPoint="Spawner/Points/Park", _movePoint="Spawner/Points/Aim",
                             _leftMoveLimit="Spawner/Points/Left", _rightMoveLimit="Spawner/Points/Right")], points),
@@ -363,7 +386,7 @@ def canvas():
         alphabet_rows.append(obj("Row%d" % (row + 1), [rect((0.5, 0.5), (0.5, 0.5), (0, 38 - 76 * row), (820, 76))],
                                  cells))
     overlay_color = (0.12, 0.06, 0.32, 0.74)
-    result_area = ((0, 0), (1, 0.78))
+    result_area = ((0, 0), (1, 0.735))  # below the goal row, which stays in sight
 
     start = obj("Start", [stretch(), comp("StartScreen")], [
         obj("Card", [rect((0.5, 0.5), (0.5, 0.5), (0, -430), (800, 430)),
@@ -435,9 +458,11 @@ def scene():
         obj("Shake", [comp("ShakeIt", cameras=["Camera"])]),
         obj("Analytics", [comp("AllAnalytics")]),
         obj("Sun", [comp("Light", _intensity=0.95, _groundHeight=0.0)], euler=(48, 28, 0)),
+        backdrop(),
         arena(),
         obj("Next Caption", [comp("TextMesh", _text="NEXT", _font="asset:font/bold", _size=0.42,
                                   _color=[1, 1, 1, 0.95], _billboard=False, _castShadows=False)],
+            [obj("Tile", mesh("rounded_box", "jelly_f4f0ffe8"), position=(0, -0.65, 0.55), scale=(1.75, 2.35, 0.25))],
             position=(PARK[0], PARK[1] + 0.95, 0)),
         spawner(),
         canvas(),
