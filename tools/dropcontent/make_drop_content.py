@@ -27,7 +27,7 @@ WALL = 0.5
 WALL_TOP = 4.8
 SLAB_HALF = 0.32               # thinner than a letter is tall: a letter cannot fall flat on its back
 AIM = (0.0, 6.5, 0.0)          # where the letter in hand hangs
-PARK = (3.0, 8.2, 0.0)         # where the coming letter waits
+PARK = (3.0, 8.0, 0.0)         # where the coming letter waits
 LIMIT = 2.55                   # the drag's left and right bounds
 GOAL_Y = 10.15                 # the goal word's row, clear of the title and the wallet above it
 VIEW_CENTER = (0.0, 5.35, 0.0)  # the camera keeps this box in view on any screen
@@ -367,7 +367,7 @@ def spawner():
             [obj("Caption", [comp("TextMesh", _text="MOVES", _font="asset:font/bold", _size=0.42,
                                   _color=[1, 1, 1, 0.95], _billboard=False, _castShadows=False)],
                  position=(0, 0.95, 0)),
-             obj("Tile", mesh("rounded_box", "jelly_3c2d9ee0"), position=(0, 0.3, 0.55), scale=(1.75, 2.35, 0.25))],
+             obj("Tile", mesh("rounded_box", "jelly_3c2d9ee0"), position=(0, 0.22, 0.55), scale=(1.75, 2.2, 0.25))],
             position=(-PARK[0], PARK[1], 0)),
         obj("Points", [comp("SpawnPoint", _spawnPoint="Spawner/Points/Park", _movePoint="Spawner/Points/Aim",
                             _leftMoveLimit="Spawner/Points/Left", _rightMoveLimit="Spawner/Points/Right")], points),
@@ -462,7 +462,7 @@ def scene():
         arena(),
         obj("Next Caption", [comp("TextMesh", _text="NEXT", _font="asset:font/bold", _size=0.42,
                                   _color=[1, 1, 1, 0.95], _billboard=False, _castShadows=False)],
-            [obj("Tile", mesh("rounded_box", "jelly_f4f0ffe8"), position=(0, -0.65, 0.55), scale=(1.75, 2.35, 0.25))],
+            [obj("Tile", mesh("rounded_box", "jelly_f4f0ffe8"), position=(0, -0.73, 0.55), scale=(1.75, 2.2, 0.25))],
             position=(PARK[0], PARK[1] + 0.95, 0)),
         spawner(),
         canvas(),
