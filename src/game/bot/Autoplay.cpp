@@ -32,6 +32,8 @@
 #include "game/levels/WinScreen.h"
 #include "game/mechanics/GameButton.h"
 #include "game/mechanics/LetterMover.h"
+#include "game/shell/MechanicEntry.h"
+#include "game/shell/MechanicsPicker.h"
 
 namespace jw::game {
 
@@ -42,6 +44,7 @@ constexpr float kGlidePixelsPerFrame = 28.0f;
 constexpr float kCalmSpeed = 0.8f;       // m/s: the arena has settled enough to read
 constexpr float kMinSettle = 0.35f;      // s after a release before the next is planned
 constexpr float kMaxSettle = 2.5f;
+constexpr const char* kDropScene = "scenes/drop.json";
 
 }  // namespace
 
@@ -140,7 +143,16 @@ void Autoplay::Tick() {
     v.manager = v.scene->FindObjectOfType<LevelManager>();
     v.spawner = v.scene->FindObjectOfType<LetterSpawner>();
     v.mover = v.scene->FindObjectOfType<LetterMover>();
-    if (!v.switcher || !v.manager || !v.spawner || !v.mover || v.manager->PlayableLevelCount() == 0) return;
+    if (!v.spawner || !v.mover) {
+        // Not in a mechanic's scene: on the menu, the drag-and-drop mechanic's button.
+        for (MechanicEntry* entry : v.scene->FindObjectsOfType<MechanicEntry>())
+            if (entry->SceneIndex() >= 0 && _engine.scenes().buildList().at(static_cast<std::size_t>(entry->SceneIndex())) == kDropScene) {
+                ClickButtonUnder(entry->gameObject());
+                return;
+            }
+        return;
+    }
+    if (!v.switcher || !v.manager || v.manager->PlayableLevelCount() == 0) return;
     for (const Ref<ScreenActivator>& screen : v.switcher->Screens())
         if (ScreenActivator* s = screen.Get(); s && s->gameObject().activeInHierarchy()) v.shown = &s->gameObject();
     const int mechanics = LetterMover::MechanicsNumberOf(*v.scene);

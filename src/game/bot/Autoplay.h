@@ -1,9 +1,9 @@
 #pragma once
 // `jellyword --autoplay`: a player made of code. It reads the scene the way a player reads the
 // screen (which panel is up, which letter is in hand, where the letters lie) and answers only with
-// the pointer, through the input module: it presses the start and continue buttons, slides each
-// letter over the press area and lets go. It plays a range of levels once each, prints one line
-// per level and a summary, and ends the run.
+// the pointer, through the input module: on the menu it picks the drag-and-drop mechanic, then it
+// presses the start and continue buttons, slides each letter over the press area and lets go. It
+// plays a range of levels once each, prints one line per level and a summary, and ends the run.
 
 #include <iosfwd>
 #include <map>

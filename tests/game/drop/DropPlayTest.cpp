@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "DropScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/RectTransform.h"
+#include "game/bot/Autoplay.h"
 #include "game/core/JellyLetter.h"
 #include "game/core/LetterSpawner.h"
 #include "game/core/SpawnPoint.h"
@@ -56,6 +60,7 @@ void WinLevelOne(DropScene& game) {
 
 TEST(DropPlay, ScriptedPointerWinsLevelOneAndContinuesToTheNext) {
     DropScene game(FreshDir("win-first"));
+    EXPECT_EQ(physics::Physics::gravity(), glm::vec3(0.0f, -20.0f, 0.0f)) << "the mechanic's gravity";
     EXPECT_EQ(game.Title(), "LEVEL 1");
     game.StartPlaying();
     WinLevelOne(game);
@@ -218,6 +223,22 @@ TEST(DropPlay, TheWholeStageIsInViewOnPhonesAndMonitors) {
         // The strip of letters lies below the arena's base.
         EXPECT_LT(rectOf("Canvas/Alphabet").max.y, pixel({0, low.y, 0}).y) << at;
     }
+}
+
+// The bot goes down the player's road from the menu: the drag-and-drop card, play, one level.
+TEST(DropPlay, TheBotPicksTheMechanicOnTheMenuAndWinsTheFirstLevel) {
+    DropScene game(FreshDir("bot-menu"));
+    game.engine().scenes().LoadScene(0);
+    game.Frames(2);
+    ASSERT_EQ(game.scene().FindObjectOfType<LetterSpawner>(), nullptr) << "the menu is up";
+    std::ostringstream lines;
+    Autoplay& bot = Autoplay::Install(game.engine(), {.firstLevel = 1, .lastLevel = 1, .out = &lines, .quitWhenDone = false});
+    ASSERT_TRUE(game.Until([&] { return bot.done(); }, 60.0f)) << lines.str();
+    EXPECT_EQ(game.scene().path().find("drop.json") != std::string::npos, true);
+    ASSERT_EQ(bot.results().size(), 1u);
+    EXPECT_TRUE(bot.results()[0].won) << lines.str();
+    EXPECT_NE(lines.str().find("level 1 HI: won after"), std::string::npos) << lines.str();
+    EXPECT_NE(lines.str().find("won 1 of 1"), std::string::npos) << lines.str();
 }
 
 }  // namespace
