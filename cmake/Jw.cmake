@@ -46,7 +46,10 @@ function(jw_test name)
   endif()
   add_executable(test_${name} ${T_SOURCES})
   target_link_libraries(test_${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock jw_test_main jw_options)
+  # Test names start with the executable's module ("core.LifecycleTest.…"), so a part of the
+  # suite can be picked by name.
   gtest_discover_tests(test_${name}
+    TEST_PREFIX "${name}."
     PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
 endfunction()
