@@ -101,10 +101,11 @@ void FrameCase(Engine& engine, int index, int count) {
     switcher->ShowGameScreen();
     engine.Frame(kFrame);
 
+    // Rows of six across the arena's floor, each row a little higher and shifted by a quarter.
     const std::vector<int> grades = Grades(count);
     for (int i = 0; i < count; ++i) {
-        const int column = i % 7, row = i / 7;
-        const glm::vec3 at{-3.0f + static_cast<float>(column) + (row % 2 ? 0.25f : -0.25f), 0.7f + 1.1f * static_cast<float>(row), 0.0f};
+        const int column = i % 6, row = i / 6;
+        const glm::vec3 at{-2.5f + static_cast<float>(column) + (row % 2 ? 0.2f : -0.2f), 0.7f + 1.1f * static_cast<float>(row), 0.0f};
         spawner->SpawnJellyLetter(grades[static_cast<std::size_t>(i)], at, glm::quat(1, 0, 0, 0), false);
     }
     const Stats settling = Measure(engine, 180);
