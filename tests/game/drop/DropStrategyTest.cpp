@@ -57,7 +57,9 @@ TEST(Autoplay, ReadsALevelRange) {
     for (const Case& c : cases) {
         int first = 0, last = 0;
         EXPECT_EQ(Autoplay::ParseLevels(c.text, first, last), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(std::make_pair(first, last), std::make_pair(c.first, c.last)) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(std::make_pair(first, last), std::make_pair(c.first, c.last)) << c.text;
+        }
     }
 }
 
