@@ -69,6 +69,16 @@ float DropStrategy::ChooseX(const Arena& arena, int grade, bool needed, float dr
         }
     }
     if (twin) return clamp(twin->position.x);
+    // A covered twin: beside it, on the lower side, where the letter slides down against it.
+    for (const auto& letter : arena.letters) {
+        if (letter.grade != grade) continue;
+        constexpr float kBeside = 0.7f;
+        const float left = letter.position.x - kBeside, right = letter.position.x + kBeside;
+        const bool leftOk = left >= arena.left, rightOk = right <= arena.right;
+        if (!leftOk && !rightOk) continue;
+        if (!rightOk || (leftOk && PileHeight(arena, left) <= PileHeight(arena, right))) return clamp(left);
+        return clamp(right);
+    }
 
     constexpr float kStep = 0.25f;
     std::vector<std::pair<float, float>> columns;  // x, height
@@ -81,10 +91,11 @@ float DropStrategy::ChooseX(const Arena& arena, int grade, bool needed, float dr
     float bestX = 0.0f;
     float bestScore = std::numeric_limits<float>::infinity();
     for (const auto& [x, h] : columns) {
-        // Only resting places it can be aimed at from within the limits.
-        const float aim = x - drift;
-        if (aim < arena.left - 1e-3f || aim > arena.right + 1e-3f) continue;
+        // A letter rolls its own way only on bare ground; on a pile it stops where it meets it.
+        // Only resting places it can be aimed at from within the limits count.
         const Letter* top = TopAt(arena, x);
+        const float aim = top ? x : x - drift;
+        if (aim < arena.left - 1e-3f || aim > arena.right + 1e-3f) continue;
         // Burying a letter that still waits for its twin costs that merge.
         const float cover = top && top->needed ? 4.0f : 0.0f;
         float score = cover + std::abs(x) * 0.05f;

@@ -1,7 +1,7 @@
 #pragma once
 // Where the bot lets a letter fall. Onto a letter of the same grade when one can be reached from
 // above, preferring one that lies beside a letter of the next grade, so the merge can go on
-// climbing. Otherwise a letter the word still needs goes into the lowest part of the arena, near
+// climbing; beside one that something lies on, to slide down against it. Otherwise a letter the word still needs goes into the lowest part of the arena, near
 // a letter of the next grade and never onto another needed letter, so its twin can reach it
 // later; a letter the word no longer needs goes onto the others of its kind, out of the way.
 
@@ -33,8 +33,9 @@ public:
     static constexpr float kTouch = 1.35f;
 
     // Where to let go. `drift` is how far this letter usually ends from where it was let go on a
-    // bare floor (letters with a heavy side tip over and roll): a resting place is aimed at from
-    // that far the other way. A twin is aimed at straight on, since the letter meets it on the way.
+    // bare floor (letters with a heavy side tip over and roll): a place on bare ground is aimed at
+    // from that far the other way. A twin, or a pile, is aimed at straight on, since the letter
+    // meets it on the way down.
     static float ChooseX(const Arena& arena, int grade, bool needed = true, float drift = 0.0f);
     // The top of the pile at x: the solid surface or the tops of the letters standing there.
     static float PileHeight(const Arena& arena, float x);

@@ -1,4 +1,5 @@
-// The bot plays every shipped level once through the pointer, headless, and wins nearly all.
+// The bot plays every shipped level once through the pointer, headless, from the menu the game
+// opens on, as `jellyword --headless --autoplay --levels 1-20 --seed 1` does, and wins nearly all.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@ TEST(DropBot, WinsAtLeastEighteenOfTheTwentyShippedLevels) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     DropScene game(dir);
+    game.engine().scenes().LoadScene(0);
+    game.Frames(2);
     std::ostringstream lines;
     Autoplay& bot = Autoplay::Install(game.engine(), {.firstLevel = 1, .lastLevel = 20, .out = &lines, .quitWhenDone = false});
     // Twenty levels at most five minutes of game time each.

@@ -81,7 +81,7 @@ const glm::vec3 kWhite{1.0f}, kYellow{1.0f, 0.88f, 0.25f}, kGreen{0.22f, 0.82f, 
 
 class DropVisual : public testing::TestWithParam<glm::ivec2> {
 protected:
-    std::string Capture(DropScene& game, const std::string& name) {
+    std::string Capture(DropScene& /*game*/, const std::string& name) {
         const glm::ivec2 size = GetParam();
         // JW_SHOTS keeps the pictures past the test's scratch folder.
         const char* keep = std::getenv("JW_SHOTS");
@@ -180,7 +180,7 @@ TEST_P(DropVisual, StartGameAndWinScreens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DropVisual, testing::Values(glm::ivec2(540, 960), glm::ivec2(1920, 1080)),
-                         [](const auto& info) { return std::to_string(info.param.x) + "x" + std::to_string(info.param.y); });
+                         [](const auto& size) { return std::to_string(size.param.x) + "x" + std::to_string(size.param.y); });
 
 }  // namespace
 }  // namespace jw::game::test
