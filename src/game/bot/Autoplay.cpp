@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <iostream>
 
 #include <fmt/format.h>
@@ -255,7 +254,7 @@ void Autoplay::Play(const View& v) {
     const auto drift = _drift.find(letter->ID());
     const float target =
         DropStrategy::ChooseX(arena, letter->ID(), needed(letter->ID()), drift == _drift.end() ? 0.0f : drift->second);
-    if (std::getenv("JW_BOT_TRACE")) {
+    if (_options.trace) {
         std::string seen;
         for (const Ref<JellyLetter>& ref : v.spawner->SpawnedLetter()) {
             JellyLetter* l = ref.Get();

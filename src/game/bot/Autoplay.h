@@ -37,6 +37,7 @@ public:
         std::ostream* out = nullptr;  // the per-level lines; none: standard output
         bool quitWhenDone = true;
         float levelTimeLimit = 300.0f;  // game seconds before a level that goes nowhere counts as lost
+        bool trace = false;  // also a line per drop: the letter, where it goes, what lay in the arena
     };
     struct Result {
         int level = 0;
