@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <cstdio>
+#include <iostream>
 
 #include <spdlog/spdlog.h>
 
@@ -13,6 +14,8 @@
 #include "engine/input/Screen.h"
 #include "engine/platform/AppLoop.h"
 #include "engine/render/RenderService.h"
+#include "game/bot/Autoplay.h"
+#include "game/levels/checker/LevelChecker.h"
 
 namespace jw::app {
 namespace {
@@ -58,6 +61,9 @@ int RunApp(const Options& options) {
     Engine engine;
     Random::InitState(options.seed);
     InstallEngine(engine, {.audio = !options.headless});
+    // Tools that need the engine but no window: the level checker, then the bot's set-up.
+    if (options.checkLevels) return game::LevelChecker::Run(*options.checkLevels, std::cout);
+    if (options.autoplay && !game::Autoplay::InstallFromFlags(engine, options.levels)) return 64;
     if (options.safeArea) {
         const glm::ivec4 r = *options.safeArea;
         input::Screen::Get().SetSafeAreaOverride(input::PixelRect{static_cast<float>(r.x), static_cast<float>(r.y),
