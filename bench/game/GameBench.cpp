@@ -103,10 +103,11 @@ void FrameCase(Engine& engine, int index, int count) {
 
     // Rows of six across the arena's floor, each row a little higher and shifted by a quarter.
     const std::vector<int> grades = Grades(count);
+    std::vector<Ref<game::JellyLetter>> placed;
     for (int i = 0; i < count; ++i) {
         const int column = i % 6, row = i / 6;
         const glm::vec3 at{-2.5f + static_cast<float>(column) + (row % 2 ? 0.2f : -0.2f), 0.7f + 1.1f * static_cast<float>(row), 0.0f};
-        spawner->SpawnJellyLetter(grades[static_cast<std::size_t>(i)], at, glm::quat(1, 0, 0, 0), false);
+        placed.emplace_back(spawner->SpawnJellyLetter(grades[static_cast<std::size_t>(i)], at, glm::quat(1, 0, 0, 0), false));
     }
     const Stats settling = Measure(engine, 180);
     engine.Frame(kFrame);
@@ -118,12 +119,9 @@ void FrameCase(Engine& engine, int index, int count) {
     for (softbody::SoftBodySkinner* skinner : scene.FindObjectsOfType<softbody::SoftBodySkinner>()) skinner->SetEnabled(false);
     const Stats unskinned = Measure(engine, 300);
 
-    int inArena = 0;
-    for (const auto& ref : spawner->SpawnedLetter()) {
-        const auto* l = ref.Get();
-        if (!l || l == spawner->CurrentJellyLetter() || l->transform().position().y > 7.0f) continue;  // not the two held up
-        if (l->transform().position().y > -1.0f && std::abs(l->transform().position().x) < 4.0f) ++inArena;
-    }
+    int inArena = 0;  // of those put in: none fell out over a wall
+    for (const auto& ref : placed)
+        if (const auto* l = ref.Get(); l && l->transform().position().y > -1.0f && std::abs(l->transform().position().x) < 3.5f) ++inArena;
     std::printf("frame letters=%d state=settling ms=%.2f p95=%.2f mean=%.2f\n", count, settling.median, settling.p95, settling.mean);
     std::printf("frame letters=%d state=resting ms=%.2f p95=%.2f mean=%.2f in_arena=%d\n", count, resting.median, resting.p95,
                 resting.mean, inArena);
