@@ -17,7 +17,7 @@ struct MeshData {
     std::vector<glm::vec3> normals;   // same count as positions, or empty
     std::vector<glm::vec2> uvs;       // same count as positions, or empty
     std::vector<glm::vec4> colors;    // same count as positions, or empty
-    std::vector<std::uint32_t> indices;  // triangles, counter-clockwise seen from outside
+    std::vector<std::uint32_t> indices;  // triangles a, b, c with cross(b - a, c - a) pointing outwards
 
     glm::vec3 boundsMin{0.0f};
     glm::vec3 boundsMax{0.0f};
