@@ -281,23 +281,23 @@ def ice(root, name, character, x):
     ], position=(x, 0.75, 0))
 
 
-def level_template(index, spec):
+def level_template(index, design):
     root = "Level_%02d" % index
     children = [obj("Goal", [comp("LevelGoalText", _letterTemplate="asset:template/drop/cell",
                                   _sizeMultiplier=1.0, _letterMoveDuration=1.0),
                              comp("WordRow", _spacing=1.28, _maxWidth=8.2)],
                     position=(0, GOAL_Y, 0))]
-    for i, x in enumerate(spec.get("boxes", [])):
+    for i, x in enumerate(design.get("boxes", [])):
         children.append(box(root, "Box_%d" % i, x))
-    for i, (x, y, width) in enumerate(spec.get("glass", [])):
+    for i, (x, y, width) in enumerate(design.get("glass", [])):
         children.append(glass(root, "Glass_%d" % i, x, y, width))
-    for i, (character, x) in enumerate(spec.get("ice", [])):
+    for i, (character, x) in enumerate(design.get("ice", [])):
         children.append(ice(root, "Ice_%d" % i, character, x))
-    for i, (character, x) in enumerate(spec.get("placed", [])):
+    for i, (character, x) in enumerate(design.get("placed", [])):
         children.append(letter_object(character, "Placed_%d_%s" % (i, character), (x, 0.6, 0)))
     level = obj(root, [comp("Level", _useOptimization=True),
-                       comp("LevelSettings", _goalWord=spec["goal"], _moveCount=spec["moves"],
-                            _spawnSequence=spec["seq"])], children)
+                       comp("LevelSettings", _goalWord=design["goal"], _moveCount=design["moves"],
+                            _spawnSequence=design["seq"])], children)
     return {"object": level}
 
 
@@ -485,8 +485,8 @@ def main():
     for name in os.listdir(levels_dir):
         if name.endswith(".json"):
             os.remove(os.path.join(levels_dir, name))
-    for i, spec in enumerate(LEVELS):
-        write("templates/levels/drop/%02d.json" % (i + 1), level_template(i + 1, spec))
+    for i, design in enumerate(LEVELS):
+        write("templates/levels/drop/%02d.json" % (i + 1), level_template(i + 1, design))
     write("scenes/drop.json", with_shell(scene()))
     print("wrote the drop scene, %d levels and the shared templates under %s" % (len(LEVELS), CONTENT))
     return 0

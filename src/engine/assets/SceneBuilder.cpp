@@ -67,7 +67,7 @@ SceneBuilder::SceneBuilder(Scene& scene, const ComponentRegistry& registry, std:
 std::vector<GameObject*> SceneBuilder::Build(const std::vector<std::pair<const Json*, std::string>>& roots) {
     try {
         Lifecycle::Suspend suspend;
-        for (const auto& [spec, label] : roots) CreateObject(*spec, nullptr, label, 0);
+        for (const auto& [desc, label] : roots) CreateObject(*desc, nullptr, label, 0);
         for (const Pending& p : _pending) ReadFields(p);
     } catch (const LoadError&) {
         Discard();
@@ -81,17 +81,17 @@ std::vector<GameObject*> SceneBuilder::Build(const std::vector<std::pair<const J
     return _roots;
 }
 
-GameObject* SceneBuilder::CreateObject(const Json& spec, GameObject* parent, const std::string& label, int depth) {
+GameObject* SceneBuilder::CreateObject(const Json& desc, GameObject* parent, const std::string& label, int depth) {
     _ctx.SetObject(label);
     _ctx.SetComponent({});
-    if (!spec.is_object()) _ctx.Fail("expected an object description, got " + JsonDocument::Describe(spec));
+    if (!desc.is_object()) _ctx.Fail("expected an object description, got " + JsonDocument::Describe(desc));
     if (depth > SceneFile::kMaxChildDepth) _ctx.Fail("children are nested deeper than " + std::to_string(SceneFile::kMaxChildDepth) + " levels");
 
     // The name first: it is what every later message calls this object.
-    auto name = spec.find("name");
-    if (name == spec.end() || !name->is_string()) {
+    auto name = desc.find("name");
+    if (name == desc.end() || !name->is_string()) {
         LoadContext::Field field(_ctx, "name");
-        _ctx.Fail("expected a name (a string), got " + (name == spec.end() ? std::string("nothing") : JsonDocument::Describe(*name)));
+        _ctx.Fail("expected a name (a string), got " + (name == desc.end() ? std::string("nothing") : JsonDocument::Describe(*name)));
     }
     const std::string& nameText = name->get_ref<const std::string&>();
     if (nameText.find('/') != std::string::npos) {
@@ -102,19 +102,19 @@ GameObject* SceneBuilder::CreateObject(const Json& spec, GameObject* parent, con
     _ctx.SetObject(path);
 
     ObjectSpec values;
-    JsonFieldReader::ReadMembers(spec, [&](FieldVisitor& v) { values.Reflect(v); }, "object", _ctx, *this,
+    JsonFieldReader::ReadMembers(desc, [&](FieldVisitor& v) { values.Reflect(v); }, "object", _ctx, *this,
                                  {"components", "children"});
     if (values.layer < 0 || values.layer > 31) {
         LoadContext::Field field(_ctx, "layer");
         _ctx.Fail("expected a layer from 0 to 31, got " + std::to_string(values.layer));
     }
-    auto components = spec.find("components");
-    if (components != spec.end() && !components->is_array()) {
+    auto components = desc.find("components");
+    if (components != desc.end() && !components->is_array()) {
         LoadContext::Field field(_ctx, "components");
         _ctx.Fail("expected an array of components, got " + JsonDocument::Describe(*components));
     }
-    auto children = spec.find("children");
-    if (children != spec.end() && !children->is_array()) {
+    auto children = desc.find("children");
+    if (children != desc.end() && !children->is_array()) {
         LoadContext::Field field(_ctx, "children");
         _ctx.Fail("expected an array of objects, got " + JsonDocument::Describe(*children));
     }
@@ -129,36 +129,36 @@ GameObject* SceneBuilder::CreateObject(const Json& spec, GameObject* parent, con
     t.SetLocalEulerAngles(values.transform.euler);
     t.SetLocalScale(values.transform.scale);
 
-    if (components != spec.end()) {
+    if (components != desc.end()) {
         for (std::size_t i = 0; i < components->size(); ++i) CreateComponent(*go, (*components)[i], i, path);
     }
-    if (children != spec.end()) {
+    if (children != desc.end()) {
         for (std::size_t i = 0; i < children->size(); ++i)
             CreateObject((*children)[i], go, path + "/children[" + std::to_string(i) + "]", depth + 1);
     }
     return go;
 }
 
-void SceneBuilder::CreateComponent(GameObject& go, const Json& spec, std::size_t index, const std::string& objectPath) {
+void SceneBuilder::CreateComponent(GameObject& go, const Json& desc, std::size_t index, const std::string& objectPath) {
     _ctx.SetObject(objectPath);
     _ctx.SetComponent({});
     LoadContext::Field field(_ctx, "components");
     LoadContext::Field at(_ctx, index);
-    if (!spec.is_object()) _ctx.Fail("expected a component {\"type\": ..., \"fields\": {...}}, got " + JsonDocument::Describe(spec));
+    if (!desc.is_object()) _ctx.Fail("expected a component {\"type\": ..., \"fields\": {...}}, got " + JsonDocument::Describe(desc));
     ComponentSpec values;
-    JsonFieldReader::ReadMembers(spec, [&](FieldVisitor& v) { values.Reflect(v); }, "component", _ctx, *this, {"fields"});
-    if (!spec.contains("type")) _ctx.Fail("expected a \"type\"");
+    JsonFieldReader::ReadMembers(desc, [&](FieldVisitor& v) { values.Reflect(v); }, "component", _ctx, *this, {"fields"});
+    if (!desc.contains("type")) _ctx.Fail("expected a \"type\"");
     if (values.type == Transform::kTypeName)
         _ctx.Fail("the Transform is given by the object's \"transform\", not as a component");
-    auto fields = spec.find("fields");
-    if (fields != spec.end() && !fields->is_object())
+    auto fields = desc.find("fields");
+    if (fields != desc.end() && !fields->is_object())
         _ctx.Fail("expected \"fields\" to be an object, got " + JsonDocument::Describe(*fields));
 
     std::unique_ptr<Component> made = _registry.Create(values.type);
     if (!made) _ctx.Fail("unknown component type '" + values.type + "'");
     Component* c = go.AddComponent(std::move(made));
     c->SetEnabled(values.enabled);
-    _pending.push_back({c, fields == spec.end() ? nullptr : &*fields, objectPath});
+    _pending.push_back({c, fields == desc.end() ? nullptr : &*fields, objectPath});
 }
 
 void SceneBuilder::ReadFields(const Pending& p) {

@@ -31,8 +31,8 @@ private:
         std::string objectPath;
     };
 
-    GameObject* CreateObject(const Json& spec, GameObject* parent, const std::string& label, int depth);
-    void CreateComponent(GameObject& go, const Json& spec, std::size_t index, const std::string& objectPath);
+    GameObject* CreateObject(const Json& desc, GameObject* parent, const std::string& label, int depth);
+    void CreateComponent(GameObject& go, const Json& desc, std::size_t index, const std::string& objectPath);
     void ReadFields(const Pending& p);
     void Discard();
 

@@ -109,20 +109,20 @@ void main() {
     // pow(ndh, gloss) ~ exp(gloss * (ndh - 1)) near the peak, where it matters: one exp2
     // instead of a log and an exp, and tails as short as the real thing.
     float tight = exp2(uGloss * 1.4427 * (ndh - 1.0));
-    float spec = tight * (uGloss + 8.0) / 25.0 + n4 * n4 * 0.06;
+    float highlight = tight * (uGloss + 8.0) / 25.0 + n4 * n4 * 0.06;
     float edge = 1.0 - ndv;
     float fresnel = edge * edge * edge;
-    color += uLightColor * spec * (0.25 + 0.75 * shadow);
+    color += uLightColor * highlight * (0.25 + 0.75 * shadow);
     color += mix(base, vec3(1.0), 0.45) * fresnel * uRim;
 
 #if defined(SEE_THROUGH)
     float alpha = tint.a * uOpacity * mix(0.55, 1.0, fresnel);
-    fragColor = vec4(ToSrgb(color), clamp(alpha + spec * 0.3, 0.0, 1.0));
+    fragColor = vec4(ToSrgb(color), clamp(alpha + highlight * 0.3, 0.0, 1.0));
 #elif defined(CLOSED_CELL)
     // A closed cell is a dim, smoky version of its letter whose edges glow from inside.
     vec3 dim = base * 0.28 + vec3(0.02, 0.02, 0.05);
     vec3 cell = dim * (hemi + uLightColor * wrapped) + mix(base, vec3(1.0), 0.3) * fresnel * 0.9;
-    cell += uLightColor * spec * 0.5;
+    cell += uLightColor * highlight * 0.5;
     float alpha = tint.a * uOpacity * mix(0.75, 1.0, fresnel);
     fragColor = vec4(ToSrgb(cell), alpha);
 #else

@@ -72,14 +72,14 @@ Json LetterObject(char c) {
     return letter;
 }
 
-Json LevelObject(const LevelSpec& spec) {
+Json LevelObject(const LevelSpec& desc) {
     Json children = Json::array();
-    for (char c : spec.placed) children.push_back(LetterObject(c));
+    for (char c : desc.placed) children.push_back(LetterObject(c));
     children.push_back(Object("Goal", Json::array({Component("LevelGoalText", {{"_letterTemplate", "asset:template/flow/cell"}})})));
-    Json level = Object(spec.name,
-                        Json::array({Component("Level"), Component("LevelSettings", {{"_goalWord", spec.goalWord},
-                                                                                     {"_moveCount", spec.moveCount},
-                                                                                     {"_spawnSequence", spec.spawnSequence}})}),
+    Json level = Object(desc.name,
+                        Json::array({Component("Level"), Component("LevelSettings", {{"_goalWord", desc.goalWord},
+                                                                                     {"_moveCount", desc.moveCount},
+                                                                                     {"_spawnSequence", desc.spawnSequence}})}),
                         children);
     return level;
 }
@@ -141,9 +141,9 @@ FlowScene::FlowScene(const std::filesystem::path& dataDir, const FlowOptions& op
     Write(templates / "flow/word.json", {{"object", Object("Word", Json::array({Component("Word")}),
                                                            Json::array({Object("Label", Json::array({Component("Text")}))}))}});
     Json levelRefs = Json::array();
-    for (const LevelSpec& spec : options.levels) {
-        Write(templates / ("levels/flow/" + spec.name + ".json"), {{"object", LevelObject(spec)}});
-        levelRefs.push_back("asset:template/levels/flow/" + spec.name);
+    for (const LevelSpec& desc : options.levels) {
+        Write(templates / ("levels/flow/" + desc.name + ".json"), {{"object", LevelObject(desc)}});
+        levelRefs.push_back("asset:template/levels/flow/" + desc.name);
     }
 
     Json sounds = Json::array();
