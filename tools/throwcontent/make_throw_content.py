@@ -151,7 +151,7 @@ def goal_position(m):
     return (0, 5.0 if m["number"] != 3 else 9.0, m["depth"] * 0.8)
 
 
-def level_template(mechanic, index, spec):
+def level_template(mechanic, index, design):
     m = MECHANICS[mechanic]
     root = "Level_%02d" % index
     size = 1.0 if m["number"] != 3 else 2.0
@@ -159,17 +159,17 @@ def level_template(mechanic, index, spec):
                                   _sizeMultiplier=1.0, _letterMoveDuration=1.0),
                              comp("WordRow", _spacing=1.12, _maxWidth=9.4)],
                     position=goal_position(m), scale=(size, size, size))]
-    for i, (x, z) in enumerate(spec.get("boxes", [])):
+    for i, (x, z) in enumerate(design.get("boxes", [])):
         children.append(box(root, "Box_%d" % i, x, z))
-    for i, (x, z, width, height) in enumerate(spec.get("pillars", [])):
+    for i, (x, z, width, height) in enumerate(design.get("pillars", [])):
         children.append(solid("Pillar_%d" % i, (x, height / 2, z), (width, height, width), "jelly_7b66ff"))
-    for i, (character, x, z) in enumerate(spec.get("ice", [])):
+    for i, (character, x, z) in enumerate(design.get("ice", [])):
         children.append(ice(root, "Ice_%d" % i, character, x, z))
-    for i, (character, x, z) in enumerate(spec.get("placed", [])):
+    for i, (character, x, z) in enumerate(design.get("placed", [])):
         children.append(letter_object(character, "Placed_%d_%s" % (i, character), (x, 0.6, z)))
     level = obj(root, [comp("Level", _useOptimization=True),
-                       comp("LevelSettings", _goalWord=spec["goal"], _moveCount=spec["moves"],
-                            _spawnSequence=spec["seq"])], children)
+                       comp("LevelSettings", _goalWord=design["goal"], _moveCount=design["moves"],
+                            _spawnSequence=design["seq"])], children)
     return {"object": level}
 
 
@@ -334,8 +334,8 @@ def main():
         for name in os.listdir(levels_dir):
             if name.endswith(".json"):
                 os.remove(os.path.join(levels_dir, name))
-        for i, spec in enumerate(LEVELS[mechanic]):
-            write("templates/levels/%s/%02d.json" % (mechanic, i + 1), level_template(mechanic, i + 1, spec))
+        for i, design in enumerate(LEVELS[mechanic]):
+            write("templates/levels/%s/%02d.json" % (mechanic, i + 1), level_template(mechanic, i + 1, design))
         write("scenes/%s.json" % mechanic, scene(mechanic))
     build_path = os.path.join(drop.CONTENT, "scenes", "build.json")
     with open(build_path) as f:
