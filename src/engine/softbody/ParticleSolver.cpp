@@ -26,6 +26,7 @@ void ParticleSolver::SetSettings(const SolverSettings& settings) {
     s.collisionMargin = nonNegative(s.collisionMargin);
     s.airDamping = nonNegative(s.airDamping);
     s.maxDepenetrationSpeed = positive(s.maxDepenetrationSpeed, 2.0f);
+    s.particleMass = nonNegative(s.particleMass);
     _settings = s;
     WakeAll();
 }
@@ -93,7 +94,8 @@ ActorId ParticleSolver::AddActor(const ParticleBlueprint& blueprint, const Pose&
     a.particles = {first, n};
     const float uniformScale = (a.scale.x + a.scale.y + a.scale.z) / 3.0f;
     const float radius = std::max((Finite(blueprint.particleRadius) ? std::fabs(blueprint.particleRadius) : 0.05f) * uniformScale, 1e-4f);
-    const float mass = Finite(blueprint.particleMass) && blueprint.particleMass > 0.0f ? blueprint.particleMass : 0.01f;
+    const float blueprintMass = Finite(blueprint.particleMass) && blueprint.particleMass > 0.0f ? blueprint.particleMass : 0.01f;
+    const float mass = _settings.particleMass > 0.0f ? _settings.particleMass : blueprintMass;
 
     std::vector<glm::vec3> local(n);
     glm::vec3 centre(0.0f);

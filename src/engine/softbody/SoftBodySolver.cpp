@@ -24,6 +24,7 @@ void SoftBodySolver::Reflect(FieldVisitor& v) {
     v.Field("_maxAngularSpeed", _maxAngularSpeed);
     v.Field("_sleepThreshold", _sleepThreshold);
     v.Field("_contactReportMargin", _contactReportMargin);
+    v.Field("_particleMass", _particleMass);
 }
 
 void SoftBodySolver::ApplySettings() {
@@ -35,6 +36,7 @@ void SoftBodySolver::ApplySettings() {
     s.maxAngularSpeed = _maxAngularSpeed;
     s.sleepThreshold = _sleepThreshold;
     s.contactReportMargin = _contactReportMargin;
+    s.particleMass = _particleMass;
     _solver->SetSettings(s);
 }
 

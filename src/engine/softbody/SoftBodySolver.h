@@ -86,6 +86,7 @@ private:
     float _maxAngularSpeed = 30.0f;
     float _sleepThreshold = 0.04f;
     float _contactReportMargin = 0.02f;
+    float _particleMass = 0.0f;  // 0: each blueprint's own
 };
 
 }  // namespace jw::softbody

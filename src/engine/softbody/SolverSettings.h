@@ -33,6 +33,10 @@ struct SolverSettings {
     // collider moved into a pile) is pushed apart no faster than this, so it separates instead of
     // exploding. Overlap made during the substep is always removed in full.
     float maxDepenetrationSpeed = 2.0f;
+    // Above 0, the mass in kg of every particle of the bodies added from now on, whatever their
+    // blueprints say. A scene sets it so that the push its mechanic gives each particle of a thrown
+    // letter makes the speed its aim promises (speed = force x step / particle mass).
+    float particleMass = 0.0f;
 };
 
 struct ActorSettings {
