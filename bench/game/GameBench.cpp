@@ -24,7 +24,9 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Screen.h"
+#include "engine/softbody/SoftBodyActor.h"
 #include "engine/softbody/SoftBodySkinner.h"
+#include "engine/softbody/SoftBodySolver.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
 #include "game/core/JellyLetter.h"
@@ -65,6 +67,19 @@ std::vector<int> Grades(int count) {
     for (int g = 100; g < 109 && static_cast<int>(grades.size()) < count; ++g) grades.push_back(g);
     for (int i = 0; static_cast<int>(grades.size()) < count; ++i) grades.push_back(i % 2 ? 25 : 109);
     return grades;
+}
+
+// How many of the letters put in are asleep in their solver now: a resting pile that stays awake
+// shows here first.
+int Sleeping(const std::vector<Ref<game::JellyLetter>>& letters) {
+    int asleep = 0;
+    for (const auto& ref : letters) {
+        const game::JellyLetter* letter = ref.Get();
+        const auto* actor = letter ? letter->GetComponent<softbody::SoftBodyActor>() : nullptr;
+        const softbody::SoftBodySolver* solver = actor ? actor->solver() : nullptr;
+        if (solver && solver->solver().Asleep(actor->actorId())) ++asleep;
+    }
+    return asleep;
 }
 
 struct Stats {
@@ -113,6 +128,7 @@ void FrameCase(Engine& engine, int index, int count) {
     engine.Frame(kFrame);
     for (int i = 0; i < 240; ++i) engine.Frame(kFrame);
     const Stats resting = Measure(engine, 300);
+    const int sleeping = Sleeping(placed);
 
     // Headless nothing draws the skinned meshes; without the skinners the frame is the solver,
     // the rigid bodies and the game alone.
@@ -123,8 +139,8 @@ void FrameCase(Engine& engine, int index, int count) {
     for (const auto& ref : placed)
         if (const auto* l = ref.Get(); l && l->transform().position().y > -1.0f && std::abs(l->transform().position().x) < 3.5f) ++inArena;
     std::printf("frame letters=%d state=settling ms=%.2f p95=%.2f mean=%.2f\n", count, settling.median, settling.p95, settling.mean);
-    std::printf("frame letters=%d state=resting ms=%.2f p95=%.2f mean=%.2f in_arena=%d\n", count, resting.median, resting.p95,
-                resting.mean, inArena);
+    std::printf("frame letters=%d state=resting ms=%.2f p95=%.2f mean=%.2f in_arena=%d sleeping=%d\n", count, resting.median,
+                resting.p95, resting.mean, inArena, sleeping);
     std::printf("frame letters=%d state=resting skin=off ms=%.2f p95=%.2f mean=%.2f\n", count, unskinned.median, unskinned.p95,
                 unskinned.mean);
 }

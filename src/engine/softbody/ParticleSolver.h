@@ -101,6 +101,8 @@ public:
     bool Contains(ActorId id) const;
     std::size_t actorCount() const { return _order.size(); }
     ParticleRange ActorParticles(ActorId id) const;
+    // Asleep: left out of the steps until something wakes it (false for a stale id).
+    bool Asleep(ActorId id) const;
     const ActorState* ActorStateOf(ActorId id) const;
     void SetActorSettings(ActorId id, const ActorSettings& settings);
     // Moves the body so its origin lands at the pose (keeping its deformation and velocities);

@@ -17,6 +17,11 @@ constexpr float kTimeToSleep = 0.5f;
 
 }  // namespace
 
+bool ParticleSolver::Asleep(ActorId id) const {
+    const Actor* a = Find(id);
+    return a && a->asleep;
+}
+
 void ParticleSolver::Wake(Actor& a) {
     a.asleep = false;
     a.restTime = 0.0f;
