@@ -26,21 +26,29 @@ _spec.loader.exec_module(drop)
 obj, comp, solid, rect, write, letter_object, pieces = (drop.obj, drop.comp, drop.solid, drop.rect, drop.write,
                                                         drop.letter_object, drop.pieces)
 
+sys.path.insert(0, os.path.join(drop.ROOT, "tools", "shellcontent"))
+from add_shell import add_shell  # noqa: E402
+
 AIM_Y = 2.4
 LIMIT = 2.5
 HIDDEN = drop.HIDDEN
 
 # Per mechanic: the arena (half width, depth of the floor), where the camera looks from and at, the
-# solver's top speed (it decides how fast a letter may leave the hand) and the hints of the start card.
+# solver's top speed, the mass of a letter's particle and the hints of the start card. A throw pushes
+# each particle with 1000 x its direction for one fixed step (0.02 s), so the particle mass sets the
+# speed a throw gives: the launcher's 1000 x 0.02 / 38 kg turns its strength (40 to 75) into the same
+# speed in metres per second that its preview's ghost takes; the slingshot's pull (direction up to 2,
+# 0.5 at the least) leaves the hand at 40 / 2 = 20 m/s at full stretch and about 10 at the shortest;
+# tap-to-throw's fixed push at 40 / 2.86 = 14 m/s. The top speed stays above every throw's.
 MECHANICS = {
     "sling": dict(number=2, half=6.0, depth=16.0, camera=(0, 11.0, -12.0), look=(0, 1.0, 6.5), fov=50.0,
-                  max_speed=16.0, hint="Pull the letter back and let go:\nA + A makes B",
+                  max_speed=24.0, particle_mass=2.0, hint="Pull the letter back and let go:\nA + A makes B",
                   hint2="Drag down to pull, sideways to aim"),
     "launcher": dict(number=3, half=11.0, depth=32.0, camera=(0, 22.0, -20.0), look=(0, 2.0, 13.0), fov=52.0,
-                     max_speed=40.0, hint="Launch the letter onto its twin:\nA + A makes B",
+                     max_speed=80.0, back_wall=16.0, particle_mass=round(1000.0 * 0.02 / 38.0, 6), hint="Launch the letter onto its twin:\nA + A makes B",
                      hint2="Slide sideways to turn, down for power"),
     "tap": dict(number=4, half=5.0, depth=14.0, camera=(0, 10.0, -11.0), look=(0, 1.0, 5.5), fov=50.0,
-                max_speed=14.0, hint="Shoot a letter at its twin:\nA + A makes B",
+                max_speed=16.0, particle_mass=2.86, hint="Shoot a letter at its twin:\nA + A makes B",
                 hint2="Slide to aim, let go to shoot"),
 }
 
@@ -179,6 +187,9 @@ def level_template(mechanic, index, design):
 def arena(m):
     half, depth = m["half"], m["depth"]
     wall_h = 3.0
+    # The launcher's strongest throws fly far beyond its floor: its back wall stands tall enough to
+    # stop them and drop them onto the floor's far end.
+    back_h = m.get("back_wall", 2 * wall_h)
     static = [comp("StaticObstacle")]
     def block(name, position, scale, material):
         o = solid(name, position, scale, material)
@@ -188,7 +199,7 @@ def arena(m):
         block("Floor", (0, -0.5, depth / 2 - 2), (2 * half + 1, 1.0, depth + 4), "jelly_5a45d8"),
         block("Left Wall", (-half - 0.25, wall_h / 2 - 0.5, depth / 2 - 2), (0.5, wall_h, depth + 4), "jelly_7b66ff"),
         block("Right Wall", (half + 0.25, wall_h / 2 - 0.5, depth / 2 - 2), (0.5, wall_h, depth + 4), "jelly_7b66ff"),
-        block("Back Wall", (0, wall_h - 0.5, depth + 0.25), (2 * half + 1, 2 * wall_h, 0.5), "jelly_d8d0ff"),
+        block("Back Wall", (0, back_h / 2 - 0.5, depth + 0.25), (2 * half + 1, back_h, 0.5), "jelly_d8d0ff"),
     ])
 
 
@@ -225,7 +236,7 @@ def spawner(mechanic, m):
                                  obj("Left", position=(-LIMIT, AIM_Y, 0)), obj("Right", position=(LIMIT, AIM_Y, 0))]
         elif child["name"] == "Solver":
             child["transform"] = {"euler": [0.0, 180.0, 0.0]}
-            child["components"][0] = comp("SoftBodySolver", _maxSpeed=m["max_speed"])
+            child["components"][0] = comp("SoftBodySolver", _maxSpeed=m["max_speed"], _particleMass=m["particle_mass"])
         elif child["name"] == "Moves":
             child["transform"] = {"position": [-park[0], park[1] + 0.4, park[2]]}
     return base
@@ -258,14 +269,16 @@ def launcher_parts():
 
 
 def joystick():
+    # The pull's range is the base's radius: 210 canvas units, a good thumb's travel on a phone (the
+    # throw needs at least half of it in one direction), with the handle shown on the rim beyond.
     return obj("Joystick", [
         drop.stretch(),
         comp("Joystick", _base="Canvas/Joystick/Base", _handle="Canvas/Joystick/Base/Handle", _deadZone=0.1,
              _floating=True),
     ], [
-        obj("Base", [rect((0, 0), (0, 0), (540, 600), (300, 300)), comp("Image", _color=[1, 1, 1, 0.22], _cornerRadius=150)],
-            [obj("Handle", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (130, 130)),
-                            comp("Image", _color=[1, 1, 1, 0.6], _cornerRadius=65)])]),
+        obj("Base", [rect((0, 0), (0, 0), (540, 600), (420, 420)), comp("Image", _color=[1, 1, 1, 0.22], _cornerRadius=210)],
+            [obj("Handle", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (150, 150)),
+                            comp("Image", _color=[1, 1, 1, 0.6], _cornerRadius=75)])]),
     ], active=False)
 
 
@@ -336,7 +349,7 @@ def main():
                 os.remove(os.path.join(levels_dir, name))
         for i, design in enumerate(LEVELS[mechanic]):
             write("templates/levels/%s/%02d.json" % (mechanic, i + 1), level_template(mechanic, i + 1, design))
-        write("scenes/%s.json" % mechanic, scene(mechanic))
+        write("scenes/%s.json" % mechanic, add_shell(scene(mechanic), mechanic))
     build_path = os.path.join(drop.CONTENT, "scenes", "build.json")
     with open(build_path) as f:
         build = json.load(f)

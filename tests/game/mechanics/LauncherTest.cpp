@@ -111,6 +111,41 @@ TEST_F(Launcher, APressShowsTheGhostSPathAndTheLetterLandsOnIt) {
     EXPECT_LT(DistanceToLine(preview(), landing), 2.0f) << "landed at " << landing.x << ", " << landing.y << ", " << landing.z;
 }
 
+// Stronger throws land farther, still on the preview's line: the push the letter gets from the
+// strength is the speed the ghost leaves with, all through the strength's range.
+class LauncherStrength : public ::testing::TestWithParam<float> {};
+
+TEST_P(LauncherStrength, TheLetterLandsOnThePreviewShownAtRelease) {
+    ThrowRig rig{3, 10, true};
+    Ref<JellyLetter> letter = &rig.StartWithLetterInHand();
+    const glm::vec3 start = letter->transform().position();
+    rig.Press();
+    // 0.008 of strength per pixel upward; a little sideways too, so the line is not straight ahead.
+    const float wanted = GetParam();
+    rig.Drag(kPress + glm::vec2(-30.0f, -(wanted - 40.0f) / 0.008f), 25.0f);
+    rig.Drag(kPress + glm::vec2(-31.0f, -(wanted - 40.0f) / 0.008f), 25.0f);  // one more preview at the final strength
+    ThirdLetterMover& mover = rig.mover<ThirdLetterMover>();
+    ASSERT_NEAR(mover.CurrentThrowForce(), wanted, 0.5f);
+    rig.Lift();
+
+    bool landed = false;
+    float peak = start.y;
+    for (int i = 0; i < 200 && !landed; ++i) {
+        rig.Run(0.02f);
+        const glm::vec3 p = letter->transform().position();
+        peak = std::max(peak, p.y);
+        landed = peak > start.y + 1.0f && p.y < 1.2f;
+    }
+    ASSERT_TRUE(landed);
+    const glm::vec3 landing = letter->transform().position();
+    // The ghost's ideal range: v² sin(100°) / 70 from the hand's height, plus a little.
+    EXPECT_GT(landing.z - start.z, 0.85f * wanted * wanted * std::sin(glm::radians(100.0f)) / 70.0f * std::cos(glm::radians(3.0f)));
+    EXPECT_LT(DistanceToLine(rig.Line("Preview"), landing), 2.0f)
+        << "strength " << wanted << " landed at " << landing.x << ", " << landing.y << ", " << landing.z;
+}
+
+INSTANTIATE_TEST_SUITE_P(Strengths, LauncherStrength, ::testing::Values(40.0f, 43.0f, 46.0f));
+
 TEST_F(Launcher, ASecondPressStartsOverAndAnIgnoredReleaseLeavesTheAimInPlace) {
     rig.StartWithLetterInHand();
     rig.Press();

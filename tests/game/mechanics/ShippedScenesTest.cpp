@@ -37,9 +37,10 @@ struct Shipped {
     glm::vec2 pull;
 };
 
-class ShippedScene : public ::testing::TestWithParam<Shipped> {
-protected:
-    ShippedScene() {
+// The player's engine on a fresh data folder, headless, with a pointer to play through.
+class ShippedSceneRun {
+public:
+    ShippedSceneRun() {
         const auto dir = Paths::DataDir() / (std::string("throw-scene-") + std::to_string(++counter));
         std::filesystem::remove_all(dir);
         Paths::SetDataDir(dir);
@@ -53,11 +54,13 @@ protected:
         engine->Service<haptics::Haptics>().UseBackend(std::make_unique<haptics::RecordingHapticBackend>());
         input::Screen::Get().SetSize(540, 960);
     }
-    ~ShippedScene() override {
+    ~ShippedSceneRun() {
         engine->ApplicationQuit();
         engine.reset();
         analytics::Analytics::SetInstance(nullptr);
     }
+    ShippedSceneRun(const ShippedSceneRun&) = delete;
+    ShippedSceneRun& operator=(const ShippedSceneRun&) = delete;
 
     Scene& scene() { return engine->scenes().activeScene(); }
     void Frames(int n) {
@@ -79,43 +82,68 @@ protected:
         return go->GetComponent<ui::RectTransform>()->screenRect().center();
     }
 
+    // Opens the scene and plays its first level until a letter is in hand.
+    LetterMover& StartFirstLevel(const Shipped& s) {
+        SceneManager& scenes = engine->scenes();
+        int index = -1;
+        for (std::size_t i = 0; i < scenes.buildList().size(); ++i)
+            if (scenes.buildList()[i] == s.scene) index = static_cast<int>(i);
+        if (index < 0) throw std::logic_error(std::string(s.scene) + " is not in the build list");
+        scenes.LoadSceneNow(index);
+        EXPECT_EQ(LetterMover::MechanicsNumberOf(scene()), s.mechanics);
+        EXPECT_EQ(physics::Physics::gravity(), glm::vec3(0, s.gravity, 0));
+        EXPECT_TRUE(Until([&] { return scene().Find("Canvas/Screens/Start")->activeInHierarchy(); }, 2.0f));
+        pointer.Click(Pixel("Canvas/Screens/Start/Card/Play"));
+        Frames(20);
+        LetterMover& mover = *scene().FindObjectOfType<LetterMover>();
+        EXPECT_TRUE(Until([&] { return mover.CurrentLetter() != nullptr; }, 3.0f));
+        Frames(20);
+        return mover;
+    }
+    // Throws the letter in hand, the finger going `pull` pixels from the press point before it
+    // lifts; returns the thrown letter once the finger is up.
+    Ref<JellyLetter> Throw(LetterMover& mover, glm::vec2 pull) {
+        Ref<JellyLetter> letter = mover.CurrentLetter();
+        const glm::vec2 press{270.0f, 430.0f};
+        pointer.Press(press);
+        pointer.MoveTo(press + pull, 12);
+        pointer.Wait(2);
+        pointer.Release();
+        EXPECT_TRUE(Until([&] { return pointer.Idle(); }, 2.0f));
+        Frames(1);
+        return letter;
+    }
+    // Where the letter first comes down to the floor after its flight.
+    glm::vec3 FirstLanding(const Ref<JellyLetter>& letter) {
+        const float startY = letter->transform().position().y;
+        float lastY = startY;
+        for (int i = 0; i < 240 && letter; ++i) {
+            Frames(1);
+            const glm::vec3 p = letter->transform().position();
+            if (p.y < 1.0f && p.y <= lastY) return p;
+            lastY = p.y;
+        }
+        return letter ? letter->transform().position() : glm::vec3(NAN);
+    }
+
     std::unique_ptr<Engine> engine;
     PointerScript pointer;
     static inline int counter = 0;
 };
 
+class ShippedScene : public ::testing::TestWithParam<Shipped>, protected ShippedSceneRun {};
+
 TEST_P(ShippedScene, TheFirstLevelStartsAndAThrowLandsInTheArena) {
     const Shipped& s = GetParam();
-    SceneManager& scenes = engine->scenes();
-    int index = -1;
-    for (std::size_t i = 0; i < scenes.buildList().size(); ++i)
-        if (scenes.buildList()[i] == s.scene) index = static_cast<int>(i);
-    ASSERT_GE(index, 0) << s.scene << " is not in the build list";
-    scenes.LoadSceneNow(index);
-    EXPECT_EQ(LetterMover::MechanicsNumberOf(scene()), s.mechanics);
-    EXPECT_EQ(physics::Physics::gravity(), glm::vec3(0, s.gravity, 0));
-
-    ASSERT_TRUE(Until([&] { return scene().Find("Canvas/Screens/Start")->activeInHierarchy(); }, 2.0f));
-    pointer.Click(Pixel("Canvas/Screens/Start/Card/Play"));
-    Frames(20);
-    LetterMover& mover = *scene().FindObjectOfType<LetterMover>();
-    ASSERT_TRUE(Until([&] { return mover.CurrentLetter() != nullptr; }, 3.0f));
-    Frames(20);
+    LetterMover& mover = StartFirstLevel(s);
+    ASSERT_NE(mover.CurrentLetter(), nullptr);
     if (s.mechanics == 2) {
         EXPECT_TRUE(scene().Find("Canvas/Joystick")->activeInHierarchy()) << "shown for play";
     }
     LetterSpawner& spawner = *scene().FindObjectOfType<LetterSpawner>();
     const int moves = spawner.MoveCount();
-    Ref<JellyLetter> letter = mover.CurrentLetter();
-    const glm::vec3 start = letter->transform().position();
-
-    const glm::vec2 press{270.0f, 430.0f};
-    pointer.Press(press);
-    pointer.MoveTo(press + s.pull, 12);
-    pointer.Wait(2);
-    pointer.Release();
-    ASSERT_TRUE(Until([&] { return pointer.Idle(); }, 2.0f));
-    Frames(1);
+    const glm::vec3 start = mover.CurrentLetter()->transform().position();
+    Ref<JellyLetter> letter = Throw(mover, s.pull);
     EXPECT_EQ(spawner.MoveCount(), moves - 1);
     Frames(180);
     ASSERT_TRUE(letter);
@@ -123,6 +151,28 @@ TEST_P(ShippedScene, TheFirstLevelStartsAndAThrowLandsInTheArena) {
     EXPECT_GT(end.z, start.z + 2.0f) << "thrown ahead";
     EXPECT_GT(end.y, -0.5f) << "on the arena's floor";
     EXPECT_LT(end.y, 3.0f);
+}
+
+// How far a throw goes is the player's to choose: a longer pull of the slingshot, a stronger
+// launch, lands farther (the push of a throw is not cut short by the solver's top speed).
+TEST(ShippedThrowRange, TheSlingshotsPullAndTheLaunchersStrengthSetTheRange) {
+    struct Case {
+        Shipped scene;
+        glm::vec2 shortThrow, longThrow;
+        float fartherBy;
+    };
+    for (const Case& c : {Case{{"scenes/sling.json", 2, -20.0f, {}}, {0.0f, -60.0f}, {0.0f, -110.0f}, 2.5f},
+                          Case{{"scenes/launcher.json", 3, -70.0f, {}}, {0.0f, 0.0f}, {0.0f, -600.0f}, 3.0f}}) {
+        float reach[2];
+        for (int i = 0; i < 2; ++i) {
+            ShippedSceneRun run;
+            LetterMover& mover = run.StartFirstLevel(c.scene);
+            ASSERT_NE(mover.CurrentLetter(), nullptr);
+            const float z0 = mover.CurrentLetter()->transform().position().z;
+            reach[i] = run.FirstLanding(run.Throw(mover, i == 0 ? c.shortThrow : c.longThrow)).z - z0;
+        }
+        EXPECT_GT(reach[1], reach[0] + c.fartherBy) << c.scene.scene << ": " << reach[0] << " then " << reach[1];
+    }
 }
 
 TEST(ShippedThrowLevels, EachThrowingMechanicHasTwentyLevelsThatPassTheChecker) {

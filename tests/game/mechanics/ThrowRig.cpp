@@ -20,7 +20,6 @@
 #include "game/core/LetterAssets.h"
 #include "game/mechanics/ThirdLetterMover.h"
 #include "engine/core/Time.h"
-#include "engine/softbody/ParticleBlueprint.h"
 #include "game/feedback/AudioManager.h"
 #include "game/levels/Level.h"
 
@@ -61,7 +60,7 @@ json Rect(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 size, glm::vec2 po
               {"_anchoredPosition", {position.x, position.y}}}}};
 }
 
-json SceneJson(int mechanics, int moveCount) {
+json SceneJson(int mechanics, int moveCount, float particleMass) {
     json letters = json::array();
     for (int g = 0; g < 26; ++g) letters.push_back("asset:template/letters/" + std::string(1, static_cast<char>('A' + g)));
     json labels = json::array();
@@ -178,7 +177,7 @@ json SceneJson(int mechanics, int moveCount) {
            {{"name", "Solver"},
             {"transform", {{"euler", Vec({0, 180, 0})}}},
             {"components",
-             {{{"type", "SoftBodySolver"}, {"fields", {{"_maxSpeed", 100.0}}}}, {{"type", "JellyCollisionHandler"}}}}},
+             {{{"type", "SoftBodySolver"}, {"fields", {{"_maxSpeed", 100.0}, {"_particleMass", particleMass}}}}, {{"type", "JellyCollisionHandler"}}}}},
            {{"name", "Moves"}, {"components", {{{"type", "TextMesh"}}}}}}}});
     objects.push_back({{"name", "Cells"},
                        {"transform", {{"position", Vec({0, 40, 0})}}},
@@ -203,18 +202,6 @@ ThrowRig::ThrowRig(int mechanics, int moveCount, bool weighedLetters) : _engine(
     physics::Physics::Install(*_engine);
     RegisterGameTypes(registry);
     LetterAssets::Register(assetRegistry);
-    // The registry belongs to this rig's engine, so the weighed letters go with it.
-    if (weighedLetters) {
-        const float mass = 1000.0f * Time::fixedDeltaTime() / ThirdLetterMover::kForceDivisor;
-        for (char c = 'A'; c <= 'Z'; ++c) {
-            const std::string name = std::string("glyph_") + c;  // the name the letter templates use
-            auto original = std::static_pointer_cast<softbody::ParticleBlueprint>(assetRegistry.FindRaw("blueprint", name));
-            if (!original) continue;
-            auto weighed = std::make_shared<softbody::ParticleBlueprint>(*original);
-            weighed->particleMass = mass;
-            assetRegistry.RegisterRaw("blueprint", name, weighed);
-        }
-    }
     assetRegistry.Register<audio::AudioClip>("release",
                                              audio::AudioClip::FromSamples("release", 8000, 1, std::vector<std::int16_t>(8000, 1000)));
     _engine->SetRenderingEnabled(false);
@@ -223,7 +210,7 @@ ThrowRig::ThrowRig(int mechanics, int moveCount, bool weighedLetters) : _engine(
 
     _scene = &_engine->scenes().CreateScene("throw");
     _engine->scenes().SetActiveScene(*_scene);
-    assets::SceneFile::LoadText(*_scene, SceneJson(mechanics, moveCount).dump(), "throw-rig.json");
+    assets::SceneFile::LoadText(*_scene, SceneJson(mechanics, moveCount, weighedLetters ? 1000.0f * Time::fixedDeltaTime() / ThirdLetterMover::kForceDivisor : 0.0f).dump(), "throw-rig.json");
 }
 
 ThrowRig::~ThrowRig() = default;
