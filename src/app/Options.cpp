@@ -47,6 +47,7 @@ std::string UsageText() {
            "  --seed S             random seed (default 1)\n"
            "  --autoplay           let the bot play\n"
            "  --levels A-B         levels the bot plays (1-based, inclusive)\n"
+           "  --mechanic NAME      the mechanic the bot plays: drop, sling, launcher or tap\n"
            "  --safe-area x,y,w,h  pretend the device's safe area is this rectangle (pixels)\n"
            "  --window WxH         window size (default 540x960)\n"
            "  --fullscreen         start in fullscreen (F11 toggles)\n"
@@ -82,6 +83,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--screenshot") { if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot takes a file name"); }
         else if (a == "--levels") {
             if (!value(o.levels) || o.levels.find('-') == std::string::npos) return fail("--levels takes a range such as 1-20");
+        }
+        else if (a == "--mechanic") {
+            if (!value(o.mechanic) || o.mechanic.empty()) return fail("--mechanic takes drop, sling, launcher or tap");
         }
         else if (a == "--safe-area") {
             glm::ivec4 rect;

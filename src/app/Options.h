@@ -20,6 +20,7 @@ struct Options {
     unsigned seed = 1;
     bool autoplay = false;
     std::string levels;             // "A-B" for the bot
+    std::string mechanic;           // the bot's mechanic by name; empty = drag-and-drop
     std::optional<glm::ivec4> safeArea;  // x, y, w, h in pixels
     int width = 540;
     int height = 960;

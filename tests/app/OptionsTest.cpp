@@ -7,7 +7,7 @@ namespace {
 
 TEST(OptionsTest, ReadsEveryFlag) {
     const auto r = ParseOptions({"--scene", "2", "--level", "5", "--data-dir", "/tmp/x", "--headless", "--frames", "90",
-                                 "--screenshot", "a.png", "--seed", "7", "--autoplay", "--levels", "1-20", "--safe-area",
+                                 "--screenshot", "a.png", "--seed", "7", "--autoplay", "--levels", "1-20", "--mechanic", "sling", "--safe-area",
                                  "0,126,1080,2214", "--window", "1920x1080", "--fullscreen"});
     ASSERT_EQ(r.error, "");
     const Options& o = r.options;
@@ -19,6 +19,7 @@ TEST(OptionsTest, ReadsEveryFlag) {
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.levels, "1-20");
+    EXPECT_EQ(o.mechanic, "sling");
     EXPECT_EQ(*o.safeArea, glm::ivec4(0, 126, 1080, 2214));
     EXPECT_EQ(o.width, 1920);
     EXPECT_EQ(o.height, 1080);
@@ -34,7 +35,7 @@ TEST(OptionsTest, RefusesBadValuesWithAMessageThatNamesTheFlag) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--frames"}, {"--frames", "-1"}, {"--frames", "ten"}, {"--scene", "1x"},
           {"--safe-area", "0,0,100"}, {"--safe-area", "0,0,0,100"}, {"--window", "540"}, {"--bogus"},
-          {"--levels", "5"}}) {
+          {"--levels", "5"}, {"--mechanic"}}) {
         const auto r = ParseOptions(args);
         EXPECT_NE(r.error, "") << args[0];
         EXPECT_NE(r.error.find(args[0]), std::string::npos) << r.error;

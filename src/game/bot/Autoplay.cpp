@@ -38,12 +38,16 @@ namespace jw::game {
 
 namespace {
 
-constexpr float kPixelsPerUnit = 75.0f;  // the sideways drag's scale
-constexpr float kGlidePixelsPerFrame = 28.0f;
 constexpr float kCalmSpeed = 0.8f;       // m/s: the arena has settled enough to read
 constexpr float kMinSettle = 0.35f;      // s after a release before the next is planned
 constexpr float kMaxSettle = 2.5f;
-constexpr const char* kDropScene = "scenes/drop.json";
+
+struct MechanicName {
+    const char* name;
+    const char* scene;
+};
+constexpr MechanicName kMechanics[] = {
+    {"drop", "scenes/drop.json"}, {"sling", "scenes/sling.json"}, {"launcher", "scenes/launcher.json"}, {"tap", "scenes/tap.json"}};
 
 }  // namespace
 
@@ -89,11 +93,24 @@ Autoplay& Autoplay::Install(Engine& engine, const Options& options) {
     return bot;
 }
 
-bool Autoplay::InstallFromFlags(Engine& engine, const std::string& levels) {
+std::string Autoplay::SceneOfMechanic(const std::string& name) {
+    for (const MechanicName& m : kMechanics)
+        if (name == m.name) return m.scene;
+    return {};
+}
+
+bool Autoplay::InstallFromFlags(Engine& engine, const std::string& levels, const std::string& mechanic) {
     Options options;
     if (!levels.empty() && !ParseLevels(levels, options.firstLevel, options.lastLevel)) {
         std::cerr << "jellyword: --levels takes a range of level numbers such as 1-20, got '" << levels << "'\n";
         return false;
+    }
+    if (!mechanic.empty()) {
+        options.scene = SceneOfMechanic(mechanic);
+        if (options.scene.empty()) {
+            std::cerr << "jellyword: --mechanic takes drop, sling, launcher or tap, got '" << mechanic << "'\n";
+            return false;
+        }
     }
     Install(engine, options);
     return true;
@@ -143,9 +160,9 @@ void Autoplay::Tick() {
     v.spawner = v.scene->FindObjectOfType<LetterSpawner>();
     v.mover = v.scene->FindObjectOfType<LetterMover>();
     if (!v.spawner || !v.mover) {
-        // Not in a mechanic's scene: on the menu, the drag-and-drop mechanic's button.
+        // Not in a mechanic's scene: on the menu, the chosen mechanic's button.
         for (MechanicEntry* entry : v.scene->FindObjectsOfType<MechanicEntry>())
-            if (entry->SceneIndex() >= 0 && _engine.scenes().buildList().at(static_cast<std::size_t>(entry->SceneIndex())) == kDropScene) {
+            if (entry->SceneIndex() >= 0 && _engine.scenes().buildList().at(static_cast<std::size_t>(entry->SceneIndex())) == _options.scene) {
                 ClickButtonUnder(entry->gameObject());
                 return;
             }
@@ -234,13 +251,6 @@ void Autoplay::Play(const View& v) {
         arena.letters.push_back({l->ID(), l->transform().position(), needed(l->ID())});
     }
     if (!calm && sinceRelease < kMaxSettle) return;
-    // The last drop has settled: if it lies alone on low ground, it shows how its kind rolls.
-    if (JellyLetter* last = _dropped.Get(); last && last->ID() == _droppedGrade && last->transform().position().y < 0.9f) {
-        const float sample = last->transform().position().x - _droppedAt;
-        auto [it, fresh] = _drift.try_emplace(_droppedGrade, sample);
-        if (!fresh) it->second = 0.5f * (it->second + sample);
-    }
-    _dropped = nullptr;
     arena.left = points->LeftMoveLimit()->position().x;
     arena.right = points->RightMoveLimit()->position().x;
     jw::Scene* scene = v.scene;
@@ -251,31 +261,16 @@ void Autoplay::Play(const View& v) {
         return 0.0f;
     };
 
-    const auto drift = _drift.find(letter->ID());
-    const float target =
-        DropStrategy::ChooseX(arena, letter->ID(), needed(letter->ID()), drift == _drift.end() ? 0.0f : drift->second);
-    if (_options.trace) {
-        std::string seen;
-        for (const Ref<JellyLetter>& ref : v.spawner->SpawnedLetter()) {
-            JellyLetter* l = ref.Get();
-            if (!l || l == letter || l == v.spawner->CurrentJellyLetter() || l->IsDestroying()) continue;
-            seen += fmt::format(" {}{}{}@{:.1f},{:.1f}", static_cast<char>(Alphabet::CharacterOf(l->ID())), needed(l->ID()) ? "*" : "", l->IsEnablrToCollide() ? "" : "!", l->transform().position().x, l->transform().position().y);
-        }
-        out() << fmt::format("  drop {}{} at {:.2f}:{}\n", static_cast<char>(Alphabet::CharacterOf(letter->ID())), needed(letter->ID()) ? "*" : "", target, seen);
+    const int mechanics = LetterMover::MechanicsNumberOf(*v.scene);
+    if (!_thrower || _throwerMechanics != mechanics) {
+        _thrower = Thrower::For(mechanics);
+        _throwerMechanics = mechanics;
     }
-    const float dx = (target - here.x) * kPixelsPerUnit;
-    const glm::ivec2 screen = input::Screen::Get().size();
-    const glm::vec2 start{static_cast<float>(screen.x) * 0.5f - dx * 0.5f, static_cast<float>(screen.y) * 0.45f};
-    const int frames = std::max(3, static_cast<int>(std::abs(dx) / kGlidePixelsPerFrame) + 1);
-    _script.Press(start);
-    _script.MoveTo(start + glm::vec2(dx, 0.0f), frames);
-    _script.Wait(4);
-    _script.Release();
+    if (!_thrower) return;
+    const ThrowContext context{*v.scene, mover, *letter, *points, arena, needed(letter->ID()), _options.trace ? &out() : nullptr};
+    const int frames = _thrower->Throw(context, _script);
     ++_throws;
-    _dropped = letter;
-    _droppedGrade = letter->ID();
-    _droppedAt = std::clamp(target, arena.left, arena.right);
-    _lastRelease = Time::time() + static_cast<double>(frames + 6) * Time::fixedDeltaTime();
+    _lastRelease = Time::time() + static_cast<double>(frames) * Time::fixedDeltaTime();
 }
 
 void Autoplay::Finish(const View& v, bool won) {

@@ -1,12 +1,12 @@
 #pragma once
 // `jellyword --autoplay`: a player made of code. It reads the scene the way a player reads the
 // screen (which panel is up, which letter is in hand, where the letters lie) and answers only with
-// the pointer, through the input module: on the menu it picks the drag-and-drop mechanic, then it
-// presses the start and continue buttons, slides each letter over the press area and lets go. It
-// plays a range of levels once each, prints one line per level and a summary, and ends the run.
+// the pointer, through the input module: on the menu it picks a mechanic, then it presses the start
+// and continue buttons and hands each letter to the mechanic's thrower. It plays a range of levels
+// once each, prints one line per level and a summary, and ends the run.
 
 #include <iosfwd>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +16,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "game/bot/PointerScript.h"
+#include "game/bot/Thrower.h"
 
 namespace jw {
 class Scene;
@@ -37,7 +38,8 @@ public:
         std::ostream* out = nullptr;  // the per-level lines; none: standard output
         bool quitWhenDone = true;
         float levelTimeLimit = 300.0f;  // game seconds before a level that goes nowhere counts as lost
-        bool trace = false;  // also a line per drop: the letter, where it goes, what lay in the arena
+        bool trace = false;  // also a line per throw: the letter, where it goes, what lay in the arena
+        std::string scene = "scenes/drop.json";  // the mechanic's scene, picked on the menu
     };
     struct Result {
         int level = 0;
@@ -54,9 +56,13 @@ public:
     static bool ParseLevels(const std::string& text, int& first, int& last);
     // Starts playing from the next frame on; call before or after the first scene opens.
     static Autoplay& Install(Engine& engine, const Options& options);
-    // The command line's way in: `levels` as given to --levels ("A-B"; empty plays 1 to 20). A range
-    // that does not parse installs nothing and says why on standard error.
-    static bool InstallFromFlags(Engine& engine, const std::string& levels);
+    // The scene file of a mechanic by its command-line name (drop, sling, launcher, tap); empty for
+    // another name.
+    static std::string SceneOfMechanic(const std::string& name);
+    // The command line's way in: `levels` as given to --levels ("A-B"; empty plays 1 to 20) and the
+    // mechanic's name (empty: drag-and-drop). A range or a name that does not parse installs nothing
+    // and says why on standard error.
+    static bool InstallFromFlags(Engine& engine, const std::string& levels, const std::string& mechanic = {});
 
     const std::vector<Result>& results() const { return _results; }
     int wins() const;
@@ -88,13 +94,9 @@ private:
     double _levelStart = 0.0;
     double _resultAt = -1.0;
     double _lastRelease = -1e9;
-    // How far each grade ends from where it was let go when it lands alone (it tips and rolls),
-    // learnt from the drops so far; and the last drop, to learn from once it has come to rest.
-    std::map<int, float> _drift;
-    Ref<JellyLetter> _dropped;
-    int _droppedGrade = -1;
-    float _droppedAt = 0.0f;
-    int _settleFrames = 0;
+    // The hand for the mechanic being played, kept across its levels: it may learn as it goes.
+    std::unique_ptr<Thrower> _thrower;
+    int _throwerMechanics = 0;
     bool _aligned = false;  // the stored progress points at the first level of the range
 };
 

@@ -1,0 +1,45 @@
+#pragma once
+// One mechanic's hand for the bot. The bot waits until the letter in hand has arrived at the aiming
+// point and the arena has calmed after the last throw, then asks the mechanic's thrower to script
+// the pointer for the next throw: where to press, how to move, when to lift. A thrower sees the
+// scene as a player sees the screen and may keep what it learns from one throw to the next.
+
+#include <iosfwd>
+#include <memory>
+
+#include "game/bot/DropStrategy.h"
+#include "game/bot/PointerScript.h"
+
+namespace jw {
+class Scene;
+}
+
+namespace jw::game {
+
+class JellyLetter;
+class LetterMover;
+class SpawnPoint;
+
+struct ThrowContext {
+    Scene& scene;
+    LetterMover& mover;
+    JellyLetter& letter;      // in hand, at the aiming point
+    const SpawnPoint& points;  // the aiming point and the limits of sideways movement
+    // The soft letters lying in the arena (not the one in hand or the one waiting), with which of
+    // them still lead to a closed cell of the word; surfaceAt casts down onto the arena.
+    const DropStrategy::Arena& arena;
+    bool needed;                    // the letter in hand still leads to a closed cell
+    std::ostream* trace = nullptr;  // a line per throw goes here when tracing
+};
+
+class Thrower {
+public:
+    virtual ~Thrower() = default;
+    // Scripts one throw of the letter in hand and returns how many frames the script takes.
+    virtual int Throw(const ThrowContext& context, PointerScript& script) = 0;
+
+    // The thrower for a mechanics number (1 drag-and-drop ... 4 tap-to-throw); null for another.
+    static std::unique_ptr<Thrower> For(int mechanics);
+};
+
+}  // namespace jw::game
