@@ -142,6 +142,7 @@ void Autoplay::JumpTo(jw::Scene& scene, int mechanics, int levelIndex, int level
     prefs.SetInt(LevelManager::GLOBAL_LEVEL_ID + std::to_string(mechanics), levelNumber);
     _engine.scenes().LoadScene(scene.buildIndex());
     _inLevel = false;
+    _throwing = false;
     _script.Clear();
 }
 
@@ -149,6 +150,11 @@ void Autoplay::Tick() {
     if (_done) return;
     if (!_script.Idle()) {
         _script.Feed(input::Input::Get());
+        // The throw's last step has gone out: the letter is on its way.
+        if (_script.Idle() && _throwing) {
+            _throwing = false;
+            _lastRelease = Time::time();
+        }
         return;
     }
     if (_engine.scenes().hasPendingLoad()) return;
@@ -268,9 +274,9 @@ void Autoplay::Play(const View& v) {
     }
     if (!_thrower) return;
     const ThrowContext context{*v.scene, mover, *letter, *points, arena, needed(letter->ID()), _options.trace ? &out() : nullptr};
-    const int frames = _thrower->Throw(context, _script);
+    _thrower->Throw(context, _script);
     ++_throws;
-    _lastRelease = Time::time() + static_cast<double>(frames) * Time::fixedDeltaTime();
+    _throwing = true;
 }
 
 void Autoplay::Finish(const View& v, bool won) {

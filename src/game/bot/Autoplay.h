@@ -94,6 +94,7 @@ private:
     double _levelStart = 0.0;
     double _resultAt = -1.0;
     double _lastRelease = -1e9;
+    bool _throwing = false;  // a throw's script is still going out
     // The hand for the mechanic being played, kept across its levels: it may learn as it goes.
     std::unique_ptr<Thrower> _thrower;
     int _throwerMechanics = 0;

@@ -31,7 +31,7 @@ void DropThrower::LearnFromLastDrop() {
     _dropped = nullptr;
 }
 
-int DropThrower::Throw(const ThrowContext& c, PointerScript& script) {
+void DropThrower::Throw(const ThrowContext& c, PointerScript& script) {
     LearnFromLastDrop();
     const int grade = c.letter.ID();
     const auto drift = _drift.find(grade);
@@ -56,7 +56,6 @@ int DropThrower::Throw(const ThrowContext& c, PointerScript& script) {
     _dropped = &c.letter;
     _droppedGrade = grade;
     _droppedAt = std::clamp(target, c.arena.left, c.arena.right);
-    return frames + 6;
 }
 
 }  // namespace jw::game

@@ -12,7 +12,7 @@ namespace jw::game {
 
 class DropThrower final : public Thrower {
 public:
-    int Throw(const ThrowContext& context, PointerScript& script) override;
+    void Throw(const ThrowContext& context, PointerScript& script) override;
 
 private:
     void LearnFromLastDrop();

@@ -4,12 +4,11 @@
 
 namespace jw::game {
 
-int LauncherThrower::Throw(const ThrowContext&, PointerScript& script) {
+void LauncherThrower::Throw(const ThrowContext&, PointerScript& script) {
     const glm::vec2 centre = glm::vec2(input::Screen::Get().size()) * glm::vec2(0.5f, 0.6f);
     script.Press(centre);
     script.MoveTo(centre + glm::vec2(0.0f, 60.0f), 6);
     script.Release();
-    return 8;
 }
 
 }  // namespace jw::game

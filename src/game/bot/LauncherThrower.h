@@ -8,7 +8,7 @@ namespace jw::game {
 
 class LauncherThrower final : public Thrower {
 public:
-    int Throw(const ThrowContext& context, PointerScript& script) override;
+    void Throw(const ThrowContext& context, PointerScript& script) override;
 };
 
 }  // namespace jw::game

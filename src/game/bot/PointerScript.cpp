@@ -23,9 +23,19 @@ void PointerScript::Click(glm::vec2 pixel) {
     Release();
 }
 
+void PointerScript::Then(std::function<void(PointerScript&)> next) {
+    _steps.push_back({Step::Kind::Call, {}, 1, std::move(next)});
+}
+
 void PointerScript::Feed(input::Input& input) {
     if (_steps.empty()) return;
     Step& step = _steps.front();
+    if (step.kind == Step::Kind::Call) {
+        const auto next = std::move(step.next);
+        _steps.pop_front();
+        if (next) next(*this);
+        return;
+    }
     switch (step.kind) {
         case Step::Kind::Press:
             _position = step.target;
@@ -43,6 +53,7 @@ void PointerScript::Feed(input::Input& input) {
             _down = false;
             break;
         case Step::Kind::Wait:
+        case Step::Kind::Call:
             break;
     }
     if (--step.frames <= 0) _steps.pop_front();

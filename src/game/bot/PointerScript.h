@@ -4,6 +4,7 @@
 // scene tests script their drags with it, so both go down the player's own input path.
 
 #include <deque>
+#include <functional>
 
 #include <glm/glm.hpp>
 
@@ -23,6 +24,9 @@ public:
     void Wait(int frames);
     // Press and release on the next frame, where the press was.
     void Click(glm::vec2 pixel);
+    // Runs `next` when the script gets there (taking that frame), so a hand can look at what the
+    // steps so far did before it goes on; what `next` adds goes at the end of the script.
+    void Then(std::function<void(PointerScript&)> next);
 
     bool Idle() const { return _steps.empty(); }
     void Clear() { _steps.clear(); }
@@ -34,9 +38,10 @@ public:
 
 private:
     struct Step {
-        enum class Kind { Press, Move, Release, Wait } kind;
+        enum class Kind { Press, Move, Release, Wait, Call } kind;
         glm::vec2 target{0.0f};
         int frames = 1;
+        std::function<void(PointerScript&)> next;
     };
     std::deque<Step> _steps;
     glm::vec2 _position{0.0f};

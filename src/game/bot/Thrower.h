@@ -2,7 +2,9 @@
 // One mechanic's hand for the bot. The bot waits until the letter in hand has arrived at the aiming
 // point and the arena has calmed after the last throw, then asks the mechanic's thrower to script
 // the pointer for the next throw: where to press, how to move, when to lift. A thrower sees the
-// scene as a player sees the screen and may keep what it learns from one throw to the next.
+// scene as a player sees the screen and may keep what it learns from one throw to the next; one
+// that aims by what it sees while the pointer is down (a preview, a letter pulled back) goes on
+// from PointerScript::Then.
 
 #include <iosfwd>
 #include <memory>
@@ -35,8 +37,8 @@ struct ThrowContext {
 class Thrower {
 public:
     virtual ~Thrower() = default;
-    // Scripts one throw of the letter in hand and returns how many frames the script takes.
-    virtual int Throw(const ThrowContext& context, PointerScript& script) = 0;
+    // Scripts one throw of the letter in hand. The context holds only for this call.
+    virtual void Throw(const ThrowContext& context, PointerScript& script) = 0;
 
     // The thrower for a mechanics number (1 drag-and-drop ... 4 tap-to-throw); null for another.
     static std::unique_ptr<Thrower> For(int mechanics);
