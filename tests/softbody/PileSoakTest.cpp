@@ -1,7 +1,9 @@
 // Sixty-four letters dropped into a box and left for a minute of game time: nothing leaves the
-// box, nothing turns to NaN, and the pile comes to rest.
+// box, nothing turns to NaN, and the pile comes to rest and falls asleep, though a particle or two
+// wedged deep in it may never stop jiggling.
 
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -25,13 +27,14 @@ TEST(PileSoak, SixtyFourLettersInABoxStayInsideAndComeToRest) {
 
     const float dt = 1.0f / 60.0f;
     int added = 0;
+    std::vector<ActorId> actors;
     for (int step = 0; step < 3600; ++step) {
         // Nine letters every 0.3 s, dropped from 2.5 m in a 3 x 3 grid, turned about y.
         if (added < 64 && step % 18 == 0) {
             for (int k = 0; k < 9 && added < 64; ++k, ++added) {
                 const glm::vec3 at(static_cast<float>(k % 3) - 1.0f, 3.0f, static_cast<float>(k / 3) - 1.0f);
                 const glm::quat turn = glm::angleAxis(0.7f * static_cast<float>(added), glm::vec3(0, 1, 0));
-                solver.AddActor(*glyphs.Blueprint(static_cast<char>('A' + added % 26)), Pose{at, turn});
+                actors.push_back(solver.AddActor(*glyphs.Blueprint(static_cast<char>('A' + added % 26)), Pose{at, turn}));
             }
         }
         solver.Step(dt);
@@ -47,6 +50,9 @@ TEST(PileSoak, SixtyFourLettersInABoxStayInsideAndComeToRest) {
     EXPECT_EQ(nan, 0);
     EXPECT_EQ(outside, 0);
     EXPECT_LT(speed / static_cast<double>(solver.particleCount()), 0.005);
+    int awake = 0;
+    for (ActorId actor : actors) awake += solver.Asleep(actor) ? 0 : 1;
+    EXPECT_EQ(awake, 0);
 }
 
 }  // namespace

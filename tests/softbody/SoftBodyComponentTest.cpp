@@ -188,5 +188,19 @@ TEST_F(SoftBodyScene, SkinnerFollowsTheSquashedBody) {
     for (const glm::vec3& n : skinner->mesh()->normals) EXPECT_NEAR(glm::length(n), 1.0f, 1e-4f);
 }
 
+TEST_F(SoftBodyScene, SkinnerRestsWhileItsBodySleepsAndFollowsItAgainOnceWoken) {
+    SoftBodyActor* a = Letter("A", {0.0f, 1.0f, 0.0f});
+    auto* skinner = a->gameObject().AddComponent<SoftBodySkinner>();
+    for (int i = 0; i < 600 && !solver->solver().Asleep(a->actorId()); ++i) Steps(1);
+    ASSERT_TRUE(solver->solver().Asleep(a->actorId()));
+    Steps(1);  // the mesh as the body fell asleep
+    const std::uint64_t asleep = skinner->version();
+    Steps(30);
+    EXPECT_EQ(skinner->version(), asleep);
+    a->solver()->solver().SetActorPose(a->actorId(), Pose{{0.0f, 2.0f, 0.0f}, glm::quat(1, 0, 0, 0)});
+    Steps(1);
+    EXPECT_GT(skinner->version(), asleep);
+}
+
 }  // namespace
 }  // namespace jw::softbody

@@ -10,6 +10,13 @@ namespace jw::softbody {
 
 using namespace solver;
 
+namespace {
+
+// The share of a body's particles that may still move while the body counts as at rest.
+constexpr float kJigglingShare = 1.0f / 16.0f;
+
+}  // namespace
+
 void ParticleSolver::Step(float dt) {
     if (!Finite(dt) || dt <= 0.0f) return;
     dt = std::min(dt, 0.25f);
@@ -242,12 +249,13 @@ void ParticleSolver::SettleParticles(float dt, float holdSpeed) {
         Actor& a = _actors[slot];
         if (a.settings.kinematic || a.asleep) continue;
         const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
-        float moved2 = 0.0f, most2 = 0.0f;
+        glm::vec4 shift(0.0f);
+        std::uint32_t moving = 0;
         for (std::uint32_t i = begin; i < end; ++i) {
             const glm::vec4 d = _pos[i] - _stepStart[i];
             const float d2 = d.x * d.x + d.y * d.y + d.z * d.z;
-            moved2 += d2;
-            most2 = std::max(most2, d2);
+            shift += d;
+            if (d2 >= hold2) ++moving;
             if (d2 < hold2) {
                 _pos[i] = _stepStart[i];
                 _vel[i] = glm::vec4(0.0f);
@@ -262,10 +270,12 @@ void ParticleSolver::SettleParticles(float dt, float holdSpeed) {
             const glm::vec4 v = _vel[i];
             maxSpeed2 = std::max(maxSpeed2, v.x * v.x + v.y * v.y + v.z * v.z);
         }
-        // At rest: its particles moved less than the rest threshold on average and none moved
-        // far. A few particles wedged in a loaded pile may jiggle for a long time; the body as a
-        // whole is still.
-        a.held = moved2 < hold2 * static_cast<float>(a.particles.count) && most2 < 64.0f * hold2;
+        // At rest: all but a few of its particles stayed put and the body as a whole did not
+        // move. The few may be wedged between neighbours in a loaded pile and jiggle to and fro
+        // for as long as the pile stands; counting them in would keep the whole pile awake.
+        const float n = static_cast<float>(a.particles.count);
+        const glm::vec3 meanShift = glm::vec3(shift) / n;
+        a.held = static_cast<float>(moving) <= kJigglingShare * n && glm::dot(meanShift, meanShift) < hold2;
     }
     _lastMaxSpeed = std::sqrt(maxSpeed2);
 }

@@ -27,6 +27,15 @@ void SoftBodySkinner::Bind() {
     }
 }
 
+void SoftBodySkinner::LateUpdate() {
+    const SoftBodyActor* actor = GetComponent<SoftBodyActor>();
+    const SoftBodySolver* solver = actor ? actor->solver() : nullptr;
+    const bool asleep = solver && solver->solver().Asleep(actor->actorId());
+    if (asleep && _skinnedAsleep && actor->blueprint() == _boundTo) return;
+    Skin();
+    _skinnedAsleep = asleep && _mesh;
+}
+
 void SoftBodySkinner::Skin() {
     SoftBodyActor* actor = GetComponent<SoftBodyActor>();
     if (!actor) return;

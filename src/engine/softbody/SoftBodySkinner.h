@@ -23,9 +23,10 @@ public:
     std::shared_ptr<const MeshData> mesh() const { return _mesh; }
     std::uint64_t version() const { return _version; }
 
-    // Rebuilds the deformed mesh now; LateUpdate calls it every frame the body is in a solver.
+    // Rebuilds the deformed mesh now. LateUpdate calls it every frame the body is in a solver and
+    // awake; an asleep body's particles stand still, so once it is skinned asleep it is left be.
     void Skin();
-    void LateUpdate() override { Skin(); }
+    void LateUpdate() override;
     void OnEnable() override { Skin(); }
 
 private:
@@ -35,6 +36,7 @@ private:
     const void* _boundTo = nullptr;        // the blueprint the offsets below were made for
     std::vector<glm::vec3> _offsets;       // per vertex and binding slot: vertex - particle, rest
     std::uint64_t _version = 0;
+    bool _skinnedAsleep = false;  // the mesh shows the body as it fell asleep
 };
 
 }  // namespace jw::softbody

@@ -14,6 +14,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/softbody/SoftBodyActor.h"
+#include "engine/softbody/SoftBodySolver.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bot/Autoplay.h"
@@ -24,6 +26,7 @@
 #include "game/levels/LevelGoalText.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSettings.h"
+#include "game/levels/ScreenSwithcer.h"
 #include "game/levels/UILetter.h"
 #include "game/mechanics/FirstLetterMover.h"
 
@@ -116,6 +119,32 @@ TEST(DropPlay, PauseHoldsAFallingLetterInMidAir) {
     EXPECT_FALSE(game.Shown("Canvas/Pause"));
     game.Seconds(0.3f);
     EXPECT_LT(letter->transform().position().y, held.y - 0.3f) << "falls again";
+}
+
+// Forty letters that cannot merge, laid in rows across the arena: the pile falls asleep as a whole
+// (a particle or two wedged deep in such a pile may jiggle on for good), so the frame stops paying
+// for it.
+TEST(DropPlay, AFullArenaFallsAsleep) {
+    DropScene game(FreshDir("full"));
+    game.switcher().ShowGameScreen();
+    game.Frames(1);
+    std::vector<Ref<JellyLetter>> placed;
+    for (int i = 0; i < 40; ++i) {
+        // Every grade once (the letters, then the digits), then the last ones of each, which go no higher.
+        const int grade = i < 24 ? i : i < 33 ? 100 + (i - 24) : i % 2 ? 25 : 109;
+        const glm::vec3 at{-2.5f + static_cast<float>(i % 6) + (i / 6 % 2 ? 0.2f : -0.2f), 0.7f + 1.1f * static_cast<float>(i / 6), 0.0f};
+        placed.emplace_back(game.spawner().SpawnJellyLetter(grade, at, glm::quat(1, 0, 0, 0), false));
+    }
+    game.Seconds(12.0f);
+    int awake = 0;
+    for (const Ref<JellyLetter>& ref : placed) {
+        const JellyLetter* letter = ref.Get();
+        ASSERT_NE(letter, nullptr);
+        const auto* actor = letter->GetComponent<softbody::SoftBodyActor>();
+        ASSERT_TRUE(actor && actor->solver());
+        awake += actor->solver()->solver().Asleep(actor->actorId()) ? 0 : 1;
+    }
+    EXPECT_EQ(awake, 0);
 }
 
 TEST(DropPlay, APressWithNoLetterInHandDoesNothing) {
