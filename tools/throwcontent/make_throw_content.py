@@ -33,7 +33,9 @@ AIM_Y = 2.4
 LIMIT = 2.5
 HIDDEN = drop.HIDDEN
 
-# Per mechanic: the arena (half width, depth of the floor), where the camera looks from and at, the
+# Per mechanic: the arena (half width, depth of the floor; optionally the back wall's height and how
+# far the floor runs toward the camera), where the camera looks from and at, how far out the moves
+# board and the waiting letter stand (hud_x; by default just inside the drag's limits), the
 # solver's top speed, the mass of a letter's particle and the hints of the start card. A throw pushes
 # each particle with 1000 x its direction for one fixed step (0.02 s), so the particle mass sets the
 # speed a throw gives: the launcher's 1000 x 0.02 / 38 kg turns its strength (40 to 75) into the same
@@ -45,9 +47,9 @@ MECHANICS = {
                   max_speed=24.0, particle_mass=2.0, hint="Pull the letter back and let go:\nA + A makes B",
                   hint2="Drag down to pull, sideways to aim"),
     "launcher": dict(number=3, half=11.0, depth=32.0, camera=(0, 22.0, -20.0), look=(0, 2.0, 13.0), fov=52.0,
-                     max_speed=80.0, back_wall=16.0, particle_mass=round(1000.0 * 0.02 / 38.0, 6), hint="Launch the letter onto its twin:\nA + A makes B",
+                     max_speed=80.0, back_wall=16.0, front=12.0, particle_mass=round(1000.0 * 0.02 / 38.0, 6), hint="Launch the letter onto its twin:\nA + A makes B",
                      hint2="Slide sideways to turn, down for power"),
-    "tap": dict(number=4, half=5.0, depth=14.0, camera=(0, 10.0, -11.0), look=(0, 1.0, 5.5), fov=50.0,
+    "tap": dict(number=4, half=5.0, depth=14.0, hud_x=1.9, camera=(0, 10.0, -11.0), look=(0, 1.0, 5.5), fov=50.0,
                 max_speed=16.0, particle_mass=2.86, hint="Shoot a letter at its twin:\nA + A makes B",
                 hint2="Slide to aim, let go to shoot"),
 }
@@ -190,16 +192,20 @@ def arena(m):
     # The launcher's strongest throws fly far beyond its floor: its back wall stands tall enough to
     # stop them and drop them onto the floor's far end.
     back_h = m.get("back_wall", 2 * wall_h)
+    # A tall wall would stand behind the level's title: it takes the side walls' deeper colour.
+    back_material = "jelly_7b66ff" if "back_wall" in m else "jelly_d8d0ff"
+    # The floor runs on toward the camera as far as the view reaches below the letter in hand.
+    front = m.get("front", 4.0)
     static = [comp("StaticObstacle")]
     def block(name, position, scale, material):
         o = solid(name, position, scale, material)
         o["components"] += static
         return o
     return obj("Arena", children=[
-        block("Floor", (0, -0.5, depth / 2 - 2), (2 * half + 1, 1.0, depth + 4), "jelly_5a45d8"),
-        block("Left Wall", (-half - 0.25, wall_h / 2 - 0.5, depth / 2 - 2), (0.5, wall_h, depth + 4), "jelly_7b66ff"),
-        block("Right Wall", (half + 0.25, wall_h / 2 - 0.5, depth / 2 - 2), (0.5, wall_h, depth + 4), "jelly_7b66ff"),
-        block("Back Wall", (0, back_h / 2 - 0.5, depth + 0.25), (2 * half + 1, back_h, 0.5), "jelly_d8d0ff"),
+        block("Floor", (0, -0.5, (depth - front) / 2), (2 * half + 1, 1.0, depth + front), "jelly_5a45d8"),
+        block("Left Wall", (-half - 0.25, wall_h / 2 - 0.5, (depth - front) / 2), (0.5, wall_h, depth + front), "jelly_7b66ff"),
+        block("Right Wall", (half + 0.25, wall_h / 2 - 0.5, (depth - front) / 2), (0.5, wall_h, depth + front), "jelly_7b66ff"),
+        block("Back Wall", (0, back_h / 2 - 0.5, depth + 0.25), (2 * half + 1, back_h, 0.5), back_material),
     ])
 
 
@@ -229,7 +235,7 @@ def spawner(mechanic, m):
     else:
         comps.append(comp("FourthLetterMover", _throwForce=2.0))
         comps.append(line(0.09, (1, 1, 1, 0.9), (1, 1, 1, 0.3)))
-    park = (LIMIT - 0.2, AIM_Y, -1.6)
+    park = (m.get("hud_x", LIMIT - 0.2), AIM_Y, -1.6)
     for child in base["children"]:
         if child["name"] == "Points":
             child["children"] = [obj("Park", position=park), obj("Aim", position=(0, AIM_Y, 0)),
@@ -325,7 +331,7 @@ def scene(mechanic):
             o = arena(m)
         elif name == "Next Caption":
             o = copy.deepcopy(o)
-            o["transform"] = {"position": [LIMIT - 0.2, AIM_Y + 1.3, -1.6]}
+            o["transform"] = {"position": [m.get("hud_x", LIMIT - 0.2), AIM_Y + 1.3, -1.6]}
         elif name == "Spawner":
             o = spawner(mechanic, m)
         elif name == "Canvas":
