@@ -134,6 +134,11 @@ void FrameCase(Engine& engine, int index, int count) {
     // the rigid bodies and the game alone.
     for (softbody::SoftBodySkinner* skinner : scene.FindObjectsOfType<softbody::SoftBodySkinner>()) skinner->SetEnabled(false);
     const Stats unskinned = Measure(engine, 300);
+    // One more letter dropped onto the resting arena, as a throw in play does: the two seconds
+    // while it lands and what it touches wakes and settles again.
+    spawner->SpawnJellyLetter(grades.front(), {0.3f, 0.7f + 1.1f * static_cast<float>(count / 6 + 1), 0.0f},
+                              glm::quat(1, 0, 0, 0), false);
+    const Stats landing = Measure(engine, 120);
 
     int inArena = 0;  // of those put in: none fell out over a wall
     for (const auto& ref : placed)
@@ -143,6 +148,8 @@ void FrameCase(Engine& engine, int index, int count) {
                 resting.p95, resting.mean, inArena, sleeping);
     std::printf("frame letters=%d state=resting skin=off ms=%.2f p95=%.2f mean=%.2f\n", count, unskinned.median, unskinned.p95,
                 unskinned.mean);
+    std::printf("frame letters=%d state=landing skin=off ms=%.2f p95=%.2f mean=%.2f\n", count, landing.median, landing.p95,
+                landing.mean);
 }
 
 }  // namespace
