@@ -1,5 +1,7 @@
 #include "game/core/JellyCollisionHandler.h"
 
+#include <unordered_map>
+
 #include <glm/gtx/norm.hpp>
 
 #include "engine/core/GameObject.h"
@@ -28,7 +30,7 @@ void JellyCollisionHandler::OnDisable() {
 }
 
 void JellyCollisionHandler::Solver_OnParticleCollision(Component* sender, const softbody::ContactReport& e) {
-    HandleReport(e, [sender, &e](std::int32_t particle) { return letter_parts::ParticleOwner(sender, e, particle); });
+    HandleReport(e, letter_parts::ParticleOwners(sender));
 }
 
 void JellyCollisionHandler::HandleReport(const softbody::ContactReport& e, const ParticleOwner& owner) {
@@ -46,20 +48,39 @@ void JellyCollisionHandler::HandleReport(const softbody::ContactReport& e, const
         return e.simplices.subspan(start, count);
     };
 
+    // A report lists thousands of contacts between a few bodies: what each owner is, is worked
+    // out once per report.
+    struct Kind {
+        bool breakable = false;
+        JellyLetter* letter = nullptr;  // tagged a letter: its letter component, possibly none
+        bool letterTag = false;
+    };
+    std::unordered_map<GameObject*, Kind> kinds;
+    const auto kindOf = [&kinds](GameObject& go) -> const Kind& {
+        auto [it, fresh] = kinds.try_emplace(&go);
+        if (fresh) {
+            it->second.breakable = go.CompareTag("breakable");
+            it->second.letterTag = go.CompareTag("Letter");
+            if (it->second.letterTag) it->second.letter = go.GetComponent<JellyLetter>();
+        }
+        return it->second;
+    };
+
     for (const softbody::ParticleContact& contact : e.contacts) {
         if (!(contact.distance < 0.01f)) continue;
 
         for (std::int32_t p : particlesOf(contact.bodyA)) {
             GameObject* go = owner(p);
-            if (go && go->CompareTag("Letter")) first = go->GetComponent<JellyLetter>();
+            if (go && kindOf(*go).letterTag) first = kindOf(*go).letter;
         }
         for (std::int32_t p : particlesOf(contact.bodyB)) {
             GameObject* go = owner(p);
             if (!go) continue;
-            if (go->CompareTag("breakable")) {
+            const Kind& kind = kindOf(*go);
+            if (kind.breakable) {
                 if (Destroyable* d = go->GetComponentInParent<Destroyable>(true)) d->OnCollision();
-            } else if (go->CompareTag("Letter")) {
-                second = go->GetComponent<JellyLetter>();
+            } else if (kind.letterTag) {
+                second = kind.letter;
                 JellyLetter* a = first.Get();
                 if (a && !_isCollideLetetrSoundPlayed && glm::length2(a->GetVelocity()) > 9.0f) {
                     _isCollideLetetrSoundPlayed = true;

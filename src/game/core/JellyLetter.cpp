@@ -74,9 +74,11 @@ void JellyLetter::ThrowLetter(const glm::vec3& direction, bool rotate) {
 }
 
 glm::vec3 JellyLetter::GetVelocity() const {
-    const auto particles = Particles();
-    if (particles.empty()) return glm::vec3(0.0f);
-    const glm::vec4 v = letter_parts::SolverData(*_squishActor).velocities()[particles.front()];
+    // Asked for on every letter-to-letter contact: the first particle's, without listing them all.
+    Component* actor = _squishActor.Get();
+    const std::optional<std::uint32_t> first = actor ? letter_parts::FirstActorParticle(*actor) : std::nullopt;
+    if (!first) return glm::vec3(0.0f);
+    const glm::vec4 v = letter_parts::SolverData(*actor).velocities()[*first];
     return {v.x, v.y, v.z};
 }
 

@@ -62,10 +62,12 @@ void UnsubscribeContacts(Component& solver, int id) {
     dynamic_cast<softbody::SoftBodySolver&>(solver).RemoveContactListener(id);
 }
 
-GameObject* ParticleOwner(Component* solver, const softbody::ContactReport&, std::int32_t particle) {
+std::function<GameObject*(std::int32_t)> ParticleOwners(Component* solver) {
     auto* s = dynamic_cast<softbody::SoftBodySolver*>(solver);
-    softbody::SoftBodyActor* actor = s ? s->ActorOfParticle(particle) : nullptr;
-    return actor ? &actor->gameObject() : nullptr;
+    return [s](std::int32_t particle) -> GameObject* {
+        softbody::SoftBodyActor* actor = s ? s->ActorOfParticle(particle) : nullptr;
+        return actor ? &actor->gameObject() : nullptr;
+    };
 }
 
 // --- the soft body -----------------------------------------------------------------------------
@@ -92,6 +94,12 @@ std::vector<std::uint32_t> ActorParticles(Component& actor) {
     std::vector<std::uint32_t> out(range.count);
     for (std::uint32_t i = 0; i < range.count; ++i) out[i] = range.first + i;
     return out;
+}
+
+std::optional<std::uint32_t> FirstActorParticle(Component& actor) {
+    const softbody::ParticleRange range = dynamic_cast<softbody::SoftBodyActor&>(actor).particles();
+    if (range.count == 0) return std::nullopt;
+    return range.first;
 }
 
 void AddColliderAdapter(GameObject& go, Component& collider) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,9 @@ using ContactListener = std::function<void(Component* sender, const softbody::Co
 // Returns an id for UnsubscribeContacts.
 int SubscribeContacts(Component& solver, ContactListener listener);
 void UnsubscribeContacts(Component& solver, int id);
-// The object of the actor that owns a particle of a report; null for a particle without one.
-GameObject* ParticleOwner(Component* solver, const softbody::ContactReport& report, std::int32_t particle);
+// Finds the object of the actor that owns a particle of the solver's reports; null for a particle
+// without one. Made once per report: it is asked for every particle of every contact.
+std::function<GameObject*(std::int32_t particle)> ParticleOwners(Component* solver);
 // The engine's physics gravity (world space).
 glm::vec3 Gravity();
 
@@ -51,6 +53,8 @@ void SetEnabled(Component* component, bool enabled);
 bool ActorInSolver(Component& actor);
 softbody::ParticleSolver& SolverData(Component& actor);
 std::vector<std::uint32_t> ActorParticles(Component& actor);
+// The first of them (they are contiguous), or none; asks for no list.
+std::optional<std::uint32_t> FirstActorParticle(Component& actor);
 // Lets soft bodies collide with `collider` (one way: particles never push it), and takes that away.
 void AddColliderAdapter(GameObject& go, Component& collider);
 void RemoveColliderAdapter(GameObject& go);
