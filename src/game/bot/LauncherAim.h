@@ -43,6 +43,13 @@ glm::vec2 LandingOf(const LaunchModel& model, float yaw, float strength);
 // strength range (too near, too far, too far aside).
 std::optional<LaunchAim> AimAt(const LaunchModel& model, glm::vec2 target);
 
+// The throw that comes nearest to `target` within the launcher's limits: turned toward it as far
+// as it goes, at the strength that lands nearest.
+LaunchAim AimNear(const LaunchModel& model, glm::vec2 target);
+
+// The slide that brings a throw from `seen` (as the preview shows it) to `wanted`.
+glm::vec2 SlideBetween(const LaunchModel& model, const LaunchAim& seen, const LaunchAim& wanted);
+
 // The nearest and farthest straight-ahead landings, for a hand that must know its reach.
 float NearestReach(const LaunchModel& model);
 float FarthestReach(const LaunchModel& model);

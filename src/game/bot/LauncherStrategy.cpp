@@ -9,6 +9,13 @@ namespace jw::game {
 namespace {
 
 constexpr float kTopAbove = 0.35f;  // a throw meets a resting letter a little above its centre
+// A letter higher than this is still bouncing from a merge; it comes down about where it is.
+constexpr float kSettledHeight = 0.6f;
+// Waiting letters of other grades keep this far apart along the wall, so a throw at one stays clear
+// of the next.
+constexpr float kWallSpacing = 1.3f;
+
+float MeetHeight(const DropStrategy::Letter& l) { return std::min(l.position.y, kSettledHeight) + kTopAbove; }
 
 glm::vec2 Floor(const glm::vec3& p) { return {p.x, p.z}; }
 
@@ -40,7 +47,7 @@ glm::vec2 LauncherStrategy::WallShot(const LaunchModel& model, float x) {
 }
 
 LauncherStrategy::Target LauncherStrategy::Choose(const LaunchModel& model, const DropStrategy::Arena& arena, int grade,
-                                                  bool needed, float drift) {
+                                                  bool needed, float drift, const std::vector<Ice>& ice) {
     // A twin that can be hit from above: the merge is certain, so it comes first. One beside the
     // next grade lets the merge go on climbing; a needed one before a spent one.
     const DropStrategy::Letter* twin = nullptr;
@@ -48,7 +55,7 @@ LauncherStrategy::Target LauncherStrategy::Choose(const LaunchModel& model, cons
     for (const auto& letter : arena.letters) {
         if (letter.grade != grade || !Open(arena, letter)) continue;
         LaunchModel at = model;
-        at.landHeight = letter.position.y + kTopAbove;
+        at.landHeight = MeetHeight(letter);
         if (!AimAt(at, Floor(letter.position))) continue;
         const float score = (Beside(arena, letter, grade + 1) ? 10.0f : 0.0f) + (letter.needed ? 2.0f : 0.0f) -
                             0.02f * std::abs(letter.position.x);
@@ -57,7 +64,8 @@ LauncherStrategy::Target LauncherStrategy::Choose(const LaunchModel& model, cons
             twin = &letter;
         }
     }
-    if (twin) return {Kind::Twin, Floor(twin->position), twin->position.y + kTopAbove};
+    if (twin) return {Kind::Twin, Floor(twin->position), MeetHeight(*twin)};
+    if (!ice.empty()) return {Kind::Ice, ice.front().spot, ice.front().top + kTopAbove};
 
     // Otherwise a place along the back wall.
     std::vector<const DropStrategy::Letter*> row;
@@ -76,8 +84,8 @@ LauncherStrategy::Target LauncherStrategy::Choose(const LaunchModel& model, cons
         float pile = 0.0f;
         bool coversNeeded = false;
         for (const auto* l : row) {
-            if (std::abs(l->position.x - x) > 0.8f) continue;
-            pile = std::max(pile, l->position.y + 0.5f);
+            if (std::abs(l->position.x - x) > kWallSpacing) continue;
+            if (std::abs(l->position.x - x) < DropStrategy::kColumn) pile = std::max(pile, l->position.y + 0.5f);
             // Dropping on a waiting letter of another grade pushes it away from its twin.
             if (l->needed && l->grade != grade + 1) coversNeeded = true;
         }

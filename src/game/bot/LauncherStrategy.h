@@ -17,7 +17,7 @@ namespace jw::game {
 
 class LauncherStrategy {
 public:
-    enum class Kind { Twin, Wall };
+    enum class Kind { Twin, Wall, Ice };
     struct Target {
         Kind kind = Kind::Wall;
         glm::vec2 spot{0.0f};     // world x, z to come down on
@@ -32,10 +32,18 @@ public:
     // Wall places stay this far in from the side walls.
     static constexpr float kWallSpan = 9.0f;
 
+    // An ice cube still holding its letter: the top of it, on the floor's x and z.
+    struct Ice {
+        glm::vec2 spot{0.0f};
+        float top = 1.5f;
+    };
+
     // The throw for a letter of `grade`. `drift` is how far sideways this grade usually ends from
-    // where it struck the wall, so a wall place is aimed at from that far the other way.
+    // where it struck the wall, so a wall place is aimed at from that far the other way. With no
+    // twin to hit, a letter goes at unbroken ice first: a touch frees the letter inside, and the
+    // thrown one comes to rest near it, where a twin can still find it.
     static Target Choose(const LaunchModel& model, const DropStrategy::Arena& arena, int grade, bool needed,
-                         float drift = 0.0f);
+                         float drift = 0.0f, const std::vector<Ice>& ice = {});
     // The point to aim a throw at so it strikes the back wall at x and drops there.
     static glm::vec2 WallShot(const LaunchModel& model, float x);
 };

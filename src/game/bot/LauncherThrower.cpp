@@ -16,6 +16,7 @@
 #include "game/bot/LauncherAim.h"
 #include "game/core/Alphabet.h"
 #include "game/core/JellyLetter.h"
+#include "game/levels/obstacles/IceCube.h"
 #include "game/mechanics/ThirdLetterMover.h"
 
 namespace jw::game {
@@ -23,23 +24,44 @@ namespace jw::game {
 namespace {
 
 constexpr float kGlidePixelsPerFrame = 40.0f;
-// A preview that comes down farther than this from the aimed spot is corrected once before letting go.
-constexpr float kPreviewTolerance = 0.4f;
+// A preview that shows the turn or the strength this far off is corrected once before letting go.
+constexpr float kTurnTolerance = 0.3f;
+constexpr float kStrengthTolerance = 0.15f;
 
-// Where the preview's line first comes down through `height`, or none while the line is hidden.
-std::optional<glm::vec2> PreviewLanding(Scene& scene, float height) {
+// The throw the preview shows: its line starts out along the launch velocity, bent only by
+// gravity, so two tenths of a second in give the turn and the strength on screen.
+std::optional<LaunchAim> PreviewedAim(Scene& scene, const LaunchModel& m) {
     GameObject* preview = scene.Find("Preview");
     const auto* line = preview ? preview->GetComponent<render::LineRenderer>() : nullptr;
-    if (!line || !line->enabled()) return std::nullopt;
-    for (int i = 1; i < line->positionCount(); ++i) {
-        const glm::vec3 a = line->GetPosition(i - 1), b = line->GetPosition(i);
-        if (b.y < a.y && a.y >= height && b.y < height) {
-            const float t = (a.y - height) / (a.y - b.y);
-            const glm::vec3 p = a + t * (b - a);
-            return glm::vec2(p.x, p.z);
-        }
+    constexpr int kPoint = 9;
+    if (!line || !line->enabled() || line->positionCount() <= kPoint) return std::nullopt;
+    const float t = (kPoint + 1) * Time::fixedDeltaTime();
+    const glm::vec3 v = (line->GetPosition(kPoint) - m.from + glm::vec3(0.0f, 0.5f * m.gravity * t * t, 0.0f)) / t;
+    LaunchAim seen;
+    seen.yaw = glm::degrees(std::atan2(v.x, v.z));
+    seen.strength = glm::length(v);
+    return seen;
+}
+
+// The unbroken ice cubes, as the player sees them.
+std::vector<LauncherStrategy::Ice> IceIn(Scene& scene) {
+    std::vector<LauncherStrategy::Ice> ice;
+    for (IceCube* cube : scene.FindObjectsOfType<IceCube>()) {
+        Transform* intact = cube->transform().Find("Unbroken");
+        if (!intact || !intact->gameObject().activeInHierarchy()) continue;
+        const glm::vec3 p = intact->position();
+        ice.push_back({{p.x, p.z}, p.y + 0.5f * intact->lossyScale().y});
     }
-    return std::nullopt;
+    return ice;
+}
+
+const char* KindName(LauncherStrategy::Kind kind) {
+    switch (kind) {
+        case LauncherStrategy::Kind::Twin: return "twin";
+        case LauncherStrategy::Kind::Wall: return "wall";
+        case LauncherStrategy::Kind::Ice: return "ice";
+    }
+    return "?";
 }
 
 LaunchModel ModelOf(const ThrowContext& c) {
@@ -73,12 +95,11 @@ void LauncherThrower::Throw(const ThrowContext& c, PointerScript& script) {
     const LaunchModel model = ModelOf(c);
     const auto drift = _wallDrift.find(grade);
     const LauncherStrategy::Target target =
-        LauncherStrategy::Choose(model, c.arena, grade, c.needed, drift == _wallDrift.end() ? 0.0f : drift->second);
+        LauncherStrategy::Choose(model, c.arena, grade, c.needed, drift == _wallDrift.end() ? 0.0f : drift->second, IceIn(c.scene));
     LaunchModel at = model;
     at.landHeight = target.landHeight;
-    std::optional<LaunchAim> aim = AimAt(at, target.spot);
-    if (!aim) aim = AimAt(at, LauncherStrategy::WallShot(at, 0.0f));
-    if (!aim) aim = LaunchAim{};
+    // Ice too near for a lob to come down on is grazed at the weakest throw, over its far edge.
+    const LaunchAim aim = AimNear(at, target.spot);
 
     if (trace) {
         std::string seen;
@@ -87,28 +108,26 @@ void LauncherThrower::Throw(const ThrowContext& c, PointerScript& script) {
                                 l.position.x, l.position.z, l.position.y);
         *trace << fmt::format("  launch {}{} {} at {:.1f},{:.1f}: turn {:.1f} strength {:.2f}:{}\n",
                               static_cast<char>(Alphabet::CharacterOf(grade)), c.needed ? "*" : "",
-                              target.kind == LauncherStrategy::Kind::Twin ? "twin" : "wall", target.spot.x, target.spot.y,
-                              aim->yaw, aim->strength, seen);
+                              KindName(target.kind), target.spot.x, target.spot.y,
+                              aim.yaw, aim.strength, seen);
     }
 
     const glm::ivec2 screen = input::Screen::Get().size();
     const glm::vec2 press{static_cast<float>(screen.x) * 0.5f, static_cast<float>(screen.y) * 0.6f};
-    const int frames = std::max(3, static_cast<int>(glm::length(aim->slide) / kGlidePixelsPerFrame) + 1);
+    const int frames = std::max(3, static_cast<int>(glm::length(aim.slide) / kGlidePixelsPerFrame) + 1);
     script.Press(press);
-    script.MoveTo(press + aim->slide, frames);
+    script.MoveTo(press + aim.slide, frames);
     // The preview shows the aim as it was before a frame's change: a hair more slide brings it up to date.
-    script.MoveTo(press + aim->slide + glm::vec2(0.01f, 0.0f), 1);
+    script.MoveTo(press + aim.slide + glm::vec2(0.01f, 0.0f), 1);
     Scene* scene = &c.scene;
-    const glm::vec2 spot = target.spot;
-    const float height = target.landHeight;
-    const LaunchModel m = at;
-    script.Then([scene, spot, height, m, press, trace](PointerScript& s) {
-        const std::optional<glm::vec2> seen = PreviewLanding(*scene, height);
-        if (!seen || glm::distance(*seen, spot) < kPreviewTolerance) return;
-        // The frame ran at another pace than assumed: aim again for the spot shifted by the miss.
-        const std::optional<LaunchAim> again = AimAt(m, spot + (spot - *seen));
-        if (trace) *trace << fmt::format("    preview came down at {:.2f},{:.2f}: slide again\n", seen->x, seen->y);
-        if (again) s.MoveTo(s.position() + (again->slide - (s.position() - press)), 4);
+    script.Then([scene, at, aim, trace](PointerScript& s) {
+        const std::optional<LaunchAim> seen = PreviewedAim(*scene, at);
+        if (!seen || (std::abs(seen->yaw - aim.yaw) < kTurnTolerance && std::abs(seen->strength - aim.strength) < kStrengthTolerance))
+            return;
+        // The frames ran at another pace than assumed: slide on by what the preview still lacks.
+        if (trace) *trace << fmt::format("    preview shows turn {:.1f} strength {:.2f}: slide on\n", seen->yaw, seen->strength);
+        s.MoveTo(s.position() + SlideBetween(at, *seen, aim), 4);
+        s.MoveTo(s.position() + SlideBetween(at, *seen, aim) + glm::vec2(0.01f, 0.0f), 1);
     });
     script.Wait(2);
     script.Release();
