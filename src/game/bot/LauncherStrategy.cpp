@@ -104,7 +104,7 @@ LauncherStrategy::Target LauncherStrategy::Choose(const LaunchModel& model, cons
         }
     }
     const float aimX = std::clamp(bestX - drift, -kWallSpan - 1.0f, kWallSpan + 1.0f);
-    return {Kind::Wall, WallShot(model, aimX), model.landHeight};
+    return {Kind::Wall, WallShot(model, aimX), model.landHeight, aimX};
 }
 
 }  // namespace jw::game

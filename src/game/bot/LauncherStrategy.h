@@ -22,6 +22,7 @@ public:
         Kind kind = Kind::Wall;
         glm::vec2 spot{0.0f};     // world x, z to come down on
         float landHeight = 0.6f;  // how high above the floor the throw meets it
+        float wallX = 0.0f;       // a wall throw: where it strikes the wall
     };
 
     // The wall's face as a resting letter sees it, and the throw's length past it.

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <iostream>
 #include <ostream>
 
 #include <fmt/format.h>
@@ -35,8 +33,11 @@ std::optional<LaunchAim> PreviewedAim(Scene& scene, const LaunchModel& m) {
     const auto* line = preview ? preview->GetComponent<render::LineRenderer>() : nullptr;
     constexpr int kPoint = 9;
     if (!line || !line->enabled() || line->positionCount() <= kPoint) return std::nullopt;
-    const float t = (kPoint + 1) * Time::fixedDeltaTime();
-    const glm::vec3 v = (line->GetPosition(kPoint) - m.from + glm::vec3(0.0f, 0.5f * m.gravity * t * t, 0.0f)) / t;
+    // The physics steps speed before place, so after n steps gravity has pulled n(n+1)/2 dt², not (n dt)²/2.
+    const float dt = Time::fixedDeltaTime();
+    const float n = kPoint + 1;
+    const float fall = m.gravity * dt * dt * n * (n + 1.0f) * 0.5f;
+    const glm::vec3 v = (line->GetPosition(kPoint) - m.from + glm::vec3(0.0f, fall, 0.0f)) / (n * dt);
     LaunchAim seen;
     seen.yaw = glm::degrees(std::atan2(v.x, v.z));
     seen.strength = glm::length(v);
@@ -90,7 +91,7 @@ void LauncherThrower::LearnFromLastThrow() {
 
 void LauncherThrower::Throw(const ThrowContext& c, PointerScript& script) {
     LearnFromLastThrow();
-    std::ostream* trace = c.trace ? c.trace : (std::getenv("JW_LAUNCHER_TRACE") ? &std::cerr : nullptr);
+    std::ostream* trace = c.trace;
     const int grade = c.letter.ID();
     const LaunchModel model = ModelOf(c);
     const auto drift = _wallDrift.find(grade);
@@ -120,25 +121,24 @@ void LauncherThrower::Throw(const ThrowContext& c, PointerScript& script) {
     // The preview shows the aim as it was before a frame's change: a hair more slide brings it up to date.
     script.MoveTo(press + aim.slide + glm::vec2(0.01f, 0.0f), 1);
     Scene* scene = &c.scene;
+    // What the callback adds goes last, so it lets go itself.
     script.Then([scene, at, aim, trace](PointerScript& s) {
         const std::optional<LaunchAim> seen = PreviewedAim(*scene, at);
-        if (!seen || (std::abs(seen->yaw - aim.yaw) < kTurnTolerance && std::abs(seen->strength - aim.strength) < kStrengthTolerance))
-            return;
-        // The frames ran at another pace than assumed: slide on by what the preview still lacks.
-        if (trace) *trace << fmt::format("    preview shows turn {:.1f} strength {:.2f}: slide on\n", seen->yaw, seen->strength);
-        s.MoveTo(s.position() + SlideBetween(at, *seen, aim), 4);
-        s.MoveTo(s.position() + SlideBetween(at, *seen, aim) + glm::vec2(0.01f, 0.0f), 1);
+        if (seen && (std::abs(seen->yaw - aim.yaw) > kTurnTolerance || std::abs(seen->strength - aim.strength) > kStrengthTolerance)) {
+            // The frames ran at another pace than assumed: slide on by what the preview still lacks.
+            if (trace) *trace << fmt::format("    preview shows turn {:.1f} strength {:.2f}: slide on\n", seen->yaw, seen->strength);
+            const glm::vec2 more = SlideBetween(at, *seen, aim);
+            s.MoveTo(s.position() + more, 4);
+            s.MoveTo(s.position() + more + glm::vec2(0.01f, 0.0f), 1);
+        }
+        s.Wait(2);
+        s.Release();
     });
-    script.Wait(2);
-    script.Release();
 
     _thrown = &c.letter;
     _thrownGrade = grade;
     _thrownKind = target.kind;
-    _struckAt = target.kind == LauncherStrategy::Kind::Wall ? model.from.x + (target.spot.x - model.from.x) *
-                                                                                  (LauncherStrategy::kWallZ - model.from.z) /
-                                                                                  (target.spot.y - model.from.z)
-                                                            : target.spot.x;
+    _struckAt = target.wallX;
 }
 
 }  // namespace jw::game
