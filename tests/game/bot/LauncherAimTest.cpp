@@ -104,7 +104,9 @@ TEST(LauncherStrategyChoice, TwinsFirstThenIceThenAPlaceAlongTheWall) {
         arena.letters = c.letters;
         const auto t = LauncherStrategy::Choose(m, arena, c.grade, c.needed, 0.0f, c.ice);
         EXPECT_EQ(t.kind, c.kind) << c.what;
-        if (!std::isnan(c.spot.x)) EXPECT_NEAR(glm::distance(t.spot, c.spot), 0.0f, 1e-3f) << c.what;
+        if (!std::isnan(c.spot.x)) {
+            EXPECT_NEAR(glm::distance(t.spot, c.spot), 0.0f, 1e-3f) << c.what;
+        }
     }
 
     // The bouncing twin is met at resting height, not in the air.
