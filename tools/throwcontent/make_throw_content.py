@@ -62,7 +62,9 @@ MECHANICS = {
 #   ice:    letters frozen in ice that a merge nearby frees, (character, x, z)
 # The words, sequences and move counts grow the way the drop scene's do; each mechanic places its
 # letters and obstacles where its throws come down (the slingshot's and tap's about 7 to 8 metres
-# ahead, the launcher's some 24 metres ahead and up to 10 to either side).
+# ahead, the launcher's placed letters 25 to 28 metres ahead, beyond where its softest lob comes
+# down, its ice a little nearer, to be reached by a merge or a lob that slides on, and up to 10 to
+# either side).
 LEVELS = {
     "sling": [
         dict(goal="HI", seq="GH", moves=7),
@@ -91,7 +93,7 @@ LEVELS = {
         dict(goal="GO", seq="FN", moves=7),
         dict(goal="ME", seq="LD", moves=7),
         dict(goal="BED", seq="ACD", moves=9),
-        dict(goal="CAT", seq="BS", moves=7, placed=[("A", 4.0, 22.0)]),
+        dict(goal="CAT", seq="BS", moves=7, placed=[("A", 4.0, 26.0)]),
         dict(goal="DOG", seq="CNF", moves=9, boxes=[(-5.0, 20.0)]),
         dict(goal="SUN", seq="RTM", moves=9, pillars=[(0.0, 14.0, 3.0, 4.0)]),
         dict(goal="FISH", seq="EGRH", moves=11, boxes=[(5.0, 24.0)]),
@@ -99,13 +101,13 @@ LEVELS = {
         dict(goal="TREE", seq="SQD", moves=8, boxes=[(0.0, 27.0)]),
         dict(goal="JELLY", seq="IDKX", moves=10, pillars=[(0.0, 18.0, 3.0, 2.0)]),
         dict(goal="APPLE", seq="OKD", moves=8, ice=[("A", -6.0, 22.0)]),
-        dict(goal="HOUSE", seq="GNTRD", moves=11, placed=[("T", 6.0, 23.0)], boxes=[(-6.0, 25.0)]),
+        dict(goal="HOUSE", seq="GNTRD", moves=11, placed=[("T", 6.0, 27.0)], boxes=[(-6.0, 25.0)]),
         dict(goal="PIZZA", seq="OHY", moves=8, placed=[("A", 0.0, 25.0)], boxes=[(-7.0, 20.0), (7.0, 20.0)]),
-        dict(goal="GARDEN", seq="FQCMD", moves=12, placed=[("A", -7.0, 22.0)], pillars=[(3.0, 14.0, 2.5, 4.0)]),
+        dict(goal="GARDEN", seq="FQCMD", moves=12, placed=[("A", -7.0, 26.0)], pillars=[(3.0, 14.0, 2.5, 4.0)]),
         dict(goal="PLANET", seq="OKMDS", moves=11, ice=[("A", 7.0, 23.0)], boxes=[(-5.0, 21.0)]),
         dict(goal="MONKEY", seq="LNMJDX", moves=13, placed=[("N", 7.0, 25.0)], pillars=[(0.0, 12.0, 2.0, 5.0)]),
         dict(goal="PUZZLE", seq="OTYKD", moves=11, ice=[("P", -7.0, 24.0)], boxes=[(4.0, 19.0)]),
-        dict(goal="RAINBOW", seq="QHMNV", moves=13, placed=[("A", -6.0, 22.0), ("B", 6.0, 22.0)], boxes=[(0.0, 28.0)]),
+        dict(goal="RAINBOW", seq="QHMNV", moves=13, placed=[("A", -6.0, 26.0), ("B", 6.0, 26.0)], boxes=[(0.0, 28.0)]),
         dict(goal="JELLYFISH", seq="IDKXERGH", moves=18, ice=[("J", 6.0, 24.0)], pillars=[(-3.0, 13.0, 2.0, 4.0)]),
     ],
     "tap": [
