@@ -38,7 +38,6 @@ glm::vec2 SlingAim::PullFor(glm::vec2 from, glm::vec2 target, float reach, const
     if (length > rig.stickRadius) pull *= rig.stickRadius / length;
     // Too short a pull puts the letter back: lengthen it until its larger component passes the line.
     const float largest = std::max(std::abs(pull.x), std::abs(pull.y)) / rig.stickRadius;
-    constexpr float kMargin = 0.03f;
     if (largest <= rig.throwBeyond + kMargin) {
         if (largest <= 1e-6f) return {0.0f, -(rig.throwBeyond + kMargin) * rig.stickRadius};
         pull *= (rig.throwBeyond + kMargin) / largest;

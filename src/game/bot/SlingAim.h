@@ -34,6 +34,11 @@ struct SlingAim {
     static glm::vec2 PullFor(glm::vec2 from, glm::vec2 target, float reach, const Rig& rig);
     // How far from `from` a throw can land at most (straight ahead, at the rim).
     static float MaxRange(float reach, const Rig& rig) { return reach - rig.stickRadius / rig.pixelsPerMetre; }
+    // And at least (straight ahead, at the shortest pull that throws).
+    static float MinRange(float reach, const Rig& rig) { return (rig.throwBeyond + kMargin) * MaxRange(reach, rig); }
+
+    // How far past the line between putting back and throwing the hand pulls.
+    static constexpr float kMargin = 0.03f;
 };
 
 }  // namespace jw::game

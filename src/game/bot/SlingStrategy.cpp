@@ -9,10 +9,7 @@ namespace jw::game {
 namespace {
 
 constexpr float kStep = 0.5f;
-
-bool InRange(const SlingStrategy::Field& f, glm::vec2 p) {
-    return glm::distance(p, f.from) <= f.range + 0.3f && p.x >= f.left - 0.5f && p.x <= f.right + 0.5f;
-}
+constexpr float kSpace = 2.0f;  // centre to centre between a laid letter and the others
 
 float Nearest(const SlingStrategy::Field& f, glm::vec2 p, const std::function<bool(const DropStrategy::Letter&)>& which) {
     float best = std::numeric_limits<float>::infinity();
@@ -21,71 +18,132 @@ float Nearest(const SlingStrategy::Field& f, glm::vec2 p, const std::function<bo
     return best;
 }
 
+bool Reachable(const SlingStrategy::Field& f, glm::vec2 p) {
+    const float d = glm::distance(p, f.from);
+    return d >= f.nearest - 1e-3f && d <= f.farthest + 1e-3f && p.x >= f.left - 1e-3f && p.x <= f.right + 1e-3f &&
+           p.y <= f.back + 1e-3f;
+}
+
 }  // namespace
 
-bool SlingStrategy::InLane(glm::vec2 from, glm::vec2 to, glm::vec2 p, float width) {
-    const glm::vec2 path = to - from;
+bool SlingStrategy::InLane(const Field& f, glm::vec2 to, glm::vec2 p, float width) {
+    const glm::vec2 path = to - f.from;
     const float length = glm::length(path);
     if (length < 1e-3f) return false;
     const glm::vec2 along = path / length;
-    const float t = glm::dot(p - from, along);
-    // The letter flies above the others for the first half or so of the way.
-    if (t < 0.55f * length || t > length - 0.2f) return false;
-    const glm::vec2 side = p - from - along * t;
-    return glm::length(side) < width;
+    const float t = glm::dot(p - f.from, along);
+    // Before touchdown the letter flies over the others.
+    if (t < f.touchdown - 0.5f || t > length + 0.3f) return false;
+    return glm::length(p - f.from - along * t) < width;
+}
+
+glm::vec2 SlingStrategy::Through(const Field& f, glm::vec2 p) {
+    const glm::vec2 path = p - f.from;
+    const float length = glm::length(path);
+    const glm::vec2 along = length > 1e-3f ? path / length : glm::vec2(0.0f, 1.0f);
+    float reach = std::max(length + kPast, f.nearest + 0.3f);
+    // The back wall stops a letter anyway: no need to aim behind it.
+    if (along.y > 1e-3f) reach = std::min(reach, std::max(length + 0.3f, (f.back - f.from.y) / along.y));
+    return f.from + along * reach;
 }
 
 SlingStrategy::Choice SlingStrategy::Choose(const Field& f, int grade, bool needed) {
-    // A twin lying on the floor within range.
-    const DropStrategy::Letter* twin = nullptr;
-    float twinScore = -std::numeric_limits<float>::infinity();
+    auto laneClear = [&](glm::vec2 to, glm::vec2 skip, float width) {
+        for (const auto& o : f.letters) {
+            const glm::vec2 at = Flat(o.position);
+            if (glm::distance(at, skip) > 0.3f && InLane(f, to, at, width)) return false;
+        }
+        if (!f.blocked) return true;
+        const glm::vec2 along = glm::normalize(to - f.from + glm::vec2(0.0f, 1e-4f));
+        return !f.blocked(f.from + along * std::max(0.0f, f.touchdown - 1.5f), to);
+    };
+
+    // A twin lying on the floor, down a lane a throw can reach.
+    Choice best;
+    float bestScore = -std::numeric_limits<float>::infinity();
     for (const auto& l : f.letters) {
         const glm::vec2 at = Flat(l.position);
-        if (l.grade != grade || l.position.y > 1.6f || !InRange(f, at)) continue;
-        float score = -0.15f * glm::distance(at, f.from);
-        if (Nearest(f, at, [&](const auto& o) { return o.grade == grade + 1; }) < 1.8f) score += 3.0f;
-        for (const auto& o : f.letters)
-            if (&o != &l && InLane(f.from, at, Flat(o.position))) score -= 2.0f;
-        if (score > twinScore) {
-            twinScore = score;
-            twin = &l;
+        if (l.grade != grade || l.position.y > 1.6f) continue;
+        const float distance = glm::distance(at, f.from);
+        const bool drop = distance >= f.dropNear && distance <= f.dropFar;
+        const glm::vec2 aim = drop ? at - glm::normalize(at - f.from) * kShort : Through(f, at);
+        if (glm::distance(aim, f.from) > f.farthest + 0.5f || std::abs(at.x) > f.right + 1.0f) continue;
+        float score = -0.1f * distance + (drop ? 2.0f : 0.0f);
+        if (Nearest(f, at, [&](const auto& o) { return o.grade == grade + 1; }) < 2.0f) score += 3.0f;
+        if (!drop && !laneClear(aim, at, 0.9f)) score -= 4.0f;
+        if (score > bestScore) {
+            bestScore = score;
+            best = {aim, "twin", at, drop};
         }
     }
-    if (twin) return {Flat(twin->position), "twin"};
-    for (glm::vec2 ice : f.ice)
-        if (InRange(f, ice)) return {ice, "ice"};
+    if (!best.why.empty()) return best;
+    // The ice stops a letter sent at it just in front of it; the merge there later breaks it.
+    if (needed)
+        for (glm::vec2 ice : f.ice) {
+            const glm::vec2 aim = Through(f, ice);
+            if (glm::distance(aim, f.from) <= f.farthest + 0.5f) return {aim, "ice", ice};
+        }
+
+    if (!needed) {
+        // Two waiting letters of one grade lie close but apart: knock the nearer into the other.
+        const DropStrategy::Letter* nearer = nullptr;
+        const DropStrategy::Letter* other = nullptr;
+        float closest = kNudge;
+        for (const auto& a : f.letters)
+            for (const auto& b : f.letters) {
+                if (&a == &b || !a.needed || a.grade != b.grade || a.position.y > 1.6f || b.position.y > 1.6f) continue;
+                const glm::vec2 pa = Flat(a.position), pb = Flat(b.position);
+                const float apart = glm::distance(pa, pb);
+                if (apart >= closest || glm::distance(pa, f.from) > glm::distance(pb, f.from)) continue;
+                closest = apart;
+                nearer = &a;
+                other = &b;
+            }
+        if (nearer) {
+            const glm::vec2 pa = Flat(nearer->position), pb = Flat(other->position);
+            // From where the knock must come: behind the nearer one, on the line away from the other.
+            const glm::vec2 aim = pa + glm::normalize(pb - pa) * 1.5f;
+            const float distance = glm::distance(aim, f.from);
+            if (distance >= f.nearest && distance <= f.farthest) return {aim, "knock", pa};
+        }
+        // Hard into the back corner with fewer letters near it.
+        const auto count = [&](float side) {
+            int n = 0;
+            for (const auto& o : f.letters)
+                if (o.position.x * side > f.right - 2.5f && o.position.z > f.back - 3.0f) n += o.needed ? 3 : 1;
+            return n;
+        };
+        const float side = count(-1.0f) <= count(1.0f) ? -1.0f : 1.0f;
+        return {{side * (f.right + 1.0f), f.back + 1.0f}, "spent", {}};
+    }
+    // A free front corner, where its twin can later be hit from above.
+    for (float side : {-1.0f, 1.0f}) {
+        const glm::vec2 corner = Corner(f, side);
+        if (Nearest(f, corner, [](const auto&) { return true; }) > 2.6f) return {IntoSideWall(f, side), "corner", {}};
+    }
 
     auto clear = [&](glm::vec2 p) { return !f.clear || f.clear(p); };
-    const float far = std::min(f.far, f.from.y + f.range - 0.5f);
-    Choice best{f.from + glm::vec2(0.0f, 0.6f * f.range), needed ? "place" : "spent"};
-    float bestScore = std::numeric_limits<float>::infinity();
-    for (float z = f.near; z <= far + 1e-3f; z += kStep)
+    const float comfortable = f.nearest + 1.5f;
+    best = {f.from + glm::vec2(0.0f, f.nearest + 0.5f), "place", {}};
+    float lowest = std::numeric_limits<float>::infinity();
+    for (float z = f.from.y + f.nearest; z <= f.back - 0.3f; z += kStep)
         for (float x = f.left; x <= f.right + 1e-3f; x += kStep) {
             const glm::vec2 p{x, z};
-            if (!InRange(f, p) || !clear(p)) continue;
-            const float nearest = Nearest(f, p, [](const auto&) { return true; });
+            if (!Reachable(f, p) || !clear(p)) continue;
             float score = 0.0f;
-            if (needed) {
-                if (nearest < 1.9f) score += 6.0f + (1.9f - nearest) * 4.0f;
-                const float toNext = Nearest(f, p, [&](const auto& o) { return o.grade == grade + 1; });
-                if (std::isfinite(toNext)) score += std::abs(toNext - 1.6f) * 0.8f;
-                // A comfortable range: throws go wide with distance, and short ones are hard to make.
-                score += 0.25f * std::abs(glm::distance(p, f.from) - 0.65f * f.range) + 0.05f * std::abs(x);
-                const float toSpent = Nearest(f, p, [](const auto& o) { return !o.needed; });
-                if (toSpent < 3.0f) score += 3.0f - toSpent;
-                // Neither in the lane to a waiting letter nor with one in its own lane.
-                for (const auto& o : f.letters) {
-                    if (InLane(f.from, Flat(o.position), p, 1.2f)) score += 2.0f;
-                    if (InLane(f.from, p, Flat(o.position), 1.2f)) score += 1.0f;
-                }
-            } else {
-                // Out of the way: the front corners, far from anything the word still needs.
-                const float toNeeded = Nearest(f, p, [](const auto& o) { return o.needed; });
-                score += -std::min(toNeeded, 5.0f) + 0.4f * (z - f.near) - 0.3f * std::abs(x);
-                if (nearest < 1.2f) score += 2.0f;
+            const float nearest = Nearest(f, p, [](const auto&) { return true; });
+            if (nearest < kSpace) score += 6.0f + (kSpace - nearest) * 4.0f;
+            const float toNext = Nearest(f, p, [&](const auto& o) { return o.grade == grade + 1; });
+            if (std::isfinite(toNext)) score += std::abs(toNext - kSpace) * 0.8f;
+            // Short throws scatter least, yet the very shortest may be put back instead.
+            score += 0.3f * std::abs(glm::distance(p, f.from) - comfortable) + 0.08f * std::abs(x);
+            // Out of the lanes to the letters already waiting, and with a clear lane of its own.
+            for (const auto& o : f.letters) {
+                if (InLane(f, Through(f, Flat(o.position)), p, 1.1f)) score += o.needed ? 3.0f : 1.0f;
             }
-            if (score < bestScore) {
-                bestScore = score;
+            if (!laneClear(Through(f, p), p, 1.0f)) score += 3.0f;
+            if (score < lowest) {
+                lowest = score;
                 best.target = p;
             }
         }

@@ -1,10 +1,16 @@
 #pragma once
 // Where the slingshot's hand sends a letter, on the arena's floor seen from above (x sideways, y for
-// world depth). Onto a letter of its own grade within range, preferring one beside the next grade
-// and one with a clear lane; otherwise an intact ice cube, whose letter the hit sets free. A letter
-// the word still needs is laid on free ground at a comfortable range, a step from the next grade
-// and out of the lanes to the letters already waiting; a spent one goes to the front corners, away
-// from the needed ones.
+// world depth). A thrown letter flies over the front of the arena, comes down some metres ahead and
+// skids and hops on to where it rests, so it meets whatever lies in that lane, and the shortest
+// throw still rests far out. So: a letter of the same grade is hit by aiming through it, down a lane
+// that nothing else stands in, preferring one beside the next grade; one that lies near enough is
+// hit from above instead, the flight coming down on it. A letter the word still needs is sent at an
+// intact ice cube, which stops it in front: a merge there breaks the ice and frees the letter in it.
+// Without ice it goes, while one is free, into a side wall,
+// where it drops into the front corner, within that sure near flight; else it is laid on free ground
+// in reach, a step from the next grade and out of the lanes to the letters already waiting. A spent
+// one knocks a waiting letter into its twin when two lie close, or else goes hard to a back corner,
+// out of the way.
 
 #include <functional>
 #include <string>
@@ -23,24 +29,44 @@ public:
         std::vector<glm::vec2> ice;                 // intact ice cubes that hold a letter
         // Whether a letter can lie at a floor point (no pillar, box or wall there).
         std::function<bool(glm::vec2)> clear;
-        glm::vec2 from{0.0f};   // the aiming point
-        float range = 8.0f;     // the farthest a throw lands from it
-        float left = -5.0f, right = 5.0f, near = 2.5f, far = 14.0f;  // where a letter may rest
+        // Whether a pillar or box stands low in the lane between two floor points.
+        std::function<bool(glm::vec2, glm::vec2)> blocked;
+        glm::vec2 from{0.0f};  // the aiming point
+        float nearest = 9.0f;  // a throw rests at least this far from it
+        float farthest = 14.0f;  // and at most this far
+        float left = -5.0f, right = 5.0f, back = 15.2f;  // where a letter may rest
+        float touchdown = 4.0f;  // how far ahead of the aiming point a throw first skids
+        // Where a throw first comes down to a standing letter's height, from the aiming point: near
+        // and far ends. Down to there the flight is sure; the skid after it is not.
+        float dropNear = 3.3f, dropFar = 5.6f;
     };
     struct Choice {
-        glm::vec2 target{0.0f};
-        std::string why;  // twin, ice, place, spent
+        glm::vec2 target{0.0f};  // where to make the letter rest
+        std::string why;         // twin, ice, corner, place, knock, spent
+        glm::vec2 hit{0.0f};     // for twin and ice: what it is sent at
+        bool drop = false;       // `target` is where the flight comes down, not where it rests
     };
 
     static Choice Choose(const Field& field, int grade, bool needed);
 
-    // Letters closer than this (centre to centre, on the floor) touch.
-    static constexpr float kTouch = 1.3f;
+    // Whether something at `p` stands in the skidding part of the lane from `from` to `to`.
+    static bool InLane(const Field& field, glm::vec2 to, glm::vec2 p, float width = 1.0f);
+    // The place to aim at to hit `p`: a little past it down the lane, at least as far as the
+    // shortest throw goes and no farther than the back wall.
+    static glm::vec2 Through(const Field& field, glm::vec2 p);
 
     static glm::vec2 Flat(const glm::vec3& p) { return {p.x, p.z}; }
-    // Whether something at `p` stands in the low end of the flight from `from` to `to`, where the
-    // letter is down to the height of the letters lying there.
-    static bool InLane(glm::vec2 from, glm::vec2 to, glm::vec2 p, float width = 0.9f);
+
+    static constexpr float kPast = 1.0f;  // metres past a letter to aim, so the skid ends beyond it
+    // Metres short of a letter hit from above: where the flight is down to a standing letter's
+    // top, so it meets even one lying on its side.
+    static constexpr float kShort = 0.4f;
+    // Waiting twins this close are worth knocking together with a spent letter.
+    static constexpr float kNudge = 3.5f;
+    // A throw into a side wall that drops the letter into the front corner: where to aim, for the
+    // side (-1 left, +1 right), and about where it ends.
+    static glm::vec2 IntoSideWall(const Field& field, float side) { return field.from + glm::vec2(side * 11.0f, 4.0f); }
+    static glm::vec2 Corner(const Field& field, float side) { return field.from + glm::vec2(side * 4.0f, 3.0f); }
 };
 
 }  // namespace jw::game

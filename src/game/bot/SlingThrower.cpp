@@ -26,8 +26,10 @@ namespace jw::game {
 namespace {
 
 constexpr int kPullFrames = 10;
-constexpr float kRestSpeed = 0.4f;   // m/s: the thrown letter has come to rest
-constexpr float kLongestFlight = 3.0f;
+constexpr float kStanding = 1.2f;    // m: down to a standing letter's height
+constexpr float kStillStep = 0.01f;  // m a frame
+constexpr int kStillFrames = 12;
+constexpr float kLongestFlight = 4.0f;
 
 char Char(int grade) { return static_cast<char>(Alphabet::CharacterOf(grade)); }
 
@@ -64,7 +66,13 @@ glm::vec2 PressPoint(const std::optional<ui::Rect>& base, glm::vec2 pull) {
 
 }  // namespace
 
-float SlingThrower::ReachOf(int) const { return _reach; }
+void SlingThrower::LearnFall(const Flight& f, glm::vec2 touch) {
+    const float length = glm::length(f.direction);
+    if (length < 0.3f) return;
+    const float sample = glm::dot(touch - f.release, -f.direction / length) / length;
+    if (std::abs(sample - _fall) > 0.2f * _fall) return;
+    _fall += (sample - _fall) * 0.3f;
+}
 
 void SlingThrower::Learn(const Flight& f, glm::vec2 rest, std::ostream* trace) {
     const float length = glm::length(f.direction);
@@ -72,12 +80,11 @@ void SlingThrower::Learn(const Flight& f, glm::vec2 rest, std::ostream* trace) {
     const glm::vec2 along = -f.direction / length;
     const glm::vec2 moved = rest - f.release;
     const float sample = glm::dot(moved, along) / length;
-    const glm::vec2 side = moved - along * glm::dot(moved, along);
     if (trace)
-        *trace << fmt::format("    rest {:.2f},{:.2f} (aimed {:.2f},{:.2f}) reach {:.2f} side {:.2f},{:.2f}\n", rest.x, rest.y,
-                              f.target.x, f.target.y, sample, side.x, side.y);
-    // A letter that met another on the way tells nothing about its own flight.
-    if (sample < 3.0f || sample > 20.0f) return;
+        *trace << fmt::format("    rest {:.2f},{:.2f} (aimed {:.2f},{:.2f}) reach {:.2f}\n", rest.x, rest.y, f.target.x, f.target.y,
+                              sample);
+    // A letter that met another, or a wall, on the way tells little about its own throw.
+    if (!f.telling || std::abs(sample - _reach) > 0.3f * _reach || std::abs(rest.x) > 5.0f || rest.y > 15.0f) return;
     ++_samples;
     const float weight = std::max(0.25f, 1.0f / static_cast<float>(_samples));
     _reach += (sample - _reach) * weight;
@@ -88,8 +95,12 @@ void SlingThrower::Follow(PointerScript& script, std::ostream* trace) {
     if (!letter || letter->IsDestroying()) return;  // merged on arrival
     _flight.seconds += Time::deltaTime();
     const glm::vec3 p = letter->transform().position();
-    if (p.y < 1.2f) _flight.landed = true;
-    if ((_flight.landed && glm::length(letter->GetVelocity()) < kRestSpeed) || _flight.seconds > kLongestFlight) {
+    if (p.y < kStanding && !_flight.landed) LearnFall(_flight, {p.x, p.z});
+    if (p.y < kStanding) _flight.landed = true;
+    // It hops as it skids, slowing at each top: at rest only once it has stayed put a while.
+    _flight.still = glm::distance(p, _flight.last) < kStillStep ? _flight.still + 1 : 0;
+    _flight.last = p;
+    if ((_flight.landed && _flight.still >= kStillFrames) || _flight.seconds > kLongestFlight) {
         if (_flight.landed) Learn(_flight, {p.x, p.z}, trace);
         _flight.letter = nullptr;
         return;
@@ -109,7 +120,7 @@ void SlingThrower::Throw(const ThrowContext& c, PointerScript& script) {
     rig.maxPull = SecondLetterMover::kMaxPull;
     rig.left = c.points.LeftMoveLimit()->position().x;
     rig.right = c.points.RightMoveLimit()->position().x;
-    const float reach = ReachOf(grade);
+    const float reach = _reach;
 
     SlingStrategy::Field field;
     field.letters = c.arena.letters;
@@ -129,21 +140,30 @@ void SlingThrower::Throw(const ThrowContext& c, PointerScript& script) {
         }
         return true;
     };
+    field.blocked = [scene](glm::vec2 a, glm::vec2 b) {
+        // Low down, where the letter skids: a pillar or a box between.
+        const glm::vec2 path = b - a;
+        const float length = glm::length(path);
+        if (length < 1e-3f) return false;
+        physics::RaycastHit hit;
+        return physics::Physics::Raycast(*scene, {a.x, 0.45f, a.y}, glm::vec3(path.x, 0.0f, path.y) / length, hit, length);
+    };
     field.from = from;
-    field.range = SlingAim::MaxRange(reach, rig);
+    field.nearest = SlingAim::MinRange(reach, rig) + 0.3f;
+    field.dropNear = SlingAim::MinRange(_fall, rig) + 0.2f;
+    field.dropFar = SlingAim::MaxRange(_fall, rig) - 0.2f;
+    field.farthest = SlingAim::MaxRange(reach, rig);
     const SlingStrategy::Choice choice = SlingStrategy::Choose(field, grade, c.needed);
 
-    const auto bias = _bias.find(grade);
-    const glm::vec2 corrected = choice.target - (bias == _bias.end() ? glm::vec2(0.0f) : bias->second);
-    const glm::vec2 pull = SlingAim::PullFor(from, corrected, reach, rig);
+    const glm::vec2 pull = SlingAim::PullFor(from, choice.target, choice.drop ? _fall : reach, rig);
     if (c.trace) {
         std::string seen;
         for (const DropStrategy::Letter& l : c.arena.letters)
             seen += fmt::format(" {}{}@{:.1f},{:.1f}", Char(l.grade), l.needed ? "*" : "", l.position.x, l.position.z);
-        const glm::vec2 lands = SlingAim::Lands(from, pull, reach, rig);
-        *c.trace << fmt::format("  sling {}{} {} to {:.2f},{:.2f} pull {:.0f},{:.0f} lands {:.2f},{:.2f} reach {:.2f}:{}\n", Char(grade),
-                                c.needed ? "*" : "", choice.why, choice.target.x, choice.target.y, pull.x, pull.y, lands.x,
-                                lands.y, reach, seen);
+        const glm::vec2 lands = SlingAim::Lands(from, pull, choice.drop ? _fall : reach, rig);
+        *c.trace << fmt::format("  sling {}{} {}{} to {:.2f},{:.2f} pull {:.0f},{:.0f} lands {:.2f},{:.2f} reach {:.2f}:{}\n",
+                                Char(grade), c.needed ? "*" : "", choice.why, choice.drop ? " (from above)" : "", choice.target.x,
+                                choice.target.y, pull.x, pull.y, lands.x, lands.y, reach, seen);
     }
 
     const glm::vec2 press = PressPoint(base, pull);
@@ -153,8 +173,9 @@ void SlingThrower::Throw(const ThrowContext& c, PointerScript& script) {
     std::ostream* trace = c.trace;
     _flight = Flight{};
     _flight.letter = &c.letter;
-    _flight.grade = grade;
     _flight.target = choice.target;
+    // Only a throw onto open ground shows how far letters go by themselves.
+    _flight.telling = choice.why == "place";
     // Read back what the finger did: where the letter stands and which way the stick points.
     LetterMover* mover = &c.mover;
     ui::Joystick* stick = c.scene.FindObjectOfType<ui::Joystick>();

@@ -4,8 +4,6 @@
 // slingshot strategy; the pull for a target from SlingAim, with the letter's reach (flight and
 // slide per unit of pull) learnt from where each thrown letter first comes to rest.
 
-#include <map>
-
 #include <glm/glm.hpp>
 
 #include "engine/core/Ref.h"
@@ -21,20 +19,22 @@ public:
 private:
     struct Flight {
         Ref<JellyLetter> letter;
-        int grade = 0;
         glm::vec2 release{0.0f};
         glm::vec2 direction{0.0f};
         glm::vec2 target{0.0f};
         float seconds = 0.0f;
         bool landed = false;
+        bool telling = false;  // thrown at open ground: worth learning from
+        glm::vec3 last{0.0f};
+        int still = 0;
     };
     void Follow(PointerScript& script, std::ostream* trace);
     void Learn(const Flight& flight, glm::vec2 rest, std::ostream* trace);
-    float ReachOf(int grade) const;
+    void LearnFall(const Flight& flight, glm::vec2 touch);
 
-    float _reach = 9.0f;           // all grades so far
+    float _reach = 19.5f;          // to where the letter rests
+    float _fall = 7.2f;            // to where the flight comes down to a letter's height
     int _samples = 0;
-    std::map<int, glm::vec2> _bias;  // per grade: where its letters rest against the plain model
     Flight _flight;
 };
 
