@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace jw::game {
 
 namespace {
 
 constexpr float kStep = 0.5f;
-constexpr float kSpace = 2.0f;  // centre to centre between a laid letter and the others
+constexpr float kSpace = 2.0f;
+constexpr float kByIce = 3.0f;  // a merge this near the ice breaks it  // centre to centre between a laid letter and the others
 
 float Nearest(const SlingStrategy::Field& f, glm::vec2 p, const std::function<bool(const DropStrategy::Letter&)>& which) {
     float best = std::numeric_limits<float>::infinity();
@@ -77,34 +79,31 @@ SlingStrategy::Choice SlingStrategy::Choose(const Field& f, int grade, bool need
         }
     }
     if (!best.why.empty()) return best;
-    // The ice stops a letter sent at it just in front of it; the merge there later breaks it.
+    // The ice stops a letter sent at it just in front of it, and the merge there later breaks it.
+    // One waiting letter there is enough: a crowd in front of the ice gets in the way of the throws.
     if (needed)
         for (glm::vec2 ice : f.ice) {
             const glm::vec2 aim = Through(f, ice);
-            if (glm::distance(aim, f.from) <= f.farthest + 0.5f) return {aim, "ice", ice};
+            if (glm::distance(aim, f.from) > f.farthest + 0.5f) continue;
+            if (Nearest(f, ice, [](const auto& o) { return o.needed; }) > kByIce) return {aim, "ice", ice};
         }
 
     if (!needed) {
-        // Two waiting letters of one grade lie close but apart: knock the nearer into the other.
-        const DropStrategy::Letter* nearer = nullptr;
-        const DropStrategy::Letter* other = nullptr;
+        // Two waiting letters of one grade lie close but apart: a letter skidding between them
+        // knocks them together.
         float closest = kNudge;
+        std::optional<glm::vec2> between;
         for (const auto& a : f.letters)
             for (const auto& b : f.letters) {
                 if (&a == &b || !a.needed || a.grade != b.grade || a.position.y > 1.6f || b.position.y > 1.6f) continue;
-                const glm::vec2 pa = Flat(a.position), pb = Flat(b.position);
-                const float apart = glm::distance(pa, pb);
-                if (apart >= closest || glm::distance(pa, f.from) > glm::distance(pb, f.from)) continue;
+                const float apart = glm::distance(Flat(a.position), Flat(b.position));
+                if (apart >= closest) continue;
                 closest = apart;
-                nearer = &a;
-                other = &b;
+                between = 0.5f * (Flat(a.position) + Flat(b.position));
             }
-        if (nearer) {
-            const glm::vec2 pa = Flat(nearer->position), pb = Flat(other->position);
-            // From where the knock must come: behind the nearer one, on the line away from the other.
-            const glm::vec2 aim = pa + glm::normalize(pb - pa) * 1.5f;
-            const float distance = glm::distance(aim, f.from);
-            if (distance >= f.nearest && distance <= f.farthest) return {aim, "knock", pa};
+        if (between) {
+            const glm::vec2 aim = Through(f, *between);
+            if (glm::distance(aim, f.from) <= f.farthest + 0.5f) return {aim, "knock", *between};
         }
         // Hard into the back corner with fewer letters near it.
         const auto count = [&](float side) {
@@ -123,7 +122,7 @@ SlingStrategy::Choice SlingStrategy::Choose(const Field& f, int grade, bool need
     }
 
     auto clear = [&](glm::vec2 p) { return !f.clear || f.clear(p); };
-    const float comfortable = f.nearest + 1.5f;
+    const float comfortable = f.nearest + 0.25f;
     best = {f.from + glm::vec2(0.0f, f.nearest + 0.5f), "place", {}};
     float lowest = std::numeric_limits<float>::infinity();
     for (float z = f.from.y + f.nearest; z <= f.back - 0.3f; z += kStep)

@@ -57,7 +57,8 @@ public:
 
     static glm::vec2 Flat(const glm::vec3& p) { return {p.x, p.z}; }
 
-    static constexpr float kPast = 1.0f;  // metres past a letter to aim, so the skid ends beyond it
+    // Metres past a letter to aim, so the skid, which more often ends short than long, runs into it.
+    static constexpr float kPast = 1.75f;
     // Metres short of a letter hit from above: where the flight is down to a standing letter's
     // top, so it meets even one lying on its side.
     static constexpr float kShort = 0.4f;

@@ -151,7 +151,7 @@ void SlingThrower::Throw(const ThrowContext& c, PointerScript& script) {
     field.from = from;
     field.nearest = SlingAim::MinRange(reach, rig) + 0.3f;
     field.dropNear = SlingAim::MinRange(_fall, rig) + 0.2f;
-    field.dropFar = SlingAim::MaxRange(_fall, rig) - 0.2f;
+    field.dropFar = SlingAim::MaxRange(_fall, rig);
     field.farthest = SlingAim::MaxRange(reach, rig);
     const SlingStrategy::Choice choice = SlingStrategy::Choose(field, grade, c.needed);
 
