@@ -10,8 +10,8 @@ namespace jw::game {
 namespace {
 
 constexpr float kStep = 0.5f;
-constexpr float kSpace = 2.0f;
-constexpr float kByIce = 3.0f;  // a merge this near the ice breaks it  // centre to centre between a laid letter and the others
+constexpr float kSpace = 2.0f;  // centre to centre between a laid letter and the others
+constexpr float kByIce = 3.0f;  // a merge this near the ice breaks it
 
 float Nearest(const SlingStrategy::Field& f, glm::vec2 p, const std::function<bool(const DropStrategy::Letter&)>& which) {
     float best = std::numeric_limits<float>::infinity();

@@ -1,16 +1,15 @@
 #pragma once
 // Where the slingshot's hand sends a letter, on the arena's floor seen from above (x sideways, y for
 // world depth). A thrown letter flies over the front of the arena, comes down some metres ahead and
-// skids and hops on to where it rests, so it meets whatever lies in that lane, and the shortest
-// throw still rests far out. So: a letter of the same grade is hit by aiming through it, down a lane
-// that nothing else stands in, preferring one beside the next grade; one that lies near enough is
-// hit from above instead, the flight coming down on it. A letter the word still needs is sent at an
-// intact ice cube, which stops it in front: a merge there breaks the ice and frees the letter in it.
-// Without ice it goes, while one is free, into a side wall,
-// where it drops into the front corner, within that sure near flight; else it is laid on free ground
-// in reach, a step from the next grade and out of the lanes to the letters already waiting. A spent
-// one knocks a waiting letter into its twin when two lie close, or else goes hard to a back corner,
-// out of the way.
+// skids and hops on to where it rests, so it meets whatever lies in that lane, and even the shortest
+// throw rests far out. The flight is sure, the skid is not. So a letter of the same grade near
+// enough is hit from above, the flight coming down on it; one farther out by aiming past it, down a
+// lane nothing else stands in; one beside the next grade first. A letter the word still needs goes
+// to an intact ice cube, which stops it in front (a merge there breaks the ice and frees the letter
+// in it); else, while one is free, into a side wall, where it drops into the front corner, within
+// the sure flight; else onto free ground at the shortest throw, a step from the next grade and out
+// of the lanes to the letters already waiting. A spent letter skids between two waiting twins that
+// lie close, to knock them together, or else goes hard to a back corner, out of the way.
 
 #include <functional>
 #include <string>
@@ -41,9 +40,9 @@ public:
         float dropNear = 3.3f, dropFar = 5.6f;
     };
     struct Choice {
-        glm::vec2 target{0.0f};  // where to make the letter rest
+        glm::vec2 target{0.0f};  // where to make the letter rest (past what it is sent at)
         std::string why;         // twin, ice, corner, place, knock, spent
-        glm::vec2 hit{0.0f};     // for twin and ice: what it is sent at
+        glm::vec2 hit{0.0f};     // for twin, ice and knock: what it is sent at
         bool drop = false;       // `target` is where the flight comes down, not where it rests
     };
 

@@ -161,8 +161,11 @@ void SlingThrower::Throw(const ThrowContext& c, PointerScript& script) {
         for (const DropStrategy::Letter& l : c.arena.letters)
             seen += fmt::format(" {}{}@{:.1f},{:.1f}", Char(l.grade), l.needed ? "*" : "", l.position.x, l.position.z);
         const glm::vec2 lands = SlingAim::Lands(from, pull, choice.drop ? _fall : reach, rig);
-        *c.trace << fmt::format("  sling {}{} {}{} to {:.2f},{:.2f} pull {:.0f},{:.0f} lands {:.2f},{:.2f} reach {:.2f}:{}\n",
-                                Char(grade), c.needed ? "*" : "", choice.why, choice.drop ? " (from above)" : "", choice.target.x,
+        const std::string at = choice.why == "twin" || choice.why == "ice" || choice.why == "knock"
+                                   ? fmt::format(" at {:.2f},{:.2f}", choice.hit.x, choice.hit.y)
+                                   : std::string();
+        *c.trace << fmt::format("  sling {}{} {}{}{} to {:.2f},{:.2f} pull {:.0f},{:.0f} lands {:.2f},{:.2f} reach {:.2f}:{}\n",
+                                Char(grade), c.needed ? "*" : "", choice.why, at, choice.drop ? " (from above)" : "", choice.target.x,
                                 choice.target.y, pull.x, pull.y, lands.x, lands.y, reach, seen);
     }
 

@@ -1,11 +1,17 @@
 // The slingshot hand's arithmetic: which pull lands a letter where, with the joystick's rim, its
-// dead zone, the line between putting back and throwing, and the letter following the finger.
+// dead zone, the line between putting back and throwing, and the letter following the finger; and
+// where the hand sends each letter for what lies in the arena.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "game/bot/SlingAim.h"
+#include "game/bot/SlingStrategy.h"
 
 namespace jw::game::test {
 namespace {
@@ -105,6 +111,77 @@ TEST(SlingAim, TheStickAndTheLetterFollowTheFingerWithinTheirLimits) {
         EXPECT_NEAR(r.x, c.release.x, 1e-4f);
         EXPECT_NEAR(r.y, c.release.y, 1e-4f);
         EXPECT_EQ(SlingAim::Throws(c.pull, rig), c.throws);
+    }
+}
+
+DropStrategy::Letter At(int grade, float x, float z, bool needed = true) { return {grade, {x, 0.2f, z}, needed}; }
+
+TEST(SlingStrategy, EachLetterGoesWhereItsNextMergeIsSurest) {
+    constexpr int A = 0, B = 1, C = 2, K = 10;
+    struct Case {
+        const char* name;
+        std::vector<DropStrategy::Letter> letters;
+        std::vector<glm::vec2> ice;
+        int grade;
+        bool needed;
+        std::string why;
+        std::function<void(const SlingStrategy::Field&, const SlingStrategy::Choice&)> check;
+    };
+    const Case cases[] = {
+        {"a twin in the front corner is hit from above, a little short of it",
+         {At(A, -4.0f, 3.0f), At(K, 0.0f, 11.0f)}, {}, A, true, "twin",
+         [](const auto& f, const auto& c) {
+             EXPECT_TRUE(c.drop);
+             EXPECT_NEAR(glm::distance(c.target, glm::vec2(-4.0f, 3.0f)), SlingStrategy::kShort, 1e-3f);
+             EXPECT_LT(glm::distance(c.target, f.from), 5.0f);
+         }},
+        {"a twin far out is aimed past, down the line to it", {At(A, 1.0f, 11.0f)}, {}, A, true, "twin",
+         [](const auto& f, const auto& c) {
+             EXPECT_FALSE(c.drop);
+             const glm::vec2 twin{1.0f, 11.0f};
+             EXPECT_NEAR(glm::distance(c.target, f.from), glm::length(twin) + SlingStrategy::kPast, 1e-3f);
+             EXPECT_NEAR(c.target.x * twin.y - c.target.y * twin.x, 0.0f, 1e-3f);
+         }},
+        {"by the back wall no farther than the wall", {At(A, 0.0f, 14.6f)}, {}, A, true, "twin",
+         [](const auto& f, const auto& c) { EXPECT_NEAR(c.target.y, f.back, 1e-3f); }},
+        {"of two twins the one beside the next grade",
+         {At(A, -2.0f, 11.0f), At(A, 2.0f, 11.0f), At(B, 3.2f, 11.5f)}, {}, A, true, "twin",
+         [](const auto&, const auto& c) { EXPECT_GT(c.hit.x, 0.0f); }},
+        {"with no twin a needed letter goes to a free front corner", {At(K, 0.0f, 11.0f)}, {}, A, true, "corner",
+         [](const auto&, const auto& c) { EXPECT_GT(std::abs(c.target.x), 6.0f) << "into the side wall"; }},
+        {"the corners taken, onto free ground in reach, off the lanes to the waiting",
+         {At(B, -4.0f, 3.0f), At(C, 4.0f, 3.0f), At(K, 0.0f, 10.5f)}, {}, A, true, "place",
+         [](const auto& f, const auto& c) {
+             const float d = glm::distance(c.target, f.from);
+             EXPECT_GE(d, f.nearest - 1e-3f);
+             EXPECT_LE(d, f.farthest + 1e-3f);
+             for (const auto& l : f.letters) EXPECT_GE(glm::distance(c.target, SlingStrategy::Flat(l.position)), 2.0f);
+             EXPECT_FALSE(SlingStrategy::InLane(f, SlingStrategy::Through(f, {0.0f, 10.5f}), c.target, 1.0f));
+         }},
+        {"an intact ice cube draws the first needed letter", {}, {{-3.0f, 8.0f}}, A, true, "ice",
+         [](const auto&, const auto& c) { EXPECT_EQ(c.hit, glm::vec2(-3.0f, 8.0f)); }},
+        {"but not a crowd", {At(B, -2.0f, 7.0f)}, {{-3.0f, 8.0f}}, A, true, "corner", nullptr},
+        {"nor a spent letter", {}, {{-3.0f, 8.0f}}, A, false, "spent", nullptr},
+        {"a spent letter skids between waiting twins that lie close", {At(B, -1.0f, 11.0f), At(B, 1.0f, 11.5f)}, {}, K,
+         false, "knock", [](const auto&, const auto& c) { EXPECT_NEAR(glm::distance(c.hit, glm::vec2(0.0f, 11.25f)), 0.0f, 1e-3f); }},
+        {"else to the emptier back corner", {At(B, -5.0f, 14.5f, false)}, {}, K, false, "spent",
+         [](const auto& f, const auto& c) {
+             EXPECT_GT(c.target.x, f.right);
+             EXPECT_GT(c.target.y, f.back);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlingStrategy::Field f;
+        f.letters = c.letters;
+        f.ice = c.ice;
+        f.nearest = 9.6f;
+        f.farthest = 18.0f;
+        f.dropNear = 3.3f;
+        f.dropFar = 5.8f;
+        const SlingStrategy::Choice choice = SlingStrategy::Choose(f, c.grade, c.needed);
+        EXPECT_EQ(choice.why, c.why);
+        if (c.check && choice.why == c.why) c.check(f, choice);
     }
 }
 
