@@ -279,14 +279,16 @@ def launcher_parts():
 def joystick():
     # The pull's range is the base's radius: 210 canvas units, a good thumb's travel on a phone (the
     # throw needs at least half of it in one direction), with the handle shown on the rim beyond.
+    # The stick only shows the pull: its images let the finger through to the press area, also
+    # where the stick rests between throws.
     return obj("Joystick", [
         drop.stretch(),
         comp("Joystick", _base="Canvas/Joystick/Base", _handle="Canvas/Joystick/Base/Handle", _deadZone=0.1,
              _floating=True),
     ], [
-        obj("Base", [rect((0, 0), (0, 0), (540, 600), (420, 420)), comp("Image", _color=[1, 1, 1, 0.22], _cornerRadius=210)],
+        obj("Base", [rect((0, 0), (0, 0), (540, 600), (420, 420)), comp("Image", _color=[1, 1, 1, 0.22], _cornerRadius=210, _raycastTarget=False)],
             [obj("Handle", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (150, 150)),
-                            comp("Image", _color=[1, 1, 1, 0.6], _cornerRadius=75)])]),
+                            comp("Image", _color=[1, 1, 1, 0.6], _cornerRadius=75, _raycastTarget=False)])]),
     ], active=False)
 
 

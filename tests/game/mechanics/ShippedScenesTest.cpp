@@ -102,9 +102,8 @@ public:
     }
     // Throws the letter in hand, the finger going `pull` pixels from the press point before it
     // lifts; returns the thrown letter once the finger is up.
-    Ref<JellyLetter> Throw(LetterMover& mover, glm::vec2 pull) {
+    Ref<JellyLetter> Throw(LetterMover& mover, glm::vec2 pull, glm::vec2 press = kPressPoint) {
         Ref<JellyLetter> letter = mover.CurrentLetter();
-        const glm::vec2 press{270.0f, 430.0f};
         pointer.Press(press);
         pointer.MoveTo(press + pull, 12);
         pointer.Wait(2);
@@ -126,6 +125,7 @@ public:
         return letter ? letter->transform().position() : glm::vec3(NAN);
     }
 
+    static constexpr glm::vec2 kPressPoint{270.0f, 430.0f};
     std::unique_ptr<Engine> engine;
     PointerScript pointer;
     static inline int counter = 0;
@@ -133,7 +133,7 @@ public:
 
 class ShippedScene : public ::testing::TestWithParam<Shipped>, protected ShippedSceneRun {};
 
-TEST_P(ShippedScene, TheFirstLevelStartsAndAThrowLandsInTheArena) {
+TEST_P(ShippedScene, TheFirstLevelStartsAndThrowsFromOneSpotLandInTheArena) {
     const Shipped& s = GetParam();
     LetterMover& mover = StartFirstLevel(s);
     ASSERT_NE(mover.CurrentLetter(), nullptr);
@@ -143,7 +143,9 @@ TEST_P(ShippedScene, TheFirstLevelStartsAndAThrowLandsInTheArena) {
     LetterSpawner& spawner = *scene().FindObjectOfType<LetterSpawner>();
     const int moves = spawner.MoveCount();
     const glm::vec3 start = mover.CurrentLetter()->transform().position();
-    Ref<JellyLetter> letter = Throw(mover, s.pull);
+    // High on the screen, so that a second pull from where this one lifts stays on it.
+    const glm::vec2 press{270.0f, 690.0f};
+    Ref<JellyLetter> letter = Throw(mover, s.pull, press);
     EXPECT_EQ(spawner.MoveCount(), moves - 1);
     Frames(180);
     ASSERT_TRUE(letter);
@@ -151,6 +153,13 @@ TEST_P(ShippedScene, TheFirstLevelStartsAndAThrowLandsInTheArena) {
     EXPECT_GT(end.z, start.z + 2.0f) << "thrown ahead";
     EXPECT_GT(end.y, -0.5f) << "on the arena's floor";
     EXPECT_LT(end.y, 3.0f);
+
+    // The next press lands where the last one lifted, where the slingshot's stick rests between
+    // throws: it reaches the mover all the same.
+    ASSERT_TRUE(Until([&] { return mover.CurrentLetter() != nullptr; }, 3.0f));
+    Frames(20);
+    Throw(mover, s.pull, press + s.pull);
+    EXPECT_EQ(spawner.MoveCount(), moves - 2);
 }
 
 // How far a throw goes is the player's to choose: a longer pull of the slingshot, a stronger
