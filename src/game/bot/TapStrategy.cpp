@@ -11,8 +11,11 @@ namespace {
 constexpr float kBackWall = 14.0f;
 constexpr float kHalfDepth = 0.55f;  // a letter lying down is about a metre deep
 constexpr float kSideWall = 4.5f;    // the farthest a letter's centre gets to the side
-// Letters this deep lie against the back wall: anything that slides that far meets them.
-constexpr float kAgainstBack = 12.3f;
+// Letters closer than this sideways are in each other's lane.
+constexpr float kLane = 0.8f;
+// Between these depths a throw first comes down and bounces.
+constexpr float kLandingFrom = 4.0f;
+constexpr float kLandingTo = 7.5f;
 
 float SolidAhead(const TapStrategy::Arena& arena, float x) {
     return arena.solidAhead ? arena.solidAhead(x) : kBackWall;
@@ -20,7 +23,7 @@ float SolidAhead(const TapStrategy::Arena& arena, float x) {
 
 bool Beside(const TapStrategy::Arena& arena, glm::vec2 p, int grade) {
     for (const auto& other : arena.letters)
-        if (other.grade == grade && glm::distance(other.at, p) < TapStrategy::kTouch + 0.2f) return true;
+        if (other.grade == grade && glm::distance(other.at, p) < TapStrategy::kTouch + 0.3f) return true;
     return false;
 }
 
@@ -33,49 +36,66 @@ float DistanceToGrade(const TapStrategy::Arena& arena, glm::vec2 p, int grade) {
 
 }  // namespace
 
-float TapStrategy::PathX(const Arena& arena, float lane, float ahead) {
-    const float stray = arena.strayAt ? arena.strayAt(ahead) : 0.0f;
-    return std::clamp(lane + stray, -kSideWall, kSideWall);
+TapStrategy::Path TapStrategy::StraightPath(const TapFlight& flight, float reach) {
+    Path path;
+    const float ground = 0.4f;
+    for (float z = 0.0f; z < reach; z += 0.25f) path.push_back({0.0f, std::max(flight.HeightAfter(z), ground), z});
+    path.push_back({0.0f, ground, reach});
+    return path;
 }
 
 TapStrategy::Stop TapStrategy::ThrowDown(const Arena& arena, float lane) {
+    const Path straight = arena.path.empty() ? StraightPath({}, 11.0f) : Path{};
+    const Path& path = arena.path.empty() ? straight : arena.path;
     const float solid = SolidAhead(arena, lane);
-    // On a bare lane it slides to its reach, or up against the first solid thing.
-    float z = std::min(arena.reach, solid - kHalfDepth);
-    const Letter* met = nullptr;
-    for (const Letter& l : arena.letters) {
-        if (std::abs(l.at.x - PathX(arena, lane, l.at.y)) >= kLane) continue;
-        // Low and near: the letter is still in the air above it.
-        if (arena.flight.HeightAfter(l.at.y) > kClearHeight) continue;
-        // Past its reach, or behind something solid, it never gets there.
-        const bool reached = l.at.y <= z + kTouch || (l.at.y > kAgainstBack && z > kAgainstBack - 2.0f);
-        if (!reached || l.at.y > solid) continue;
-        if (!met || l.at.y < met->at.y) met = &l;
+    Stop stop;
+    glm::vec2 last{lane, 0.0f};
+    for (const glm::vec3& p : path) {
+        const glm::vec2 here{std::clamp(lane + p.x, -kSideWall, kSideWall), p.z};
+        // Up against something solid straight ahead: the rest of the way is not its own.
+        if (here.y > solid - kHalfDepth && std::abs(here.x - lane) < kLane) break;
+        last = here;
+        if (p.y > kAirborne) continue;
+        for (const Letter& l : arena.letters) {
+            const float d = glm::distance(l.at, here);
+            if (d < kTouch && (!stop.met || d < glm::distance(stop.met->at, here))) stop.met = &l;
+        }
+        if (stop.met) break;
     }
-    if (met) z = std::min(z, met->at.y - 2.0f * kHalfDepth);
-    return {met, {PathX(arena, lane, z), z}};
+    stop.at = last;
+    if (stop.met) {
+        // How close it would come to the letter's middle had it not stopped at its edge.
+        stop.miss = std::numeric_limits<float>::infinity();
+        for (const glm::vec3& p : path)
+            stop.miss = std::min(stop.miss, glm::distance(stop.met->at, glm::vec2(lane + p.x, p.z)));
+    }
+    return stop;
 }
 
 TapStrategy::Plan TapStrategy::Choose(const Arena& arena, int grade, bool needed) {
-    auto clamp = [&](float x) { return std::clamp(x, arena.left, arena.right); };
+    std::vector<float> lanes;
+    for (float x = arena.left; x <= arena.right + 1e-3f; x += 0.05f) lanes.push_back(x);
+    std::vector<Stop> stops;
+    for (float x : lanes) stops.push_back(ThrowDown(arena, x));
 
-    // A twin at the front of its lane, from the lane whose path runs nearest its middle.
+    // A twin some lane's path runs into first, from the lane that comes nearest its middle.
     Plan best;
     float bestScore = -std::numeric_limits<float>::infinity();
     for (const Letter& l : arena.letters) {
         if (l.grade != grade) continue;
-        float bestMiss = kLane;
+        float bestMiss = std::numeric_limits<float>::infinity();
         float bestLane = 0.0f;
-        for (float x = arena.left; x <= arena.right + 1e-3f; x += 0.05f) {
-            const float miss = std::abs(PathX(arena, x, l.at.y) - l.at.x);
-            if (miss >= bestMiss || ThrowDown(arena, x).met != &l) continue;
-            bestMiss = miss;
-            bestLane = x;
-        }
-        if (bestMiss >= kLane) continue;
-        // Climbing merges first, then a clean hit, then the nearer one.
+        for (std::size_t i = 0; i < lanes.size(); ++i)
+            if (stops[i].met == &l && stops[i].miss < bestMiss) {
+                bestMiss = stops[i].miss;
+                bestLane = lanes[i];
+            }
+        if (!std::isfinite(bestMiss)) continue;
+        // Climbing merges first, then a clean hit. Where throws come down and bounce, a letter is
+        // hit by luck; deep in the arena, where they slide, by aim.
+        const bool bouncing = l.at.y > kLandingFrom && l.at.y < kLandingTo;
         const float score = (Beside(arena, l.at, grade + 1) ? 10.0f : 0.0f) + (l.needed ? 2.0f : 0.0f) - 2.0f * bestMiss -
-                            0.05f * l.at.y;
+                            (bouncing ? 1.5f : 0.0f);
         if (score > bestScore) {
             bestScore = score;
             best = {bestLane, &l, l.at};
@@ -83,10 +103,9 @@ TapStrategy::Plan TapStrategy::Choose(const Arena& arena, int grade, bool needed
     }
     if (best.twin) return best;
 
-    constexpr float kStep = 0.25f;
     bestScore = std::numeric_limits<float>::infinity();
-    for (float x = arena.left; x <= arena.right + 1e-3f; x += kStep) {
-        const Stop stop = ThrowDown(arena, x);
+    for (std::size_t i = 0; i < lanes.size(); i += 5) {
+        const Stop& stop = stops[i];
         const glm::vec2 rest = stop.at;
         float score = 0.0f;
         // Ending in front of a letter that still waits for its twin closes that letter's lane;
@@ -98,17 +117,18 @@ TapStrategy::Plan TapStrategy::Choose(const Arena& arena, int grade, bool needed
             else if (side < kLane + 0.4f) score += 1.0f;
         }
         if (needed) {
-            // Deep in an open lane, about one touch from the next grade, so its own merge runs on.
+            // Deep, where nothing lies in front of it, about one touch from the next grade, so its
+            // own merge runs on.
             const float toNext = DistanceToGrade(arena, rest, grade + 1);
             score += (stop.met ? 1.5f : 0.0f) + (std::isfinite(toNext) ? 0.5f * std::abs(toNext - kTouch) : 0.0f) +
                      0.1f * std::abs(rest.x);
         } else {
             // Out of the way: in front of other spent letters, towards the side.
-            score += (stop.met && !stop.met->needed ? 0.0f : 0.8f) + 0.2f * (arena.right - std::abs(rest.x));
+            score += (stop.met && !stop.met->needed ? 0.0f : 0.8f) + 0.2f * (kSideWall - std::abs(rest.x));
         }
         if (score < bestScore) {
             bestScore = score;
-            best = {x, nullptr, rest};
+            best = {lanes[i], nullptr, rest};
         }
     }
     return best;

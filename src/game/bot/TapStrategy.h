@@ -1,12 +1,12 @@
 #pragma once
 // Which lane the tap hand throws down. The arena is seen from above: x sideways, z ahead. A letter
-// thrown down a lane flies over whatever is low and near, comes down, and stops at the first letter
-// in its lane (or a solid thing, or where it runs out of speed). So a lane is a queue in depth and
-// only the front letter of a lane can be hit. The hand throws at a twin at the front of its lane
-// when there is one, preferring one that lies beside a letter of the next grade, so the merge goes
-// on climbing; otherwise a letter the word still needs goes into an open lane near the next grade,
-// never in front of another needed letter, and a spent one goes in front of other spent letters,
-// to the side.
+// thrown down a lane flies over whatever is low and near, comes down, slides on and, if it has a
+// heavy side, rolls off its lane; it stops at the first letter it runs into. So only a letter that
+// some lane's path reaches first can be hit. The hand throws at such a twin when there is one,
+// preferring one that lies beside a letter of the next grade, so the merge goes on climbing;
+// otherwise a letter the word still needs goes where nothing lies in front of it, near the next
+// grade and never in front of another needed letter, and a spent one goes in front of other spent
+// letters, to the side.
 
 #include <functional>
 #include <vector>
@@ -24,36 +24,34 @@ public:
         glm::vec2 at{0.0f};  // x sideways, y = world z, ahead of the thrower
         bool needed = true;
     };
+    // A throw's way, point by point from the lift: x from its lane, the height, z ahead.
+    using Path = std::vector<glm::vec3>;
     struct Arena {
         std::vector<Letter> letters;
         // How far ahead the first solid thing (pillar, crate, back wall) stops a letter thrown
-        // down lane x; none given: nothing but the back wall at 14 m.
+        // down lane x; none given: nothing but the back wall.
         std::function<float(float x)> solidAhead;
         float left = -2.5f;
         float right = 2.5f;
-        TapFlight flight;
-        float reach = 11.0f;  // where a throw down a bare lane comes to rest, metres ahead
-        // How far to the side of its lane the letter has strayed once it is `ahead` metres on: after
-        // it comes down, a letter with a heavy side rolls off its lane. None given: straight.
-        std::function<float(float ahead)> strayAt;
+        // The way this letter's throws go; empty: straight, to StraightPath's end.
+        Path path;
     };
 
-    // Letters closer than this sideways are in each other's lane.
-    static constexpr float kLane = 0.8f;
-    // Two letters this close or closer touch.
-    static constexpr float kTouch = 1.15f;
-    // A flying letter whose centre is this high passes over a letter lying on the floor.
-    static constexpr float kClearHeight = 1.6f;
+    // Two letters' centres this close touch.
+    static constexpr float kTouch = 1.1f;
+    // A letter whose centre is this high is in the air above the letters lying on the floor.
+    static constexpr float kAirborne = 1.3f;
 
-    // Where along its way a letter thrown down `lane` is once it is `ahead` metres on.
-    static float PathX(const Arena& arena, float lane, float ahead);
+    // A path with no learnt roll: the flight, then straight on to `reach` metres ahead.
+    static Path StraightPath(const TapFlight& flight, float reach);
 
     struct Stop {
         const Letter* met = nullptr;  // the letter it runs into, if any
         glm::vec2 at{0.0f};           // where it ends
+        float miss = 0.0f;            // how far from the met letter's centre it passes
     };
-    // What a throw down lane x runs into and where it ends.
-    static Stop ThrowDown(const Arena& arena, float x);
+    // What a throw down `lane` runs into and where it ends.
+    static Stop ThrowDown(const Arena& arena, float lane);
 
     struct Plan {
         float lane = 0.0f;

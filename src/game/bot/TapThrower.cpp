@@ -22,22 +22,24 @@ constexpr float kGlidePixelsPerFrame = 28.0f;
 constexpr int kWatchFrames = 150;
 constexpr float kRestSpeed = 0.6f;
 constexpr float kBackWall = 14.0f;
+constexpr float kFirstReach = 11.0f;  // about where a throw ends before any has been seen
 
 char Glyph(int grade) { return static_cast<char>(Alphabet::CharacterOf(grade)); }
 
-// The first solid thing ahead in lane x: rays along the flight, at the letter's bottom and both of
-// its sides, then along the floor from where it comes down.
+// The first solid thing ahead in lane x: rays along the flight at the letter's bottom, at its
+// middle and both sides, and on along the floor once it is down.
 float SolidAhead(Scene& scene, const TapFlight& flight, float x) {
-    constexpr float kBottom = 0.45f;
+    constexpr float kBottom = 0.25f;  // a flying letter clears a metre-high pillar 4 m out
+    constexpr float kFloor = 0.25f;
     constexpr float kStep = 0.5f;
     float first = kBackWall;
     for (float side : {-0.35f, 0.0f, 0.35f}) {
         for (float z = 0.0f; z < first; z += kStep) {
-            const glm::vec3 from{x + side, std::max(flight.HeightAfter(z) - kBottom, 0.25f), z};
-            const glm::vec3 to{x + side, std::max(flight.HeightAfter(z + kStep) - kBottom, 0.25f), z + kStep};
+            const glm::vec3 from{x + side, std::max(flight.HeightAfter(z) - kBottom, kFloor), z};
+            const glm::vec3 to{x + side, std::max(flight.HeightAfter(z + kStep) - kBottom, kFloor), z + kStep};
             physics::RaycastHit hit;
             if (physics::Physics::Raycast(scene, from, glm::normalize(to - from), hit, glm::distance(from, to),
-                                            physics::Physics::kDefaultRaycastLayers, physics::QueryTriggerInteraction::Ignore)) {
+                                          physics::Physics::kDefaultRaycastLayers, physics::QueryTriggerInteraction::Ignore)) {
                 first = std::min(first, hit.point.z);
                 break;
             }
@@ -57,57 +59,37 @@ void TapThrower::Watch(PointerScript& script, int frame) {
         return;
     }
     const glm::vec3 p = letter->transform().position();
-    _path.push_back({p.z, p.x - _thrownLane});
-    if (_trace && frame < 40 && frame % 4 == 0) { const glm::vec3 v = letter->GetVelocity(); *_trace << fmt::format("      f{} p {:.2f},{:.2f},{:.2f} v {:.2f},{:.2f},{:.2f}\n", frame, p.x, p.y, p.z, v.x, v.y, v.z); }
+    _path.push_back({p.x - _thrownLane, p.y, p.z});
     const bool resting = p.z > _startZ + 2.0f && p.y < 1.2f && glm::length(letter->GetVelocity()) < kRestSpeed;
     if (!resting && frame < kWatchFrames) {
         script.Then([this, frame](PointerScript& s) { Watch(s, frame + 1); });
         return;
     }
-    if (_trace) *_trace << fmt::format("    {} rested at {:.2f},{:.2f} after {} frames\n", Glyph(_thrownGrade), p.x, p.z, frame);
     _watched = resting;
 }
 
 void TapThrower::LearnFromLastThrow() {
-    // The arena is calm again: where the last throw ended, if it ran down a bare lane, is what
-    // a throw of its grade does by itself.
+    // The arena is calm again. A throw that came near no letter on its way shows what its grade
+    // does by itself, to where it lies now.
     JellyLetter* last = _thrown.Get();
     if (last && !last->IsDestroying() && _watched) {
         const glm::vec3 p = last->transform().position();
-        if (_trace) *_trace << fmt::format("    {} ended at {:.2f},{:.2f} from lane {:.2f}{}\n", Glyph(_thrownGrade), p.x, p.z, _thrownLane, _thrownBare ? " bare" : "");
-        if (_thrownBare) {
-            _path.push_back({p.z, p.x - _thrownLane});
-            Learnt& l = _learnt[_thrownGrade];
-            const int bins = static_cast<int>(kBackWall / kDepthStep) + 1;
-            l.stray.resize(static_cast<std::size_t>(bins), 0.0f);
-            // Each depth takes the stray of the first frame that got that deep; past where it
-            // ended, where it ended.
-            for (int b = 0; b < bins; ++b) {
-                const float depth = static_cast<float>(b) * kDepthStep;
-                float stray = _path.back().y;
-                for (const glm::vec2& s : _path)
-                    if (s.x >= depth) {
-                        stray = s.y;
-                        break;
-                    }
-                l.stray[static_cast<std::size_t>(b)] = TapAim::Learn(l.stray[static_cast<std::size_t>(b)], l.samples, stray);
-            }
-            l.reach = TapAim::Learn(l.reach, l.samples, p.z);
-            ++l.samples;
-        }
+        _path.push_back({p.x - _thrownLane, p.y, p.z});
+        bool alone = true;
+        for (const glm::vec3& s : _path)
+            for (const glm::vec2& l : _lying)
+                if (s.y < TapStrategy::kAirborne && glm::distance(l, glm::vec2(_thrownLane + s.x, s.z)) < TapStrategy::kTouch + 0.2f)
+                    alone = false;
+        // Up against a crate or pillar it shows that obstacle, not its grade.
+        if (_thrownSolid < kBackWall - 0.5f) alone = false;
+        if (alone) _paths[_thrownGrade] = _path;
+        if (_trace)
+            *_trace << fmt::format("    {} ended at {:.2f},{:.2f} from lane {:.2f}{}\n", Glyph(_thrownGrade), p.x, p.z,
+                                   _thrownLane, alone ? ", alone: learnt" : "");
     }
     _thrown = nullptr;
     _watched = false;
     _path.clear();
-}
-
-float TapThrower::Learnt::StrayAt(float ahead) const {
-    if (stray.empty()) return 0.0f;
-    const float at = std::clamp(ahead / kDepthStep, 0.0f, static_cast<float>(stray.size() - 1));
-    const auto i = static_cast<std::size_t>(at);
-    const std::size_t j = std::min(i + 1, stray.size() - 1);
-    const float t = at - static_cast<float>(i);
-    return stray[i] + t * (stray[j] - stray[i]);
 }
 
 void TapThrower::Throw(const ThrowContext& c, PointerScript& script) {
@@ -115,32 +97,31 @@ void TapThrower::Throw(const ThrowContext& c, PointerScript& script) {
     LearnFromLastThrow();
     const int grade = c.letter.ID();
     const glm::vec3 here = c.letter.transform().position();
-    const Learnt learnt = _learnt.count(grade) ? _learnt[grade] : Learnt{};
 
     TapStrategy::Arena arena;
     arena.left = c.points.LeftMoveLimit()->position().x;
     arena.right = c.points.RightMoveLimit()->position().x;
-    arena.flight.releaseY = here.y;
-    arena.flight.gravity = -FourthLetterMover::kGravityY;
-    arena.reach = learnt.reach;
-    arena.strayAt = [learnt](float ahead) { return learnt.StrayAt(ahead); };
+    TapFlight flight;
+    flight.releaseY = here.y;
+    flight.gravity = -FourthLetterMover::kGravityY;
+    const auto learnt = _paths.find(grade);
+    arena.path = learnt != _paths.end() ? learnt->second : TapStrategy::StraightPath(flight, kFirstReach);
     for (const DropStrategy::Letter& l : c.arena.letters)
         arena.letters.push_back({l.grade, {l.position.x, l.position.z}, l.needed});
     Scene& scene = c.scene;
-    const TapFlight flight = arena.flight;
     arena.solidAhead = [&scene, flight](float x) { return SolidAhead(scene, flight, x); };
 
     const TapStrategy::Plan plan = TapStrategy::Choose(arena, grade, c.needed);
-    const float lane = plan.lane;
     if (c.trace) {
         std::string seen;
         for (const TapStrategy::Letter& l : arena.letters)
             seen += fmt::format(" {}{}@{:.1f},{:.1f}", Glyph(l.grade), l.needed ? "*" : "", l.at.x, l.at.y);
-        *c.trace << fmt::format("  tap {}{} lane {:.2f} ({} {:.2f},{:.2f}; solid {:.1f}):{}\n", Glyph(grade), c.needed ? "*" : "",
-                                lane, plan.twin ? "twin" : "place", plan.at.x, plan.at.y, arena.solidAhead(plan.lane), seen);
+        *c.trace << fmt::format("  tap {}{} lane {:.2f} ({} {:.2f},{:.2f}{}):{}\n", Glyph(grade), c.needed ? "*" : "",
+                                plan.lane, plan.twin ? "twin" : "place", plan.at.x, plan.at.y,
+                                learnt != _paths.end() ? "" : ", unlearnt", seen);
     }
 
-    const float dx = TapAim::SlidePixels(here.x, lane, arena.left, arena.right);
+    const float dx = TapAim::SlidePixels(here.x, plan.lane, arena.left, arena.right);
     const glm::ivec2 screen = input::Screen::Get().size();
     const glm::vec2 start{static_cast<float>(screen.x) * 0.5f - dx * 0.5f, static_cast<float>(screen.y) * 0.45f};
     const int frames = std::max(3, static_cast<int>(std::abs(dx) / kGlidePixelsPerFrame) + 1);
@@ -151,8 +132,10 @@ void TapThrower::Throw(const ThrowContext& c, PointerScript& script) {
 
     _thrown = &c.letter;
     _thrownGrade = grade;
-    _thrownLane = lane;
-    _thrownBare = plan.twin == nullptr && TapStrategy::ThrowDown(arena, plan.lane).met == nullptr;
+    _thrownLane = std::clamp(plan.lane, arena.left, arena.right);
+    _thrownSolid = arena.solidAhead(_thrownLane);
+    _lying.clear();
+    for (const TapStrategy::Letter& l : arena.letters) _lying.push_back(l.at);
     _startZ = here.z;
     _path.clear();
     script.Then([this](PointerScript& s) { Watch(s, 0); });

@@ -1,13 +1,12 @@
 #pragma once
 // The tap-to-throw hand: slides the letter sideways into the lane the tap strategy picks and lets
-// go; the letter flies straight ahead. After the lift it watches the letter until it first comes to
-// rest and learns from that how far ahead a throw ends and how far it strays sideways, per grade.
+// go; the letter flies straight ahead. After the lift it watches the letter frame by frame: a throw
+// that met nothing on its way shows the path that letter's grade takes by itself (how it comes
+// down, slides on and rolls off its lane), and the next throw of that grade is planned along it.
 
 #include <map>
 #include <ostream>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Ref.h"
 #include "game/bot/TapStrategy.h"
@@ -20,27 +19,19 @@ public:
     void Throw(const ThrowContext& context, PointerScript& script) override;
 
 private:
-    // What throws of one grade down bare lanes did: how far to the side of the lane they were
-    // at each depth, and how deep they ended.
-    struct Learnt {
-        std::vector<float> stray;  // per kDepthStep of depth
-        float reach = 11.0f;
-        int samples = 0;
-        float StrayAt(float ahead) const;
-    };
-    static constexpr float kDepthStep = 0.5f;
     // One more frame of watching the thrown letter; goes on until it rests, merges or time is up.
     void Watch(PointerScript& script, int frame);
     void LearnFromLastThrow();
 
-    std::map<int, Learnt> _learnt;
+    std::map<int, TapStrategy::Path> _paths;  // per grade, from its last throw that met nothing
     Ref<JellyLetter> _thrown;
     int _thrownGrade = -1;
     float _thrownLane = 0.0f;
-    bool _thrownBare = false;  // nothing lay in its lane: what it does is the throw's own
+    float _thrownSolid = 0.0f;  // how far ahead its lane was open
+    std::vector<glm::vec2> _lying;  // where the arena's letters lay when it was thrown
+    TapStrategy::Path _path;        // its way so far, from its lane
+    bool _watched = false;          // it came to rest without merging
     float _startZ = 0.0f;
-    bool _watched = false;  // it came to rest without merging
-    std::vector<glm::vec2> _path;  // depth, stray from its lane, frame by frame
     std::ostream* _trace = nullptr;
 };
 
