@@ -19,10 +19,10 @@ namespace jw::game {
 namespace {
 
 constexpr float kGlidePixelsPerFrame = 28.0f;
-constexpr int kWatchFrames = 150;
+constexpr int kWatchFrames = 240;
 constexpr float kRestSpeed = 0.6f;
 constexpr float kBackWall = 14.0f;
-constexpr float kFirstReach = 11.0f;  // about where a throw ends before any has been seen
+constexpr float kFirstReach = 12.4f;  // about where a throw ends before any has been seen: near the back
 
 char Glyph(int grade) { return static_cast<char>(Alphabet::CharacterOf(grade)); }
 
@@ -55,24 +55,19 @@ void TapThrower::Watch(PointerScript& script, int frame) {
     if (!letter || letter->IsDestroying()) {
         if (_trace) *_trace << fmt::format("    {} merged on the way\n", Glyph(_thrownGrade));
         _thrown = nullptr;
-        _watched = false;
         return;
     }
     const glm::vec3 p = letter->transform().position();
     _path.push_back({p.x - _thrownLane, p.y, p.z});
     const bool resting = p.z > _startZ + 2.0f && p.y < 1.2f && glm::length(letter->GetVelocity()) < kRestSpeed;
-    if (!resting && frame < kWatchFrames) {
-        script.Then([this, frame](PointerScript& s) { Watch(s, frame + 1); });
-        return;
-    }
-    _watched = resting;
+    if (!resting && frame < kWatchFrames) script.Then([this, frame](PointerScript& s) { Watch(s, frame + 1); });
 }
 
 void TapThrower::LearnFromLastThrow() {
     // The arena is calm again. A throw that came near no letter on its way shows what its grade
     // does by itself, to where it lies now.
     JellyLetter* last = _thrown.Get();
-    if (last && !last->IsDestroying() && _watched) {
+    if (last && !last->IsDestroying()) {
         const glm::vec3 p = last->transform().position();
         _path.push_back({p.x - _thrownLane, p.y, p.z});
         bool alone = true;
@@ -80,15 +75,16 @@ void TapThrower::LearnFromLastThrow() {
             for (const glm::vec2& l : _lying)
                 if (s.y < TapStrategy::kAirborne && glm::distance(l, glm::vec2(_thrownLane + s.x, s.z)) < TapStrategy::kTouch + 0.2f)
                     alone = false;
-        // Up against a crate or pillar it shows that obstacle, not its grade.
-        if (_thrownSolid < kBackWall - 0.5f) alone = false;
-        if (alone) _paths[_thrownGrade] = _path;
+        // Up against a crate or pillar it shows that obstacle, not its grade; one that brushed a
+        // letter is still a better guess than none.
+        const bool open = _thrownSolid > kBackWall - 0.5f;
+        const bool learn = open && (alone || !_paths.count(_thrownGrade));
+        if (learn) _paths[_thrownGrade] = _path;
         if (_trace)
-            *_trace << fmt::format("    {} ended at {:.2f},{:.2f} from lane {:.2f}{}\n", Glyph(_thrownGrade), p.x, p.z,
-                                   _thrownLane, alone ? ", alone: learnt" : "");
+            *_trace << fmt::format("    {} ended at {:.2f},{:.2f} from lane {:.2f}{}{}\n", Glyph(_thrownGrade), p.x, p.z,
+                                   _thrownLane, alone ? ", alone" : "", learn ? ": learnt" : "");
     }
     _thrown = nullptr;
-    _watched = false;
     _path.clear();
 }
 
