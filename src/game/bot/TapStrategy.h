@@ -4,11 +4,13 @@
 // heavy side, rolls off its lane; it stops at the first letter it runs into. So only a letter that
 // some lane's path reaches first can be hit. The hand throws at such a twin when there is one,
 // preferring one that lies beside a letter of the next grade, so the merge goes on climbing;
-// otherwise a letter the word still needs goes where nothing lies in front of it, near the next
-// grade and never in front of another needed letter, and a spent one goes in front of other spent
-// letters, to the side.
+// otherwise a letter the word still needs goes where nothing lies in front of it, deep, near the
+// next grade and never in front of another needed letter, and a spent one goes in front of other
+// spent letters, to the side. A merge near an ice cube breaks it and frees a letter the word counts
+// at once, so twins and places near one are worth more.
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -35,6 +37,9 @@ public:
         float right = 2.5f;
         // The way this letter's throws go; empty: straight, to StraightPath's end.
         Path path;
+        // Ice cubes still whole, x and z. A letter that runs into one only bounces off; the
+        // trigger a merge leaves behind breaks it and frees the letter inside.
+        std::vector<glm::vec2> ice;
     };
 
     // Two letters' centres this close touch.
@@ -49,6 +54,8 @@ public:
         const Letter* met = nullptr;  // the letter it runs into, if any
         glm::vec2 at{0.0f};           // where it ends
         float miss = 0.0f;            // how far from the met letter's centre it passes
+        // How near it comes on its way to the letters it does not meet.
+        float clearance = std::numeric_limits<float>::infinity();
     };
     // What a throw down `lane` runs into and where it ends.
     static Stop ThrowDown(const Arena& arena, float lane);

@@ -8,10 +8,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Screen.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "game/core/Alphabet.h"
 #include "game/core/JellyLetter.h"
 #include "game/core/SpawnPoint.h"
+#include "game/levels/obstacles/IceCube.h"
 #include "game/mechanics/FourthLetterMover.h"
 
 namespace jw::game {
@@ -19,8 +21,9 @@ namespace jw::game {
 namespace {
 
 constexpr float kGlidePixelsPerFrame = 28.0f;
-constexpr int kWatchFrames = 240;
+constexpr int kWatchFrames = 300;
 constexpr float kRestSpeed = 0.6f;
+constexpr int kRestFrames = 20;
 constexpr float kBackWall = 14.0f;
 constexpr float kFirstReach = 12.4f;  // about where a throw ends before any has been seen: near the back
 
@@ -50,8 +53,22 @@ float SolidAhead(Scene& scene, const TapFlight& flight, float x) {
 
 }  // namespace
 
+static std::string DebugPath(const TapStrategy::Path& path, float lane) {
+    std::string out;
+    for (float z : {5.0f, 7.0f, 9.0f, 10.0f, 11.0f, 12.0f, 13.0f}) {
+        const glm::vec3* hit = nullptr;
+        for (const glm::vec3& p : path) if (p.z >= z) { hit = &p; break; }
+        out += hit ? fmt::format(" {:.0f}:{:.2f}", z, lane + hit->x) : fmt::format(" {:.0f}:-", z);
+    }
+    if (!path.empty()) out += fmt::format(" end {:.2f},{:.2f}", lane + path.back().x, path.back().z);
+    return out;
+}
+
 void TapThrower::Watch(PointerScript& script, int frame) {
     JellyLetter* letter = _thrown.Get();
+    if (_trace && (!letter || letter->IsDestroying() || frame == kWatchFrames)) {
+        *_trace << "      DBG pred" << DebugPath(_debugPredicted, _thrownLane) << "\n      DBG real" << DebugPath(_path, _thrownLane) << "\n";
+    }
     if (!letter || letter->IsDestroying()) {
         if (_trace) *_trace << fmt::format("    {} merged on the way\n", Glyph(_thrownGrade));
         _thrown = nullptr;
@@ -59,7 +76,11 @@ void TapThrower::Watch(PointerScript& script, int frame) {
     }
     const glm::vec3 p = letter->transform().position();
     _path.push_back({p.x - _thrownLane, p.y, p.z});
-    const bool resting = p.z > _startZ + 2.0f && p.y < 1.2f && glm::length(letter->GetVelocity()) < kRestSpeed;
+    // Slow for a moment is not at rest: a bounce's top and a roll's turn are slow too.
+    const bool slow = p.z > _startZ + 2.0f && p.y < 1.2f && glm::length(letter->GetVelocity()) < kRestSpeed;
+    _slowFrames = slow ? _slowFrames + 1 : 0;
+    const bool resting = _slowFrames >= kRestFrames;
+    if (resting && _trace) *_trace << "      DBG pred" << DebugPath(_debugPredicted, _thrownLane) << "\n      DBG real" << DebugPath(_path, _thrownLane) << "\n";
     if (!resting && frame < kWatchFrames) script.Then([this, frame](PointerScript& s) { Watch(s, frame + 1); });
 }
 
@@ -105,6 +126,10 @@ void TapThrower::Throw(const ThrowContext& c, PointerScript& script) {
     for (const DropStrategy::Letter& l : c.arena.letters)
         arena.letters.push_back({l.grade, {l.position.x, l.position.z}, l.needed});
     Scene& scene = c.scene;
+    for (IceCube* ice : scene.FindObjectsOfType<IceCube>())
+        // A broken cube has put its collider away.
+        if (!ice->gameObject().GetComponentsInChildren<physics::BoxCollider>().empty())
+            arena.ice.push_back({ice->transform().position().x, ice->transform().position().z});
     arena.solidAhead = [&scene, flight](float x) { return SolidAhead(scene, flight, x); };
 
     const TapStrategy::Plan plan = TapStrategy::Choose(arena, grade, c.needed);
@@ -130,9 +155,11 @@ void TapThrower::Throw(const ThrowContext& c, PointerScript& script) {
     _thrownGrade = grade;
     _thrownLane = std::clamp(plan.lane, arena.left, arena.right);
     _thrownSolid = arena.solidAhead(_thrownLane);
+    _debugPredicted = arena.path;
     _lying.clear();
     for (const TapStrategy::Letter& l : arena.letters) _lying.push_back(l.at);
     _startZ = here.z;
+    _slowFrames = 0;
     _path.clear();
     script.Then([this](PointerScript& s) { Watch(s, 0); });
 }

@@ -30,7 +30,9 @@ private:
     float _thrownSolid = 0.0f;  // how far ahead its lane was open
     std::vector<glm::vec2> _lying;  // where the arena's letters lay when it was thrown
     TapStrategy::Path _path;        // its way so far, from its lane
+    TapStrategy::Path _debugPredicted;
     float _startZ = 0.0f;
+    int _slowFrames = 0;
     std::ostream* _trace = nullptr;
 };
 
