@@ -4,8 +4,6 @@
 // speed, and from there gravity alone decides where it comes down. The hand cannot choose depth:
 // it chooses a lane, and what already lies in that lane decides where the letter stops.
 
-#include <glm/glm.hpp>
-
 namespace jw::game {
 
 struct TapFlight {
@@ -15,8 +13,6 @@ struct TapFlight {
 
     // The height of the letter's centre once it has flown `ahead` metres.
     float HeightAfter(float ahead) const;
-    // How far ahead the centre has come down to `y` (0 when it starts below).
-    float AheadWhenAt(float y) const;
 };
 
 namespace TapAim {
@@ -26,14 +22,6 @@ inline constexpr float kPixelsPerUnit = 75.0f;
 // The finger's sideways travel that brings a letter standing at `fromX` into the lane of `toX`; a
 // lane past a limit is aimed at from the limit, since the letter stops there.
 float SlidePixels(float fromX, float toX, float left, float right);
-
-// The lane to slide to so the letter ends at `wantX`, when throws have been ending `drift` to the
-// side of their lane; within the limits.
-float LaneFor(float wantX, float drift, float left, float right);
-
-// A running mean that trusts the first samples fully and later ones a share `weight`, so one odd
-// bounce does not undo what several throws showed.
-float Learn(float current, int samples, float sample, float weight = 0.35f);
 
 }  // namespace TapAim
 

@@ -20,6 +20,8 @@ constexpr float kLaneStep = 0.05f;
 constexpr float kOverrun = 1.0f;
 // A path this close to a letter's middle runs into it rather than past it.
 constexpr float kHit = 0.8f;
+// Where a throw with no known way is taken to end: near the back, where most do.
+constexpr float kUnknownReach = 12.4f;
 // A merge breaks the obstacles this close to it.
 constexpr float kMergeBreaks = 3.5f;
 
@@ -56,9 +58,7 @@ TapStrategy::Path TapStrategy::StraightPath(const TapFlight& flight, float reach
     return path;
 }
 
-TapStrategy::Stop TapStrategy::ThrowDown(const Arena& arena, float lane) {
-    const Path straight = arena.path.empty() ? StraightPath({}, 11.0f) : Path{};
-    const Path& path = arena.path.empty() ? straight : arena.path;
+TapStrategy::Stop TapStrategy::ThrowDown(const Arena& arena, float lane, const Path& path) {
     const float solid = SolidAhead(arena, lane);
     Stop stop;
     glm::vec2 last{lane, 0.0f};
@@ -98,18 +98,27 @@ TapStrategy::Stop TapStrategy::ThrowDown(const Arena& arena, float lane) {
 TapStrategy::Plan TapStrategy::Choose(const Arena& arena, int grade, bool needed) {
     std::vector<float> lanes;
     for (float x = arena.left; x <= arena.right + 1e-3f; x += kLaneStep) lanes.push_back(x);
-    std::vector<Stop> stops;
-    for (float x : lanes) stops.push_back(ThrowDown(arena, x));
+    const std::vector<Path> straight{StraightPath({}, kUnknownReach)};
+    const std::vector<Path>& paths = arena.paths.empty() ? straight : arena.paths;
+    // stops[k][i]: along path k down lane i. The latest path stands for where a letter ends.
+    std::vector<std::vector<Stop>> ways(paths.size());
+    for (std::size_t k = 0; k < paths.size(); ++k)
+        for (float x : lanes) ways[k].push_back(ThrowDown(arena, x, paths[k]));
+    const std::vector<Stop>& stops = ways.front();
 
     // A twin some lane's path runs into first, from the middle of the widest run of lanes that
     // all lead to it: a roll that goes a little wider or narrower still ends there.
-    auto twinPlan = [&](float hitWithin) {
+    auto twinPlan = [&](float hitWithin, bool byMost) {
         Plan best;
         float bestScore = -std::numeric_limits<float>::infinity();
         for (const Letter& l : arena.letters) {
             if (l.grade != grade) continue;
             // Letters merge on touching, not on coming near: the path has to run into it.
-            auto hits = [&](std::size_t i) { return stops[i].met == &l && stops[i].miss <= hitWithin; };
+            auto hits = [&](std::size_t i) {
+                std::size_t n = 0;
+                for (const auto& way : ways) n += way[i].met == &l && way[i].miss <= hitWithin ? 1 : 0;
+                return byMost ? 2 * n > ways.size() : n > 0;
+            };
             std::size_t runFrom = 0, runTo = 0, from = 0;
             bool found = false;
             for (std::size_t i = 0; i < lanes.size(); ++i) {
@@ -136,9 +145,11 @@ TapStrategy::Plan TapStrategy::Choose(const Arena& arena, int grade, bool needed
         }
         return best;
     };
-    // A sure hit first; a glancing one rather than a throw that only waits.
-    Plan best = twinPlan(kHit);
-    if (!best.twin) best = twinPlan(kTouch);
+    // A sure hit first; a glancing one, or one only some rolls allow, rather than a throw that
+    // only waits.
+    Plan best = twinPlan(kHit, true);
+    if (!best.twin) best = twinPlan(kTouch, true);
+    if (!best.twin) best = twinPlan(kTouch, false);
     if (best.twin) return best;
 
     float bestScore = std::numeric_limits<float>::infinity();

@@ -35,8 +35,10 @@ public:
         std::function<float(float x)> solidAhead;
         float left = -2.5f;
         float right = 2.5f;
-        // The way this letter's throws go; empty: straight, to StraightPath's end.
-        Path path;
+        // The ways this letter's throws have gone, the latest first; none: straight, to
+        // StraightPath's end. Rolls differ from throw to throw: a twin counts as hit from a lane
+        // when most of them run into it.
+        std::vector<Path> paths;
         // Ice cubes still whole, x and z. A letter that runs into one only bounces off; the
         // trigger a merge leaves behind breaks it and frees the letter inside.
         std::vector<glm::vec2> ice;
@@ -57,8 +59,8 @@ public:
         // How near it comes on its way to the letters it does not meet.
         float clearance = std::numeric_limits<float>::infinity();
     };
-    // What a throw down `lane` runs into and where it ends.
-    static Stop ThrowDown(const Arena& arena, float lane);
+    // What a throw down `lane` along `path` runs into and where it ends.
+    static Stop ThrowDown(const Arena& arena, float lane, const Path& path);
 
     struct Plan {
         float lane = 0.0f;

@@ -24,6 +24,7 @@ constexpr float kGlidePixelsPerFrame = 28.0f;
 constexpr int kWatchFrames = 300;
 constexpr float kRestSpeed = 0.6f;
 constexpr int kRestFrames = 20;
+constexpr std::size_t kPathsKept = 3;
 constexpr float kBackWall = 14.0f;
 constexpr float kFirstReach = 12.4f;  // about where a throw ends before any has been seen: near the back
 
@@ -53,22 +54,8 @@ float SolidAhead(Scene& scene, const TapFlight& flight, float x) {
 
 }  // namespace
 
-static std::string DebugPath(const TapStrategy::Path& path, float lane) {
-    std::string out;
-    for (float z : {5.0f, 7.0f, 9.0f, 10.0f, 11.0f, 12.0f, 13.0f}) {
-        const glm::vec3* hit = nullptr;
-        for (const glm::vec3& p : path) if (p.z >= z) { hit = &p; break; }
-        out += hit ? fmt::format(" {:.0f}:{:.2f}", z, lane + hit->x) : fmt::format(" {:.0f}:-", z);
-    }
-    if (!path.empty()) out += fmt::format(" end {:.2f},{:.2f}", lane + path.back().x, path.back().z);
-    return out;
-}
-
 void TapThrower::Watch(PointerScript& script, int frame) {
     JellyLetter* letter = _thrown.Get();
-    if (_trace && (!letter || letter->IsDestroying() || frame == kWatchFrames)) {
-        *_trace << "      DBG pred" << DebugPath(_debugPredicted, _thrownLane) << "\n      DBG real" << DebugPath(_path, _thrownLane) << "\n";
-    }
     if (!letter || letter->IsDestroying()) {
         if (_trace) *_trace << fmt::format("    {} merged on the way\n", Glyph(_thrownGrade));
         _thrown = nullptr;
@@ -80,7 +67,6 @@ void TapThrower::Watch(PointerScript& script, int frame) {
     const bool slow = p.z > _startZ + 2.0f && p.y < 1.2f && glm::length(letter->GetVelocity()) < kRestSpeed;
     _slowFrames = slow ? _slowFrames + 1 : 0;
     const bool resting = _slowFrames >= kRestFrames;
-    if (resting && _trace) *_trace << "      DBG pred" << DebugPath(_debugPredicted, _thrownLane) << "\n      DBG real" << DebugPath(_path, _thrownLane) << "\n";
     if (!resting && frame < kWatchFrames) script.Then([this, frame](PointerScript& s) { Watch(s, frame + 1); });
 }
 
@@ -99,8 +85,15 @@ void TapThrower::LearnFromLastThrow() {
         // Up against a crate or pillar it shows that obstacle, not its grade; one that brushed a
         // letter is still a better guess than none.
         const bool open = _thrownSolid > kBackWall - 0.5f;
-        const bool learn = open && (alone || !_paths.count(_thrownGrade));
-        if (learn) _paths[_thrownGrade] = _path;
+        std::vector<TapStrategy::Path>& known = _paths[_thrownGrade];
+        const bool learn = open && (alone || known.empty());
+        if (learn) {
+            // A guess from a brushed throw gives way to the first clean one.
+            if (known.size() == 1 && !_knownClean[_thrownGrade]) known.clear();
+            known.insert(known.begin(), _path);
+            if (known.size() > kPathsKept) known.pop_back();
+            _knownClean[_thrownGrade] = alone;
+        }
         if (_trace)
             *_trace << fmt::format("    {} ended at {:.2f},{:.2f} from lane {:.2f}{}{}\n", Glyph(_thrownGrade), p.x, p.z,
                                    _thrownLane, alone ? ", alone" : "", learn ? ": learnt" : "");
@@ -122,7 +115,9 @@ void TapThrower::Throw(const ThrowContext& c, PointerScript& script) {
     flight.releaseY = here.y;
     flight.gravity = -FourthLetterMover::kGravityY;
     const auto learnt = _paths.find(grade);
-    arena.path = learnt != _paths.end() ? learnt->second : TapStrategy::StraightPath(flight, kFirstReach);
+    const bool known = learnt != _paths.end() && !learnt->second.empty();
+    if (known) arena.paths = learnt->second;
+    else arena.paths.push_back(TapStrategy::StraightPath(flight, kFirstReach));
     for (const DropStrategy::Letter& l : c.arena.letters)
         arena.letters.push_back({l.grade, {l.position.x, l.position.z}, l.needed});
     Scene& scene = c.scene;
@@ -139,7 +134,7 @@ void TapThrower::Throw(const ThrowContext& c, PointerScript& script) {
             seen += fmt::format(" {}{}@{:.1f},{:.1f}", Glyph(l.grade), l.needed ? "*" : "", l.at.x, l.at.y);
         *c.trace << fmt::format("  tap {}{} lane {:.2f} ({} {:.2f},{:.2f}{}):{}\n", Glyph(grade), c.needed ? "*" : "",
                                 plan.lane, plan.twin ? "twin" : "place", plan.at.x, plan.at.y,
-                                learnt != _paths.end() ? "" : ", unlearnt", seen);
+                                known ? "" : ", unlearnt", seen);
     }
 
     const float dx = TapAim::SlidePixels(here.x, plan.lane, arena.left, arena.right);
@@ -155,7 +150,6 @@ void TapThrower::Throw(const ThrowContext& c, PointerScript& script) {
     _thrownGrade = grade;
     _thrownLane = std::clamp(plan.lane, arena.left, arena.right);
     _thrownSolid = arena.solidAhead(_thrownLane);
-    _debugPredicted = arena.path;
     _lying.clear();
     for (const TapStrategy::Letter& l : arena.letters) _lying.push_back(l.at);
     _startZ = here.z;
