@@ -1,7 +1,16 @@
 #pragma once
-// The tap-to-throw hand: slides the letter sideways into the lane of its target and lets go; the
-// letter flies straight ahead.
+// The tap-to-throw hand: slides the letter sideways into the lane the tap strategy picks and lets
+// go; the letter flies straight ahead. After the lift it watches the letter frame by frame: a throw
+// that met nothing on its way shows the path that letter's grade takes by itself (how it comes
+// down, slides on and rolls off its lane), and the next throws of that grade are planned along the
+// last few such paths.
 
+#include <map>
+#include <ostream>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "game/bot/TapStrategy.h"
 #include "game/bot/Thrower.h"
 
 namespace jw::game {
@@ -9,6 +18,25 @@ namespace jw::game {
 class TapThrower final : public Thrower {
 public:
     void Throw(const ThrowContext& context, PointerScript& script) override;
+
+private:
+    // One more frame of watching the thrown letter; goes on until it rests, merges or time is up.
+    void Watch(PointerScript& script, int frame);
+    void LearnFromLastThrow();
+
+    // Per grade, the latest first: throws that met nothing on their way, or a first guess from one
+    // that brushed a letter.
+    std::map<int, std::vector<TapStrategy::Path>> _paths;
+    std::map<int, bool> _knownClean;  // the kept paths come from throws that met nothing
+    Ref<JellyLetter> _thrown;
+    int _thrownGrade = -1;
+    float _thrownLane = 0.0f;
+    float _thrownSolid = 0.0f;  // how far ahead its lane was open
+    std::vector<glm::vec2> _lying;  // where the arena's letters lay when it was thrown
+    TapStrategy::Path _path;        // its way so far, from its lane
+    float _startZ = 0.0f;
+    int _slowFrames = 0;
+    std::ostream* _trace = nullptr;
 };
 
 }  // namespace jw::game
