@@ -63,7 +63,7 @@ int RunApp(const Options& options) {
     InstallEngine(engine, {.audio = !options.headless});
     // Tools that need the engine but no window: the level checker, then the bot's set-up.
     if (options.checkLevels) return game::LevelChecker::Run(*options.checkLevels, std::cout);
-    if (options.autoplay && !game::Autoplay::InstallFromFlags(engine, options.levels, options.mechanic)) return 64;
+    if (options.autoplay && !game::Autoplay::InstallFromFlags(engine, options.levels, options.mechanic, options.botTrace)) return 64;
     if (options.safeArea) {
         const glm::ivec4 r = *options.safeArea;
         input::Screen::Get().SetSafeAreaOverride(input::PixelRect{static_cast<float>(r.x), static_cast<float>(r.y),

@@ -48,6 +48,7 @@ std::string UsageText() {
            "  --autoplay           let the bot play\n"
            "  --levels A-B         levels the bot plays (1-based, inclusive)\n"
            "  --mechanic NAME      the mechanic the bot plays: drop, sling, launcher or tap\n"
+           "  --bot-trace          the bot also prints a line per throw\n"
            "  --safe-area x,y,w,h  pretend the device's safe area is this rectangle (pixels)\n"
            "  --window WxH         window size (default 540x960)\n"
            "  --fullscreen         start in fullscreen (F11 toggles)\n"
@@ -73,6 +74,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--bot-trace") o.botTrace = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--scene") { if (!value(v) || !ParseNumber(v, o.scene) || o.scene < 0) return fail("--scene takes a build index (0 or more)"); }
         else if (a == "--level") { if (!value(v) || !ParseNumber(v, o.level) || o.level < 0) return fail("--level takes a level index (0 or more)"); }

@@ -21,6 +21,7 @@ struct Options {
     bool autoplay = false;
     std::string levels;             // "A-B" for the bot
     std::string mechanic;           // the bot's mechanic by name; empty = drag-and-drop
+    bool botTrace = false;          // the bot prints a line per throw
     std::optional<glm::ivec4> safeArea;  // x, y, w, h in pixels
     int width = 540;
     int height = 960;

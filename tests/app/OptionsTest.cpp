@@ -7,14 +7,14 @@ namespace {
 
 TEST(OptionsTest, ReadsEveryFlag) {
     const auto r = ParseOptions({"--scene", "2", "--level", "5", "--data-dir", "/tmp/x", "--headless", "--frames", "90",
-                                 "--screenshot", "a.png", "--seed", "7", "--autoplay", "--levels", "1-20", "--mechanic", "sling", "--safe-area",
+                                 "--screenshot", "a.png", "--seed", "7", "--autoplay", "--levels", "1-20", "--mechanic", "sling", "--bot-trace", "--safe-area",
                                  "0,126,1080,2214", "--window", "1920x1080", "--fullscreen"});
     ASSERT_EQ(r.error, "");
     const Options& o = r.options;
     EXPECT_EQ(o.scene, 2);
     EXPECT_EQ(o.level, 5);
     EXPECT_EQ(o.dataDir, "/tmp/x");
-    EXPECT_TRUE(o.headless && o.autoplay && o.fullscreen);
+    EXPECT_TRUE(o.headless && o.autoplay && o.botTrace && o.fullscreen);
     EXPECT_EQ(o.frames, 90);
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_EQ(o.seed, 7u);

@@ -99,8 +99,9 @@ std::string Autoplay::SceneOfMechanic(const std::string& name) {
     return {};
 }
 
-bool Autoplay::InstallFromFlags(Engine& engine, const std::string& levels, const std::string& mechanic) {
+bool Autoplay::InstallFromFlags(Engine& engine, const std::string& levels, const std::string& mechanic, bool trace) {
     Options options;
+    options.trace = trace;
     if (!levels.empty() && !ParseLevels(levels, options.firstLevel, options.lastLevel)) {
         std::cerr << "jellyword: --levels takes a range of level numbers such as 1-20, got '" << levels << "'\n";
         return false;

@@ -60,9 +60,10 @@ public:
     // another name.
     static std::string SceneOfMechanic(const std::string& name);
     // The command line's way in: `levels` as given to --levels ("A-B"; empty plays 1 to 20) and the
-    // mechanic's name (empty: drag-and-drop). A range or a name that does not parse installs nothing
-    // and says why on standard error.
-    static bool InstallFromFlags(Engine& engine, const std::string& levels, const std::string& mechanic = {});
+    // mechanic's name (empty: drag-and-drop), and whether to trace each throw. A range or a name
+    // that does not parse installs nothing and says why on standard error.
+    static bool InstallFromFlags(Engine& engine, const std::string& levels, const std::string& mechanic = {},
+                                 bool trace = false);
 
     const std::vector<Result>& results() const { return _results; }
     int wins() const;
