@@ -110,6 +110,10 @@ LEVELS = {
         dict(goal="RAINBOW", seq="QHMNV", moves=13, placed=[("A", -6.0, 26.0), ("B", 6.0, 26.0)], boxes=[(0.0, 28.0)]),
         dict(goal="JELLYFISH", seq="IDKXERGH", moves=18, ice=[("J", 6.0, 24.0)], pillars=[(-3.0, 13.0, 2.0, 4.0)]),
     ],
+    # Tap-to-throw sets only the lane: from the ninth level on, each letter of the sequence comes
+    # twice in a row, so the second is shot down the lane the first went; its ice stands where the
+    # throws slide to, so that the merges there free the letter; no level leaves fewer than two
+    # spare moves.
     "tap": [
         dict(goal="HI", seq="GH", moves=7),
         dict(goal="GO", seq="FN", moves=7),
@@ -119,18 +123,18 @@ LEVELS = {
         dict(goal="DOG", seq="CNF", moves=9, boxes=[(-2.0, 5.0)]),
         dict(goal="SUN", seq="RTM", moves=9, pillars=[(0.0, 3.5, 1.0, 1.0)]),
         dict(goal="FISH", seq="EGRH", moves=11, boxes=[(2.0, 6.0)]),
-        dict(goal="MILK", seq="LHKJ", moves=11, pillars=[(-1.8, 4.0, 0.8, 1.0), (1.8, 4.0, 0.8, 1.0)]),
-        dict(goal="TREE", seq="SQD", moves=8, boxes=[(0.0, 9.0)]),
-        dict(goal="JELLY", seq="IDKX", moves=10, pillars=[(0.0, 4.5, 1.2, 0.8)]),
-        dict(goal="APPLE", seq="OKD", moves=8, ice=[("A", -2.0, 7.0)]),
-        dict(goal="HOUSE", seq="GNTRD", moves=11, placed=[("T", 2.0, 7.0)], boxes=[(-2.0, 8.5)]),
-        dict(goal="PIZZA", seq="OHY", moves=8, placed=[("A", 0.0, 8.0)], boxes=[(-2.4, 5.5), (2.4, 5.5)]),
-        dict(goal="GARDEN", seq="FQCMD", moves=12, placed=[("A", -2.0, 7.0)], pillars=[(1.2, 4.0, 1.0, 1.0)]),
-        dict(goal="PLANET", seq="OKMDS", moves=11, ice=[("A", 2.0, 7.5)], boxes=[(-2.2, 6.5)]),
-        dict(goal="MONKEY", seq="LNMJDX", moves=13, placed=[("N", 2.2, 8.0)], pillars=[(0.0, 3.5, 0.8, 1.0)]),
-        dict(goal="PUZZLE", seq="OTYKD", moves=11, ice=[("P", -2.2, 7.5)], boxes=[(1.5, 5.0)]),
-        dict(goal="RAINBOW", seq="QHMNV", moves=13, placed=[("A", -2.2, 7.0), ("B", 2.2, 7.0)], boxes=[(0.0, 10.0)]),
-        dict(goal="JELLYFISH", seq="IDKXERGH", moves=18, ice=[("J", 2.2, 8.0)], pillars=[(-1.5, 4.0, 0.8, 1.0)]),
+        dict(goal="MILK", seq="LLHHKKJJ", moves=11, pillars=[(-1.8, 4.0, 0.8, 1.0), (1.8, 4.0, 0.8, 1.0)]),
+        dict(goal="TREE", seq="SSQQDD", moves=8, boxes=[(0.0, 9.0)]),
+        dict(goal="JELLY", seq="IIDDKKXX", moves=10, pillars=[(0.0, 4.5, 1.2, 0.8)]),
+        dict(goal="APPLE", seq="OOKKDD", moves=8, ice=[("A", -2.0, 10.5)]),
+        dict(goal="HOUSE", seq="GGNNTTRRDD", moves=12, placed=[("T", 2.0, 7.0)], boxes=[(-2.0, 8.5)]),
+        dict(goal="PIZZA", seq="OOHHYY", moves=8, placed=[("A", 0.0, 8.0)], boxes=[(-2.4, 5.5), (2.4, 5.5)]),
+        dict(goal="GARDEN", seq="FFQQCCMMDD", moves=12, placed=[("A", -2.0, 7.0)], pillars=[(1.2, 4.0, 1.0, 1.0)]),
+        dict(goal="PLANET", seq="OOKKMMDDSS", moves=12, ice=[("A", 2.0, 10.5)], boxes=[(-2.2, 6.5)]),
+        dict(goal="MONKEY", seq="LLNNMMJJDDXX", moves=14, placed=[("N", 2.2, 8.0)], pillars=[(0.0, 3.5, 0.8, 1.0)]),
+        dict(goal="PUZZLE", seq="OOTTYYKKDD", moves=12, ice=[("P", -2.2, 10.5)], boxes=[(1.5, 5.0)]),
+        dict(goal="RAINBOW", seq="QQHHMMNNVV", moves=13, placed=[("A", -2.2, 7.0), ("B", 2.2, 7.0)], boxes=[(0.0, 10.0)]),
+        dict(goal="JELLYFISH", seq="IIDDKKXXEERRGGHH", moves=18, ice=[("J", 2.2, 10.5)], pillars=[(-1.5, 4.0, 0.8, 1.0)]),
     ],
 }
 
