@@ -35,7 +35,8 @@ HIDDEN = drop.HIDDEN
 
 # Per mechanic: the arena (half width, depth of the floor; optionally the back wall's height and how
 # far the floor runs toward the camera), where the camera looks from and at, how far out the moves
-# board and the waiting letter stand (hud_x; by default just inside the drag's limits), the
+# board and the waiting letter stand (hud_x; by default just inside the drag's limits) and how big
+# the boards are (hud_scale: the launcher's camera stands far back), the
 # solver's top speed, the mass of a letter's particle and the hints of the start card. A throw pushes
 # each particle with 1000 x its direction for one fixed step (0.02 s), so the particle mass sets the
 # speed a throw gives: the launcher's 1000 x 0.02 / 38 kg turns its strength (40 to 75) into the same
@@ -47,7 +48,7 @@ MECHANICS = {
                   max_speed=24.0, particle_mass=2.0, hint="Pull the letter back and let go:\nA + A makes B",
                   hint2="Drag down to pull, sideways to aim"),
     "launcher": dict(number=3, half=11.0, depth=32.0, camera=(0, 22.0, -20.0), look=(0, 2.0, 13.0), fov=52.0,
-                     max_speed=80.0, back_wall=16.0, front=12.0, particle_mass=round(1000.0 * 0.02 / 38.0, 6), hint="Launch the letter onto its twin:\nA + A makes B",
+                     max_speed=80.0, back_wall=16.0, front=12.0, hud_x=3.4, hud_scale=1.6, particle_mass=round(1000.0 * 0.02 / 38.0, 6), hint="Launch the letter onto its twin:\nA + A makes B",
                      hint2="Slide sideways to turn, down for power"),
     "tap": dict(number=4, half=5.0, depth=14.0, hud_x=1.9, camera=(0, 10.0, -11.0), look=(0, 1.0, 5.5), fov=50.0,
                 max_speed=16.0, particle_mass=2.86, hint="Shoot a letter at its twin:\nA + A makes B",
@@ -242,6 +243,7 @@ def spawner(mechanic, m):
         comps.append(comp("FourthLetterMover", _throwForce=2.0))
         comps.append(line(0.09, (1, 1, 1, 0.9), (1, 1, 1, 0.3)))
     park = (m.get("hud_x", LIMIT - 0.2), AIM_Y, -1.6)
+    hud_scale = m.get("hud_scale", 1.0)
     for child in base["children"]:
         if child["name"] == "Points":
             child["children"] = [obj("Park", position=park), obj("Aim", position=(0, AIM_Y, 0)),
@@ -250,7 +252,9 @@ def spawner(mechanic, m):
             child["transform"] = {"euler": [0.0, 180.0, 0.0]}
             child["components"][0] = comp("SoftBodySolver", _maxSpeed=m["max_speed"], _particleMass=m["particle_mass"])
         elif child["name"] == "Moves":
-            child["transform"] = {"position": [-park[0], park[1] + 0.4, park[2]]}
+            # Its tile's centre stays where it is at the drop scene's size, whatever the scale.
+            child["transform"] = {"position": [-park[0], park[1] + 0.62 - 0.22 * hud_scale, park[2]],
+                                  "scale": [hud_scale] * 3}
     return base
 
 
@@ -339,7 +343,10 @@ def scene(mechanic):
             o = arena(m)
         elif name == "Next Caption":
             o = copy.deepcopy(o)
-            o["transform"] = {"position": [m.get("hud_x", LIMIT - 0.2), AIM_Y + 1.3, -1.6]}
+            # The caption stands on a tile whose centre stays level with the waiting letter's.
+            hud_scale = m.get("hud_scale", 1.0)
+            o["transform"] = {"position": [m.get("hud_x", LIMIT - 0.2), AIM_Y + 0.57 + 0.73 * hud_scale, -1.6],
+                              "scale": [hud_scale] * 3}
         elif name == "Spawner":
             o = spawner(mechanic, m)
         elif name == "Canvas":
