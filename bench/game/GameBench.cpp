@@ -2,7 +2,8 @@
 //   startup      from main() to the end of the first frame the player can act in (the start
 //                screen's button live): engine, letter assets, scene, level and its first letter
 //   frame        the whole frame (soft bodies, rigid bodies, contacts, game logic, UI events,
-//                tweens) with N letters in the arena, while they settle and once they rest
+//                tweens; headless, so no skinning and no drawing) with N letters in the arena,
+//                while they settle, once they rest, and while one more lands on them
 //   peak_memory  the process's largest resident size over the run
 //
 // Letters are put straight into the arena through the spawner, each grade once (and then only
@@ -25,7 +26,6 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Screen.h"
 #include "engine/softbody/SoftBodyActor.h"
-#include "engine/softbody/SoftBodySkinner.h"
 #include "engine/softbody/SoftBodySolver.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
@@ -130,10 +130,6 @@ void FrameCase(Engine& engine, int index, int count) {
     const Stats resting = Measure(engine, 300);
     const int sleeping = Sleeping(placed);
 
-    // Headless nothing draws the skinned meshes; without the skinners the frame is the solver,
-    // the rigid bodies and the game alone.
-    for (softbody::SoftBodySkinner* skinner : scene.FindObjectsOfType<softbody::SoftBodySkinner>()) skinner->SetEnabled(false);
-    const Stats unskinned = Measure(engine, 300);
     // One more letter dropped onto the resting arena, as a throw in play does: the two seconds
     // while it lands and what it touches wakes and settles again.
     spawner->SpawnJellyLetter(grades.front(), {0.3f, 0.7f + 1.1f * static_cast<float>(count / 6 + 1), 0.0f},
@@ -146,10 +142,7 @@ void FrameCase(Engine& engine, int index, int count) {
     std::printf("frame letters=%d state=settling ms=%.2f p95=%.2f mean=%.2f\n", count, settling.median, settling.p95, settling.mean);
     std::printf("frame letters=%d state=resting ms=%.2f p95=%.2f mean=%.2f in_arena=%d sleeping=%d\n", count, resting.median,
                 resting.p95, resting.mean, inArena, sleeping);
-    std::printf("frame letters=%d state=resting skin=off ms=%.2f p95=%.2f mean=%.2f\n", count, unskinned.median, unskinned.p95,
-                unskinned.mean);
-    std::printf("frame letters=%d state=landing skin=off ms=%.2f p95=%.2f mean=%.2f\n", count, landing.median, landing.p95,
-                landing.mean);
+    std::printf("frame letters=%d state=landing ms=%.2f p95=%.2f mean=%.2f\n", count, landing.median, landing.p95, landing.mean);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/softbody/SoftBodySkinner.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/softbody/SoftBodyActor.h"
 #include "engine/softbody/SoftBodySolver.h"
@@ -28,6 +29,8 @@ void SoftBodySkinner::Bind() {
 }
 
 void SoftBodySkinner::LateUpdate() {
+    // Only a drawn frame shows the mesh: headless (bots, tests, a server) it is never made.
+    if (Engine::Exists() && !Engine::Get().renderingEnabled()) return;
     const SoftBodyActor* actor = GetComponent<SoftBodyActor>();
     const SoftBodySolver* solver = actor ? actor->solver() : nullptr;
     const bool asleep = solver && solver->solver().Asleep(actor->actorId());

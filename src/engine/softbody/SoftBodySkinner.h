@@ -23,8 +23,9 @@ public:
     std::shared_ptr<const MeshData> mesh() const { return _mesh; }
     std::uint64_t version() const { return _version; }
 
-    // Rebuilds the deformed mesh now. LateUpdate calls it every frame the body is in a solver and
-    // awake; an asleep body's particles stand still, so once it is skinned asleep it is left be.
+    // Rebuilds the deformed mesh now. LateUpdate calls it every drawn frame while the body is in
+    // a solver and awake; an asleep body's particles stand still, so once it is skinned asleep it
+    // is left be.
     void Skin();
     void LateUpdate() override;
     void OnEnable() override { Skin(); }
