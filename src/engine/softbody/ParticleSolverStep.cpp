@@ -45,10 +45,13 @@ void ParticleSolver::Step(float dt) {
     }
     const float pairMargin = std::max(_settings.collisionMargin, _settings.contactReportMargin);
 
-    // Velocities are settled at a step boundary: the lists must also cover this step's travel.
+    // Velocities are settled at a step boundary: the lists must also cover the first substep's
+    // travel (each later substep is checked when the one before it ends). Counting the whole
+    // step's travel here instead would rebuild the lists on every step that anything moves at a
+    // walking pace, which a pile settling after a landing does for seconds.
     const float skin = kSkin * _maxRadius, wideSkin = kWideSkin * _maxRadius;
-    if (_wideValid && Drift(_widePos) + _lastMaxSpeed * dt > 0.5f * wideSkin) _wideValid = false;
-    if (!_wideValid || (_listValid && Drift(_listPos) + _lastMaxSpeed * dt > 0.5f * skin)) _listValid = false;
+    if (_wideValid && Drift(_widePos) + _lastMaxSpeed * h > 0.5f * wideSkin) _wideValid = false;
+    if (!_wideValid || (_listValid && Drift(_listPos) + _lastMaxSpeed * h > 0.5f * skin)) _listValid = false;
     for (int sub = 0; sub < n; ++sub) {
         const float t0 = static_cast<float>(sub) / static_cast<float>(n);
         const float t1 = static_cast<float>(sub + 1) / static_cast<float>(n);
