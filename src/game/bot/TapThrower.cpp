@@ -104,6 +104,9 @@ void TapThrower::LearnFromLastThrow() {
 
 void TapThrower::Throw(const ThrowContext& c, PointerScript& script) {
     _trace = c.trace;
+    _previous = _thrown.Get();
+    _previousGrade = _thrownGrade;
+    _previousLane = _thrownLane;
     LearnFromLastThrow();
     const int grade = c.letter.ID();
     const glm::vec3 here = c.letter.transform().position();
@@ -127,13 +130,21 @@ void TapThrower::Throw(const ThrowContext& c, PointerScript& script) {
             arena.ice.push_back({ice->transform().position().x, ice->transform().position().z});
     arena.solidAhead = [&scene, flight](float x) { return SolidAhead(scene, flight, x); };
 
-    const TapStrategy::Plan plan = TapStrategy::Choose(arena, grade, c.needed);
+    TapStrategy::Plan plan = TapStrategy::Choose(arena, grade, c.needed);
+    // Its twin was the last throw and lies where that throw's path ended: the same lane again.
+    const JellyLetter* previous = _previous.Get();
+    const bool again = c.needed && previous && !previous->IsDestroying() && _previousGrade == grade;
+    if (again) {
+        plan.lane = _previousLane;
+        plan.twin = nullptr;
+        plan.at = {previous->transform().position().x, previous->transform().position().z};
+    }
     if (c.trace) {
         std::string seen;
         for (const TapStrategy::Letter& l : arena.letters)
             seen += fmt::format(" {}{}@{:.1f},{:.1f}", Glyph(l.grade), l.needed ? "*" : "", l.at.x, l.at.y);
         *c.trace << fmt::format("  tap {}{} lane {:.2f} ({} {:.2f},{:.2f}{}):{}\n", Glyph(grade), c.needed ? "*" : "",
-                                plan.lane, plan.twin ? "twin" : "place", plan.at.x, plan.at.y,
+                                plan.lane, again ? "again" : plan.twin ? "twin" : "place", plan.at.x, plan.at.y,
                                 known ? "" : ", unlearnt", seen);
     }
 

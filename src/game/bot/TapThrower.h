@@ -3,7 +3,8 @@
 // go; the letter flies straight ahead. After the lift it watches the letter frame by frame: a throw
 // that met nothing on its way shows the path that letter's grade takes by itself (how it comes
 // down, slides on and rolls off its lane), and the next throws of that grade are planned along the
-// last few such paths.
+// last few such paths. A letter of the grade just thrown, which came to rest, goes down the same
+// lane: the same throw takes the same path and meets its twin at the end of it.
 
 #include <map>
 #include <ostream>
@@ -29,6 +30,9 @@ private:
     std::map<int, std::vector<TapStrategy::Path>> _paths;
     std::map<int, bool> _knownClean;  // the kept paths come from throws that met nothing
     Ref<JellyLetter> _thrown;
+    Ref<JellyLetter> _previous;  // the last throw, once it has come to rest
+    int _previousGrade = -1;
+    float _previousLane = 0.0f;
     int _thrownGrade = -1;
     float _thrownLane = 0.0f;
     float _thrownSolid = 0.0f;  // how far ahead its lane was open
