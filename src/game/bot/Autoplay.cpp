@@ -1,6 +1,5 @@
 #include "game/bot/Autoplay.h"
 
-#include <algorithm>
 #include <charconv>
 #include <iostream>
 
@@ -10,7 +9,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/Screen.h"
 #include "engine/physics/Physics.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
@@ -151,7 +149,7 @@ void Autoplay::Tick() {
     if (_done) return;
     if (!_script.Idle()) {
         _script.Feed(input::Input::Get());
-        // The throw's last step has gone out: the letter is on its way.
+        // The throw's script has run out (the release, and whatever the hand watched after it).
         if (_script.Idle() && _throwing) {
             _throwing = false;
             _lastRelease = Time::time();
