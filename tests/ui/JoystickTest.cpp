@@ -100,6 +100,19 @@ TEST_F(JoystickTest, FollowsThePressAreasFingerAndLetsGoOnlyAfterTheReleaseWasHa
     ExpectNear(HandleCentre(), BaseCentre(), "with the handle centred");
 }
 
+TEST_F(JoystickTest, AFloatingStickIsDrawnOnlyWhileAFingerIsOnIt) {
+    Image* base = stick->base()->GetComponent<Image>();
+    Image* handle = stick->handle()->GetComponent<Image>();
+    EXPECT_FALSE(base->enabled() || handle->enabled()) << "nothing under a finger yet";
+    Press({200, 300});
+    EXPECT_TRUE(base->enabled() && handle->enabled());
+    Release({220, 280});
+    EXPECT_FALSE(base->enabled() || handle->enabled()) << "not left lying where the finger lifted";
+
+    stick->SetFloating(false);
+    EXPECT_TRUE(base->enabled() && handle->enabled()) << "a fixed stick stays in view";
+}
+
 TEST_F(JoystickTest, IgnoresPressesOutsideItsZoneOrCaughtByWhatIsDrawnOverIt) {
     Press({270, 700});
     EXPECT_FALSE(stick->following()) << "above its zone";

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Graphic.h"
 
 namespace jw::ui {
 
@@ -47,10 +48,18 @@ void Joystick::Reset() {
     CentreHandle();
 }
 
+void Joystick::ShowIfFollowing() {
+    RectTransform* base = _base.Get();
+    if (!base) return;
+    const bool shown = _following || !_floating;
+    for (Graphic* g : base->gameObject().GetComponentsInChildren<Graphic>(true)) g->SetEnabled(shown);
+}
+
 void Joystick::OnFollowDown(const PointerEventData& data) {
     _following = true;
     if (_floating) _base->SetPivotScreenPosition(data.position);
     Track(data.position);
+    ShowIfFollowing();
 }
 
 void Joystick::OnFollowMove(const PointerEventData& data) {
@@ -61,11 +70,15 @@ void Joystick::OnFollowUp(const PointerEventData&) {
     _following = false;
     _direction = glm::vec2(0.0f);
     CentreHandle();
+    ShowIfFollowing();
 }
+
+void Joystick::OnEnable() { ShowIfFollowing(); }
 
 void Joystick::OnDisable() {
     _following = false;
     _direction = glm::vec2(0.0f);
+    ShowIfFollowing();
 }
 
 }  // namespace jw::ui

@@ -2,7 +2,7 @@
 // An on-screen stick: a base and a handle (RectTransforms, the handle drawn over the base). It
 // follows the pointer that presses inside its own rectangle without having to be the raycast
 // target, so it works on top of a press area that receives the same finger. A floating stick
-// moves its base under the finger when the press starts.
+// moves its base under the finger when the press starts, and shows only while a finger is on it.
 //
 // Direction = the handle's offset from the base's centre divided by the radius (half the base's
 // smaller side): (0, 0) inside the dead zone (a fraction of the radius, edge included), scaled
@@ -34,14 +34,21 @@ public:
 
     RectTransform* base() const { return _base.Get(); }
     RectTransform* handle() const { return _handle.Get(); }
-    void SetBase(RectTransform* rt) { _base = rt; }
+    void SetBase(RectTransform* rt) {
+        _base = rt;
+        ShowIfFollowing();
+    }
     void SetHandle(RectTransform* rt) { _handle = rt; }
     void SetDeadZone(float d) { _deadZone = d; }
-    void SetFloating(bool v) { _floating = v; }
+    void SetFloating(bool v) {
+        _floating = v;
+        ShowIfFollowing();
+    }
 
     void OnFollowDown(const PointerEventData& data) override;
     void OnFollowMove(const PointerEventData& data) override;
     void OnFollowUp(const PointerEventData& data) override;
+    void OnEnable() override;
     void OnDisable() override;
 
     void Reflect(FieldVisitor& v) override {
@@ -55,6 +62,8 @@ public:
 private:
     void Track(glm::vec2 pixel);
     void CentreHandle();
+    // A floating stick's base and handle are drawn only while it follows a finger.
+    void ShowIfFollowing();
 
     Ref<RectTransform> _base;
     Ref<RectTransform> _handle;
