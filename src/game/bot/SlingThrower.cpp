@@ -33,9 +33,7 @@ constexpr float kLongestFlight = 4.0f;
 
 char Char(int grade) { return static_cast<char>(Alphabet::CharacterOf(grade)); }
 
-// The joystick's base on screen: the stick measures the pull against half its size. Between
-// throws it rests where the last finger lifted, and a press that starts on it goes to the stick
-// alone, never to the press area under it.
+// The joystick's base on screen: the stick measures the pull against half its size.
 std::optional<ui::Rect> StickBase(Scene& scene) {
     for (ui::Joystick* stick : scene.FindObjectsOfType<ui::Joystick>(true)) {
         const Transform& t = stick->transform();
@@ -48,18 +46,14 @@ std::optional<ui::Rect> StickBase(Scene& scene) {
     return std::nullopt;
 }
 
-// A press point off the resting stick, from where the pull stays on the screen.
-glm::vec2 PressPoint(const std::optional<ui::Rect>& base, glm::vec2 pull) {
+// A press point from where the pull stays on the screen.
+glm::vec2 PressPoint(glm::vec2 pull) {
     const glm::vec2 screen = glm::vec2(input::Screen::Get().size());
     constexpr float kMargin = 12.0f;
     const glm::vec2 fractions[] = {{0.5f, 0.55f}, {0.5f, 0.8f}, {0.5f, 0.3f}, {0.25f, 0.55f}, {0.75f, 0.55f}};
     for (glm::vec2 f : fractions) {
-        const glm::vec2 press = screen * f;
-        const glm::vec2 end = press + pull;
-        const bool onScreen = end.x > kMargin && end.y > kMargin && end.x < screen.x - kMargin && end.y < screen.y - kMargin;
-        const bool onStick = base && press.x > base->min.x - kMargin && press.x < base->max.x + kMargin &&
-                             press.y > base->min.y - kMargin && press.y < base->max.y + kMargin;
-        if (onScreen && !onStick) return press;
+        const glm::vec2 end = screen * f + pull;
+        if (end.x > kMargin && end.y > kMargin && end.x < screen.x - kMargin && end.y < screen.y - kMargin) return screen * f;
     }
     return screen * fractions[0];
 }
@@ -169,7 +163,7 @@ void SlingThrower::Throw(const ThrowContext& c, PointerScript& script) {
                                 choice.target.y, pull.x, pull.y, lands.x, lands.y, reach, seen);
     }
 
-    const glm::vec2 press = PressPoint(base, pull);
+    const glm::vec2 press = PressPoint(pull);
     script.Press(press);
     script.MoveTo(press + pull, kPullFrames);
     script.Wait(2);
