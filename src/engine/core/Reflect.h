@@ -128,6 +128,24 @@ private:
     }
 };
 
+// A visitor that looks at some fields only: each Visit does nothing until a subclass overrides
+// it (with `using FieldPicker::Visit;` so the others stay in view).
+class FieldPicker : public FieldVisitor {
+public:
+    void Visit(const char*, bool&) override {}
+    void Visit(const char*, int&) override {}
+    void Visit(const char*, float&) override {}
+    void Visit(const char*, std::string&) override {}
+    void Visit(const char*, glm::vec2&) override {}
+    void Visit(const char*, glm::vec3&) override {}
+    void Visit(const char*, glm::vec4&) override {}
+    void Visit(const char*, glm::quat&) override {}
+    void Visit(const char*, RefField&) override {}
+    void Visit(const char*, AssetField&) override {}
+    void Visit(const char*, ListField&) override {}
+    void Visit(const char*, StructField&) override {}
+};
+
 template <>
 struct RefTypeName<GameObject> { static const char* Get() { return "GameObject"; } };
 

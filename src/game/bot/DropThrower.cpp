@@ -7,7 +7,6 @@
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/input/Screen.h"
 #include "game/core/Alphabet.h"
 #include "game/core/JellyLetter.h"
 #include "game/core/SpawnPoint.h"
@@ -17,7 +16,6 @@ namespace jw::game {
 namespace {
 
 constexpr float kPixelsPerUnit = 75.0f;  // the sideways drag's scale
-constexpr float kGlidePixelsPerFrame = 28.0f;
 
 }  // namespace
 
@@ -46,13 +44,7 @@ void DropThrower::Throw(const ThrowContext& c, PointerScript& script) {
     }
     const glm::vec3 here = c.letter.transform().position();
     const float dx = (target - here.x) * kPixelsPerUnit;
-    const glm::ivec2 screen = input::Screen::Get().size();
-    const glm::vec2 start{static_cast<float>(screen.x) * 0.5f - dx * 0.5f, static_cast<float>(screen.y) * 0.45f};
-    const int frames = std::max(3, static_cast<int>(std::abs(dx) / kGlidePixelsPerFrame) + 1);
-    script.Press(start);
-    script.MoveTo(start + glm::vec2(dx, 0.0f), frames);
-    script.Wait(4);
-    script.Release();
+    SlideAndLetGo(script, dx, 4);
     _dropped = &c.letter;
     _droppedGrade = grade;
     _droppedAt = std::clamp(target, c.arena.left, c.arena.right);

@@ -7,7 +7,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/input/Screen.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "game/core/Alphabet.h"
@@ -20,7 +19,6 @@ namespace jw::game {
 
 namespace {
 
-constexpr float kGlidePixelsPerFrame = 28.0f;
 constexpr int kWatchFrames = 300;
 constexpr float kRestSpeed = 0.6f;
 constexpr int kRestFrames = 20;
@@ -149,13 +147,7 @@ void TapThrower::Throw(const ThrowContext& c, PointerScript& script) {
     }
 
     const float dx = TapAim::SlidePixels(here.x, plan.lane, arena.left, arena.right);
-    const glm::ivec2 screen = input::Screen::Get().size();
-    const glm::vec2 start{static_cast<float>(screen.x) * 0.5f - dx * 0.5f, static_cast<float>(screen.y) * 0.45f};
-    const int frames = std::max(3, static_cast<int>(std::abs(dx) / kGlidePixelsPerFrame) + 1);
-    script.Press(start);
-    script.MoveTo(start + glm::vec2(dx, 0.0f), frames);
-    script.Wait(3);
-    script.Release();
+    SlideAndLetGo(script, dx, 3);
 
     _thrown = &c.letter;
     _thrownGrade = grade;

@@ -42,6 +42,11 @@ public:
 
     // The thrower for a mechanics number (1 drag-and-drop ... 4 tap-to-throw); null for another.
     static std::unique_ptr<Thrower> For(int mechanics);
+
+protected:
+    // A sideways slide of `dx` pixels over the press area, centred on the screen so it stays on
+    // it, then `hold` frames still and the lift: how the drag-and-drop and tap hands let go.
+    static void SlideAndLetGo(PointerScript& script, float dx, int hold);
 };
 
 }  // namespace jw::game

@@ -1,7 +1,5 @@
 #include "game/core/JellyCollisionHandler.h"
 
-#include <unordered_map>
-
 #include <glm/gtx/norm.hpp>
 
 #include "engine/core/GameObject.h"
@@ -33,6 +31,16 @@ void JellyCollisionHandler::Solver_OnParticleCollision(Component* sender, const 
     HandleReport(e, letter_parts::ParticleOwners(sender));
 }
 
+const JellyCollisionHandler::OwnerKind& JellyCollisionHandler::KindOf(GameObject& owner) {
+    auto [it, fresh] = _ownerKinds.try_emplace(&owner);
+    if (fresh) {
+        it->second.breakable = owner.CompareTag("breakable");
+        it->second.letterTag = owner.CompareTag("Letter");
+        if (it->second.letterTag) it->second.letter = owner.GetComponent<JellyLetter>();
+    }
+    return it->second;
+}
+
 void JellyCollisionHandler::HandleReport(const softbody::ContactReport& e, const ParticleOwner& owner) {
     // The two letters are kept across the contacts of one report, not reset per contact: a contact
     // that finds no letter on a side leaves that side as the earlier contacts left it.
@@ -48,35 +56,19 @@ void JellyCollisionHandler::HandleReport(const softbody::ContactReport& e, const
         return e.simplices.subspan(start, count);
     };
 
-    // A report lists thousands of contacts between a few bodies: what each owner is, is worked
-    // out once per report.
-    struct Kind {
-        bool breakable = false;
-        JellyLetter* letter = nullptr;  // tagged a letter: its letter component, possibly none
-        bool letterTag = false;
-    };
-    std::unordered_map<GameObject*, Kind> kinds;
-    const auto kindOf = [&kinds](GameObject& go) -> const Kind& {
-        auto [it, fresh] = kinds.try_emplace(&go);
-        if (fresh) {
-            it->second.breakable = go.CompareTag("breakable");
-            it->second.letterTag = go.CompareTag("Letter");
-            if (it->second.letterTag) it->second.letter = go.GetComponent<JellyLetter>();
-        }
-        return it->second;
-    };
-
+    _ownerKinds.clear();
     for (const softbody::ParticleContact& contact : e.contacts) {
         if (!(contact.distance < 0.01f)) continue;
 
         for (std::int32_t p : particlesOf(contact.bodyA)) {
             GameObject* go = owner(p);
-            if (go && kindOf(*go).letterTag) first = kindOf(*go).letter;
+            if (!go) continue;
+            if (const OwnerKind& kind = KindOf(*go); kind.letterTag) first = kind.letter;
         }
         for (std::int32_t p : particlesOf(contact.bodyB)) {
             GameObject* go = owner(p);
             if (!go) continue;
-            const Kind& kind = kindOf(*go);
+            const OwnerKind& kind = KindOf(*go);
             if (kind.breakable) {
                 if (Destroyable* d = go->GetComponentInParent<Destroyable>(true)) d->OnCollision();
             } else if (kind.letterTag) {

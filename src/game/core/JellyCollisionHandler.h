@@ -4,6 +4,7 @@
 // that a particle reached them. Merges are decided here and nowhere else.
 
 #include <functional>
+#include <unordered_map>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -16,6 +17,7 @@ class GameObject;
 
 namespace jw::game {
 
+class JellyLetter;
 class LetterSpawner;
 
 class JellyCollisionHandler final : public Component {
@@ -38,6 +40,16 @@ public:
     void Reflect(FieldVisitor& v) override { v.Field("_maxActiveJellyCount", _maxActiveJellyCount); }
 
 private:
+    // What an owner of a report's particles is, worked out once per report: a report lists
+    // thousands of contacts between a few bodies.
+    struct OwnerKind {
+        bool breakable = false;
+        bool letterTag = false;
+        JellyLetter* letter = nullptr;  // tagged a letter: its letter component, possibly none
+    };
+    const OwnerKind& KindOf(GameObject& owner);
+
+    std::unordered_map<GameObject*, OwnerKind> _ownerKinds;  // for the report being handled
     int _maxActiveJellyCount = 4;
     Ref<LetterSpawner> _letterSpawner;
     Ref<Component> _solver;

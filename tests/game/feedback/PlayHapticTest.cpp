@@ -30,20 +30,10 @@ protected:
 
     static void SetCheckApi(PlayHaptic& facade, bool value) {
         // The flag is an editor field; set it the way a scene file does.
-        struct Setter : FieldVisitor {
+        struct Setter : FieldPicker {
+            using FieldPicker::Visit;
             bool value;
             void Visit(const char* name, bool& v) override { if (std::string(name) == "_checkApiLvl") v = value; }
-            void Visit(const char*, int&) override {}
-            void Visit(const char*, float&) override {}
-            void Visit(const char*, std::string&) override {}
-            void Visit(const char*, glm::vec2&) override {}
-            void Visit(const char*, glm::vec3&) override {}
-            void Visit(const char*, glm::vec4&) override {}
-            void Visit(const char*, glm::quat&) override {}
-            void Visit(const char*, RefField&) override {}
-            void Visit(const char*, AssetField&) override {}
-            void Visit(const char*, ListField&) override {}
-            void Visit(const char*, StructField&) override {}
         } setter;
         setter.value = value;
         facade.Reflect(setter);

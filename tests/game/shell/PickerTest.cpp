@@ -31,21 +31,12 @@ protected:
         GameObject& labelObject = Make("Level", &go);
         labelObject.SetActive(true);
         label = labelObject.AddComponent<ui::Text>();
-        struct Fields final : FieldVisitor {
+        struct Fields final : FieldPicker {
+            using FieldPicker::Visit;
             int mechanics;
             std::string scene;
             void Visit(const char* n, int& v) override { if (std::string(n) == "_mechanics") v = mechanics; }
             void Visit(const char* n, std::string& v) override { if (std::string(n) == "_scene") v = scene; }
-            void Visit(const char*, bool&) override {}
-            void Visit(const char*, float&) override {}
-            void Visit(const char*, glm::vec2&) override {}
-            void Visit(const char*, glm::vec3&) override {}
-            void Visit(const char*, glm::vec4&) override {}
-            void Visit(const char*, glm::quat&) override {}
-            void Visit(const char*, RefField&) override {}
-            void Visit(const char*, AssetField&) override {}
-            void Visit(const char*, ListField&) override {}
-            void Visit(const char*, StructField&) override {}
         } fields;
         fields.mechanics = mechanics;
         fields.scene = scenePath;

@@ -28,24 +28,14 @@ namespace jw::game::test {
 
 // Sets one reference field, by its editor name, the way a scene file would.
 inline void SetRef(Component& component, const std::string& field, const Object* target) {
-    struct Setter final : FieldVisitor {
+    struct Setter final : FieldPicker {
+        using FieldPicker::Visit;
         std::string name;
         ObjectId id;
         bool found = false;
         void Visit(const char* n, RefField& f) override {
             if (name == n) *f.id = id, found = true;
         }
-        void Visit(const char*, bool&) override {}
-        void Visit(const char*, int&) override {}
-        void Visit(const char*, float&) override {}
-        void Visit(const char*, std::string&) override {}
-        void Visit(const char*, glm::vec2&) override {}
-        void Visit(const char*, glm::vec3&) override {}
-        void Visit(const char*, glm::vec4&) override {}
-        void Visit(const char*, glm::quat&) override {}
-        void Visit(const char*, AssetField&) override {}
-        void Visit(const char*, ListField&) override {}
-        void Visit(const char*, StructField&) override {}
     } setter;
     setter.name = field;
     setter.id = target ? target->Id() : ObjectId{};

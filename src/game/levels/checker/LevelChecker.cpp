@@ -68,20 +68,11 @@ std::vector<fs::path> LevelFiles(const fs::path& where, std::vector<std::string>
 }  // namespace
 
 // Reads the level list of a level manager without waking it: the roots its "_levels" field names.
-class LevelListReader final : public FieldVisitor {
+class LevelListReader final : public FieldPicker {
 public:
+    using FieldPicker::Visit;
     std::vector<const GameObject*> roots;
 
-    void Visit(const char*, bool&) override {}
-    void Visit(const char*, int&) override {}
-    void Visit(const char*, float&) override {}
-    void Visit(const char*, std::string&) override {}
-    void Visit(const char*, glm::vec2&) override {}
-    void Visit(const char*, glm::vec3&) override {}
-    void Visit(const char*, glm::vec4&) override {}
-    void Visit(const char*, glm::quat&) override {}
-    void Visit(const char*, AssetField&) override {}
-    void Visit(const char*, StructField&) override {}
     void Visit(const char*, RefField& f) override {
         if (!_inList) return;
         if (const auto* level = dynamic_cast<const Level*>(ObjectTable::Instance().Find(*f.id))) roots.push_back(&level->gameObject());
