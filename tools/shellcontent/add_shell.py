@@ -18,6 +18,8 @@ import json
 import os
 import sys
 
+from ui_parts import button, call, fill, image, obj, rect, text
+
 HINTS = {
     "drop": ["Slide  \u2190  \u2192  to aim\nLet go to drop", "Drop a letter on its twin:\nA + A makes B",
              "Open every cell of the word\nwith merged letters"],
@@ -35,53 +37,6 @@ HINT_Y = {"drop": -330, "sling": 260, "launcher": 260, "tap": 260}
 STROKE = {"drop": ((-260, 30), (260, 30)), "sling": ((0, -250), (-70, -520)),
           "launcher": ((-200, -430), (200, -430)), "tap": ((-220, -430), (220, -430))}
 ADDED_PAUSE_CHILDREN = ("Menu", "Btn_sound", "Btn_vibro")
-
-
-def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "fields": {"_anchorMin": list(amin), "_anchorMax": list(amax),
-            "_anchoredPosition": list(pos), "_sizeDelta": list(size), "_pivot": list(pivot)}}
-
-
-def fill():
-    return rect((0, 0), (1, 1))
-
-
-def text(s, size, color=(1, 1, 1, 1), align=4):
-    return {"type": "Text", "fields": {"_text": s, "_font": "asset:font/bold", "_fontSize": size,
-                                       "_alignment": align, "_color": list(color)}}
-
-
-def image(color, radius=0.0, sprite=None, catches=True):
-    f = {"_color": list(color), "_cornerRadius": radius}
-    if sprite:
-        f["_sprite"] = sprite
-        f["_preserveAspect"] = True
-    if not catches:
-        f["_raycastTarget"] = False
-    return {"type": "Image", "fields": f}
-
-
-def call(target, method, **arg):
-    c = {"_target": target, "_method": method}
-    for k, v in arg.items():
-        c["_" + k] = v
-    return c
-
-
-def button(calls):
-    return {"type": "Button", "fields": {"_onClick": {"_calls": calls}}}
-
-
-def obj(name, components, children=None, active=True, layer=None):
-    o = {"name": name}
-    if layer is not None:
-        o["layer"] = layer
-    if not active:
-        o["active"] = False
-    o["components"] = components
-    if children:
-        o["children"] = children
-    return o
 
 
 def switch(parent_path, kind, pos, size=150):
