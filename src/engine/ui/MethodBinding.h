@@ -1,8 +1,9 @@
 #pragma once
 // One call a scene file attaches to a UI event: a target object, "Type.Method" naming a
-// component on it and one of the methods it lists (see MethodList), and the argument to pass
-// when the method takes one. "GameObject.SetActive" (with the bool argument) is built in, so a
-// scene can show or hide an object without code.
+// component on it and one of the methods it lists (see MethodList), and the arguments to pass
+// when the method takes some ("_int", "_float" and "_float2", "_bool", "_string", "_object").
+// "GameObject.SetActive" (with the bool argument) is built in, so a scene can show or hide an
+// object without code.
 
 #include <functional>
 #include <string>
@@ -32,8 +33,10 @@ struct MethodBinding {
         v.Field("_method", method);
         v.Field("_int", arguments.intValue);
         v.Field("_float", arguments.floatValue);
+        v.Field("_float2", arguments.secondFloatValue);
         v.Field("_bool", arguments.boolValue);
         v.Field("_string", arguments.stringValue);
+        v.Field("_object", arguments.objectValue);
     }
 };
 

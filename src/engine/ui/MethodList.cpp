@@ -26,6 +26,16 @@ void MethodList::AddString(std::string name, std::function<void(const std::strin
                         [fn = std::move(fn)](const MethodArguments& a) { fn(a.stringValue); }});
 }
 
+void MethodList::AddTwoFloats(std::string name, std::function<void(float, float)> fn) {
+    _methods.push_back({std::move(name), Parameter::TwoFloats,
+                        [fn = std::move(fn)](const MethodArguments& a) { fn(a.floatValue, a.secondFloatValue); }});
+}
+
+void MethodList::AddObject(std::string name, std::function<void(GameObject*)> fn) {
+    _methods.push_back({std::move(name), Parameter::Object,
+                        [fn = std::move(fn)](const MethodArguments& a) { fn(a.objectValue.Get()); }});
+}
+
 const MethodList::Method* MethodList::Find(std::string_view name) const {
     for (const Method& m : _methods)
         if (m.name == name) return &m;

@@ -8,25 +8,31 @@
 //         m.Add("LoadScene", this, &MechanicsPicker::LoadScene);  // takes an int
 //     }
 //
-// A method takes nothing or one int, float, bool or string; the binding supplies the argument.
+// A method takes nothing, one int, float, bool, string or scene object, or two floats (a power and
+// a duration); the binding supplies the arguments.
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
 namespace jw::ui {
 
 struct MethodArguments {
     int intValue = 0;
     float floatValue = 0.0f;
+    float secondFloatValue = 0.0f;  // the second of two floats
     bool boolValue = false;
     std::string stringValue;
+    Ref<GameObject> objectValue;  // passed as null when unset or destroyed
 };
 
 class MethodList {
 public:
-    enum class Parameter { None, Int, Float, Bool, String };
+    enum class Parameter { None, Int, Float, TwoFloats, Bool, String, Object };
     struct Method {
         std::string name;
         Parameter parameter = Parameter::None;
@@ -38,6 +44,8 @@ public:
     void AddFloat(std::string name, std::function<void(float)> fn);
     void AddBool(std::string name, std::function<void(bool)> fn);
     void AddString(std::string name, std::function<void(const std::string&)> fn);
+    void AddTwoFloats(std::string name, std::function<void(float, float)> fn);
+    void AddObject(std::string name, std::function<void(GameObject*)> fn);
 
     template <class T> void Add(std::string name, T* self, void (T::*fn)()) {
         Add(std::move(name), [self, fn] { (self->*fn)(); });
@@ -56,6 +64,12 @@ public:
     }
     template <class T> void Add(std::string name, T* self, void (T::*fn)(std::string)) {
         AddString(std::move(name), [self, fn](const std::string& v) { (self->*fn)(v); });
+    }
+    template <class T> void Add(std::string name, T* self, void (T::*fn)(float, float)) {
+        AddTwoFloats(std::move(name), [self, fn](float a, float b) { (self->*fn)(a, b); });
+    }
+    template <class T> void Add(std::string name, T* self, void (T::*fn)(GameObject*)) {
+        AddObject(std::move(name), [self, fn](GameObject* go) { (self->*fn)(go); });
     }
 
     const Method* Find(std::string_view name) const;

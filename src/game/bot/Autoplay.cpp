@@ -181,7 +181,7 @@ void Autoplay::Tick() {
     // The stored progress decides the first level; make it the range's first, once.
     if (!_aligned) {
         _aligned = true;
-        const int count = static_cast<int>(v.manager->PlayableLevelCount());
+        const int count = static_cast<int>(v.manager->LevelCount());
         if (v.manager->GlobalLevelID() != _options.firstLevel) {
             JumpTo(*v.scene, mechanics, (_options.firstLevel - 1) % count, _options.firstLevel);
             return;
@@ -303,7 +303,7 @@ void Autoplay::Finish(const View& v, bool won) {
         return;
     }
     // A lost level is not played again: the stored progress moves on and the scene starts over.
-    const int count = static_cast<int>(v.manager->PlayableLevelCount());
+    const int count = static_cast<int>(v.manager->LevelCount());
     JumpTo(*v.scene, LetterMover::MechanicsNumberOf(*v.scene), (v.manager->CurrentLevelID() + 1) % count,
            v.manager->GlobalLevelID() + 1);
 }

@@ -85,12 +85,16 @@ void JellyCollisionHandler::HandleReport(const softbody::ContactReport& e, const
         JellyLetter* b = second.Get();
         if (a && b && !a->IsDestroying() && !b->IsDestroying() && &a->gameObject() != &b->gameObject() &&
             a->ID() == b->ID()) {
-            if (LetterSpawner* spawner = _letterSpawner.Get()) spawner->MergeLetters(a->ID() + 1, a, b, a->GetVelocity());
-            // Cleared after the call in every case: MergeLetters reads the flags to refuse a pair
-            // that is already merging, so the first request for a pair is the one that goes through.
-            a->NotEnableToCollide();
-            b->NotEnableToCollide();
-            return;
+            LetterSpawner* spawner = _letterSpawner.Get();
+            // Only the two letters of a merge that starts give up their permission: a third letter
+            // that touches one of them while it merges keeps its own and merges later as usual.
+            // A refused pair does not end the report either, so a pair that can never merge (the
+            // highest grade) or that is merging already never blocks the contacts after it.
+            if (spawner && spawner->MergeLetters(a->ID() + 1, a, b, a->GetVelocity())) {
+                a->NotEnableToCollide();
+                b->NotEnableToCollide();
+                return;
+            }
         }
     }
 }

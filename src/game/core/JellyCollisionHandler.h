@@ -30,7 +30,7 @@ public:
 
     void UseOptimization(bool state) { _useOptimization = state; }
 
-    // The report handler: at most one merge request per report.
+    // The report handler: at most one merge starts per report.
     void Solver_OnParticleCollision(Component* sender, const softbody::ContactReport& e);
     void HandleReport(const softbody::ContactReport& e, const ParticleOwner& owner);
 

@@ -30,13 +30,13 @@ struct LetterSpawner::MergeState {
     glm::vec3 movePoint{0.0f};
 };
 
-void LetterSpawner::MergeLetters(int mergedLevel, JellyLetter* firstJellyLetter, JellyLetter* secondJellyLetter,
+bool LetterSpawner::MergeLetters(int mergedLevel, JellyLetter* firstJellyLetter, JellyLetter* secondJellyLetter,
                                  const glm::vec3& /*velocity*/) {
-    if (!firstJellyLetter || !secondJellyLetter) return;
-    if (!firstJellyLetter->IsEnablrToCollide() || !secondJellyLetter->IsEnablrToCollide()) return;
+    if (!firstJellyLetter || !secondJellyLetter) return false;
+    if (!firstJellyLetter->IsEnablrToCollide() || !secondJellyLetter->IsEnablrToCollide()) return false;
     // Two letters of the highest grade would be destroyed for a letter that cannot be made; such a
     // pair simply does not merge.
-    if (!HasTemplate(mergedLevel)) return;
+    if (!HasTemplate(mergedLevel)) return false;
 
     AudioManager::instance->Play("merge", false);
     PlayHaptic::instance->PlayHapticPreset("Failure");
@@ -58,6 +58,7 @@ void LetterSpawner::MergeLetters(int mergedLevel, JellyLetter* firstJellyLetter,
     _moveFirstLetterTween =
         tween::Move(firstJellyLetter->transform(), merge->movePoint, 0.1f).SetEase(tween::Ease::Linear).SetOwner(this);
     _mergeTween = tween::Delay(0.11f, [this, merge] { CompleteMerge(merge); }, this).SetOwner(this);
+    return true;
 }
 
 void LetterSpawner::CompleteMerge(const std::shared_ptr<MergeState>& merge) {

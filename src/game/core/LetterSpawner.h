@@ -46,7 +46,9 @@ public:
     void SubtractCount();
     // Throws std::out_of_range, creating nothing, when the grade has no template.
     JellyLetter* SpawnJellyLetter(int jellyGrade, const glm::vec3& position, const glm::quat& rotation, bool isMerged);
-    void MergeLetters(int mergedLevel, JellyLetter* firstJellyLetter, JellyLetter* secondJellyLetter,
+    // True when the merge starts; false when either letter may not merge now (it is merging
+    // already) or no template exists for the new grade.
+    bool MergeLetters(int mergedLevel, JellyLetter* firstJellyLetter, JellyLetter* secondJellyLetter,
                       const glm::vec3& velocity);
     void DiactivateMove();
     void ClearLetters();

@@ -14,6 +14,16 @@ namespace jw::game {
 
 Ref<AudioManager> AudioManager::instance;
 
+namespace {
+
+// The player's sound switch, as the master volume: 1 on, 0 off (silenced, not stopped).
+void ApplySoundSwitch() {
+    const bool soundOn = storage::Prefs::Instance().GetInt("is_sound_on", 1) == 1;
+    Engine::Get().Service<audio::AudioDevice>().SetMasterVolume(soundOn ? 1.0f : 0.0f);
+}
+
+}  // namespace
+
 void AudioManager::Awake() {
     // The manager of a freshly loaded scene gives way to the one that survived, with its whole object.
     if (instance && instance.Get() != this) {
@@ -22,6 +32,9 @@ void AudioManager::Awake() {
     }
     instance = this;
     DontDestroyOnLoad(gameObject());
+    // The switch's button may sit in a panel that is not open yet (the pause panel of a mechanic
+    // scene opened first): the stored choice holds from the first frame all the same.
+    ApplySoundSwitch();
     for (Sound& s : sounds) {
         auto* source = gameObject().AddComponent<audio::AudioSource>();
         source->SetClip(s.clip);
@@ -86,8 +99,14 @@ tween::Routine AudioManager::MuteSoundsOnStart(float sec) {
     co_await tween::WaitSeconds{sec};
     // Back to what the player's sound switch says, never louder: a mute that ended at full
     // volume would undo a switch the player had turned off.
-    const bool soundOn = storage::Prefs::Instance().GetInt("is_sound_on", 1) == 1;
-    Engine::Get().Service<audio::AudioDevice>().SetMasterVolume(soundOn ? 1.0f : 0.0f);
+    ApplySoundSwitch();
+}
+
+void AudioManager::ListMethods(ui::MethodList& m) {
+    m.Add("SoundsDelay", this, &AudioManager::SoundsDelay);
+    m.Add("SoundPlayerHit", this, &AudioManager::SoundPlayerHit);
+    m.Add("SoundEnemyHit", this, &AudioManager::SoundEnemyHit);
+    m.Add("SoundPlayerHappy", this, &AudioManager::SoundPlayerHappy);
 }
 
 // The three throttled sounds: a call inside the one-second window is dropped, not queued.

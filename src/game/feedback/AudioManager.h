@@ -8,11 +8,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Routine.h"
+#include "engine/ui/MethodList.h"
 #include "game/feedback/Sound.h"
 
 namespace jw::game {
 
-class AudioManager final : public Component {
+class AudioManager final : public Component, public ui::INamedMethods {
     JW_COMPONENT(AudioManager)
 public:
     static Ref<AudioManager> instance;
@@ -44,6 +45,8 @@ public:
         v.Field("sounds", sounds);
         v.Field("playSurroundSound", playSurroundSound);
     }
+    // The entry points scene events call: the throttled sounds and the temporary mute.
+    void ListMethods(ui::MethodList& m) override;
 
 private:
     Sound* Find(const std::string& name);

@@ -18,6 +18,9 @@ haptics::Haptics& Service() { return Engine::Get().Service<haptics::Haptics>(); 
 void PlayHaptic::Awake() {
     // A second facade in the same scene stays where it is, unused.
     if (!instance) instance = this;
+    // Every scene holds a facade and not every scene shows the switch's button (a mechanic scene
+    // keeps it in the pause panel): the stored choice holds from the first frame.
+    Service().SetEnabled(storage::Prefs::Instance().GetInt("is_vibro_on", 1) == 1);
 }
 
 void PlayHaptic::Start() { apiLvl = CheckApiLvl(); }

@@ -7,10 +7,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/MethodList.h"
 
 namespace jw::game {
 
-class ShakeIt final : public Component {
+class ShakeIt final : public Component, public ui::INamedMethods {
     JW_COMPONENT(ShakeIt)
 public:
     static Ref<ShakeIt> instance;
@@ -22,6 +23,10 @@ public:
 
     void Awake() override;
     void Reflect(FieldVisitor& v) override { v.Field("cameras", cameras); }
+    void ListMethods(ui::MethodList& m) override {
+        m.Add("ShakeCamera", this, &ShakeIt::ShakeCamera);
+        m.Add("SetCamera", this, &ShakeIt::SetCamera);
+    }
 };
 
 }  // namespace jw::game

@@ -7,10 +7,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/tween/Routine.h"
+#include "engine/ui/MethodList.h"
 
 namespace jw::game {
 
-class SmoothSurroudings final : public Component {
+class SmoothSurroudings final : public Component, public ui::INamedMethods {
     JW_COMPONENT(SmoothSurroudings)
 public:
     std::string soundPlaying;
@@ -29,6 +30,10 @@ public:
     void Reflect(FieldVisitor& v) override {
         v.Field("volumeMax", volumeMax);
         v.Field("volumeStep", volumeStep);
+    }
+    void ListMethods(ui::MethodList& m) override {
+        m.Add("CheckLvlAndPlaySound", this, &SmoothSurroudings::CheckLvlAndPlaySound);
+        m.Add("StartSound", this, &SmoothSurroudings::StartSound);
     }
 
 private:

@@ -37,6 +37,9 @@ std::vector<std::string> LevelCheck::Problems(const Level& level, const LetterSp
 
     where.field = "_goalWord";
     const std::u16string goal = settings->GetGoalWord();
+    // With no cell to open, the first merge would already complete the word.
+    if (goal.empty())
+        problems.push_back(assets::LoadError::Format(where, "expected at least one letter, got \"" + settings->goalWordText() + "\""));
     for (std::size_t i = 0; i < goal.size(); ++i) {
         const std::string shown = "'" + TextCase::ToUtf8(goal.substr(i, 1)) + "' at " + std::to_string(i) + " of \"" +
                                   settings->goalWordText() + "\"";

@@ -1,8 +1,8 @@
 #pragma once
-// The check a level template must pass before it can be played: every goal character in the grade
-// table with a letter template, a spawn sequence with at least one letter, and at least two moves
-// (with fewer the level is lost the moment it starts). Each problem names the template's file, the
-// object, the component and the field.
+// The check a level template must pass before it can be played: a goal word of at least one
+// character, every one in the grade table with a letter template, a spawn sequence with at least
+// one letter, and at least two moves (with fewer the level is lost the moment it starts). Each
+// problem names the template's file, the object, the component and the field.
 
 #include <string>
 #include <vector>

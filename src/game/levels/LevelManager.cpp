@@ -1,5 +1,7 @@
 #include "game/levels/LevelManager.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
@@ -33,6 +35,13 @@ void LevelManager::OnEnable() {
     _currentLevel = scene().FindObjectOfType<Level>();
     RefuseBadLevels();
     LoadData();
+    if (_currentLevel && !TestingLevelPasses()) {
+        // A refused level placed in the scene is not played: it stays switched off and the
+        // scene plays its level list instead.
+        spdlog::error("{}: the level placed in the scene is refused; playing the level list", gameObject().Path());
+        _currentLevel->gameObject().SetActive(false);
+        _currentLevel = nullptr;
+    }
     if (_currentLevel) {
         // Testing mode: the level placed in the scene is the template of every play.
         _currentTestingLevel = _currentLevel;
@@ -50,10 +59,10 @@ void LevelManager::ListMethods(ui::MethodList& m) {
 }
 
 // A bad template is refused here, right after its file was read with the scene, and the others stay
-// playable: the list keeps only the templates that pass, in their order.
+// playable. Its slot stays in the list, so every stored index still names the level it named.
 void LevelManager::RefuseBadLevels() {
     const LetterSpawner* spawner = _letterSpawner.Get();
-    std::vector<Ref<Level>> playable;
+    _playable.assign(_levels.size(), false);
     for (std::size_t i = 0; i < _levels.size(); ++i) {
         const Level* level = _levels[i].Get();
         if (!level) {
@@ -62,13 +71,18 @@ void LevelManager::RefuseBadLevels() {
         }
         const std::vector<std::string> problems = LevelCheck::Problems(*level, spawner);
         for (const std::string& p : problems) spdlog::error("level refused: {}", p);
-        if (problems.empty()) playable.push_back(_levels[i]);
+        _playable[i] = problems.empty();
     }
-    _levels = std::move(playable);
-    if (Level* testing = _currentLevel.Get()) {
-        const std::vector<std::string> problems = LevelCheck::Problems(*testing, spawner);
-        for (const std::string& p : problems) spdlog::error("level refused: {}", p);
-    }
+}
+
+bool LevelManager::TestingLevelPasses() const {
+    const std::vector<std::string> problems = LevelCheck::Problems(*_currentLevel, _letterSpawner.Get());
+    for (const std::string& p : problems) spdlog::error("level refused: {}", p);
+    return problems.empty();
+}
+
+std::size_t LevelManager::PlayableLevelCount() const {
+    return static_cast<std::size_t>(std::count(_playable.begin(), _playable.end(), true));
 }
 
 void LevelManager::LoadData() {
@@ -96,16 +110,27 @@ void LevelManager::StartLevel(GameObject& clone) {
 }
 
 void LevelManager::LoadLevel(int id) {
-    if (_levels.empty()) throw std::runtime_error("no playable level in '" + gameObject().Path() + "._levels'");
+    if (PlayableLevelCount() == 0) throw std::runtime_error("no playable level in '" + gameObject().Path() + "._levels'");
     // A stored index that a shorter list no longer covers starts the list again rather than leaving
     // the game with no level to play; the index is kept as it was until the next win saves.
     if (id < 0 || static_cast<std::size_t>(id) >= _levels.size()) {
         spdlog::warn("stored level index {} is outside the {} levels of '{}'; playing index 0", id, _levels.size(),
                      gameObject().Path());
         id = 0;
-        _currentLevelID = 0;
     }
+    // A stored index naming a refused slot plays the next playable one; the index becomes the slot
+    // played, so the next win moves on from there.
+    id = PlayableFrom(id);
+    _currentLevelID = id;
     StartLevel(Instantiate(_levels[static_cast<std::size_t>(id)]->gameObject()));
+}
+
+// The first playable slot at or after `id`, wrapping like the list; there is one (LoadLevel checks).
+int LevelManager::PlayableFrom(int id) const {
+    const int count = static_cast<int>(_levels.size());
+    for (int step = 0; step < count; ++step, id = (id + 1) % count)
+        if (_playable[static_cast<std::size_t>(id)]) return id;
+    throw std::logic_error("no playable level in '" + gameObject().Path() + "._levels'");
 }
 
 void LevelManager::LoadTestingLevel() {
@@ -117,6 +142,8 @@ void LevelManager::LoadTestingLevel() {
 int LevelManager::GetNextLevelID() {
     ++_currentLevelID;
     if (_currentLevelID > static_cast<int>(_levels.size()) - 1) _currentLevelID = 0;
+    // The index saved is the slot that will be played: refused slots are passed over.
+    if (PlayableLevelCount() > 0) _currentLevelID = PlayableFrom(_currentLevelID);
     ++_globalLevelID;
     RenderCurrentLevel();
     SaveData();

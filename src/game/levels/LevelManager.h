@@ -37,8 +37,10 @@ public:
     int GlobalLevelID() const { return _globalLevelID; }
     int CurrentMechanicsID() const { return _currentMechanicsID; }
     bool IsTestingMode() const;
-    // The templates that passed the check at start-up, in play order.
-    std::size_t PlayableLevelCount() const { return _levels.size(); }
+    // The list's slots, refused ones included: a stored index always names the same slot.
+    std::size_t LevelCount() const { return _levels.size(); }
+    // The slots whose template passed the check at start-up; the others are skipped in play.
+    std::size_t PlayableLevelCount() const;
 
     void OnEnable() override;
     void Reflect(FieldVisitor& v) override;
@@ -51,12 +53,16 @@ private:
     void LoadLevel(int id);
     void LoadTestingLevel();
     int GetNextLevelID();
+    int PlayableFrom(int id) const;
     void RefuseBadLevels();
+    // The check of the level placed in the scene; a refused one is not played.
+    bool TestingLevelPasses() const;
     void StartLevel(GameObject& clone);
 
     Ref<GameObject> _levelTitle;  // the object of the title label
     std::vector<std::string> _winScreenPhrases;
     std::vector<Ref<Level>> _levels;
+    std::vector<bool> _playable;  // per slot of _levels, from the check at start-up
     Ref<LetterSpawner> _letterSpawner;
     Ref<ScreenSwithcer> _screenSwithcer;
     Ref<Level> _currentLevel;

@@ -1,5 +1,9 @@
 #include "game/levels/TextCase.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
 namespace jw::game {
 
 std::u16string TextCase::ToUtf16(std::string_view s) {
@@ -73,26 +77,30 @@ std::string TextCase::ToUtf8(std::u16string_view s) {
     return out;
 }
 
+namespace {
+
+// Code points first..last, every stride-th one, have their capital `delta` away.
+struct UpperRun {
+    char16_t first;
+    char16_t last;
+    std::uint8_t stride;
+    std::int32_t delta;
+};
+
+constexpr UpperRun kUpperRuns[] = {
+#include "game/levels/UpperCaseTable.inc"
+};
+
+}  // namespace
+
+// The Unicode simple mapping (one character to one, never "ß" to "SS"), with no culture's
+// special rules: 'i' is 'I' and 'ı' is 'I' too.
 char16_t TextCase::Upper(char16_t c) {
-    if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 0x20);
-    if (c < 0x80) return c;
-    // Latin-1: à..þ except ÷; ÿ has its capital in Latin Extended-A.
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char16_t>(c - 0x20);
-    if (c == 0xFF) return 0x178;
-    // Latin Extended-A pairs capital/small on even/odd code points, with two runs shifted by one.
-    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return (c & 1) ? static_cast<char16_t>(c - 1) : c;
-    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c : static_cast<char16_t>(c - 1);
-    // Greek: α..ω (final sigma to Σ), and the accented vowels.
-    if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return static_cast<char16_t>(c - 0x20);
-    if (c == 0x3C2) return 0x3A3;
-    if (c == 0x3AC) return 0x386;
-    if (c >= 0x3AD && c <= 0x3AF) return static_cast<char16_t>(c - 0x25);
-    if (c == 0x3CC) return 0x38C;
-    if (c == 0x3CD || c == 0x3CE) return static_cast<char16_t>(c - 0x3F);
-    // Cyrillic: а..я, ѐ..џ.
-    if (c >= 0x430 && c <= 0x44F) return static_cast<char16_t>(c - 0x20);
-    if (c >= 0x450 && c <= 0x45F) return static_cast<char16_t>(c - 0x50);
-    return c;
+    if (c < 0x80) return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 0x20) : c;
+    const auto* run = std::lower_bound(std::begin(kUpperRuns), std::end(kUpperRuns), c,
+                                       [](const UpperRun& r, char16_t v) { return r.last < v; });
+    if (run == std::end(kUpperRuns) || c < run->first || (c - run->first) % run->stride != 0) return c;
+    return static_cast<char16_t>(c + run->delta);
 }
 
 std::u16string TextCase::Upper(std::u16string_view text) {

@@ -1,7 +1,7 @@
 #pragma once
 // The level texts' character work: UTF-8 from the files to UTF-16 code units (the characters the
-// grade table speaks) and back, and upper-casing the way the device's culture does it for the
-// scripts the game ships (Latin, Latin-1, Greek and Cyrillic).
+// grade table speaks) and back, and upper-casing by the Unicode simple mapping for every character
+// the game's fonts draw (tools/textcase/make_upper_table.pl writes the table).
 
 #include <string>
 #include <string_view>

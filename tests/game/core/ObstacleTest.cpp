@@ -46,6 +46,12 @@ TEST(Obstacles, ABrokenBoxTakesItsPlaceAndItsPiecesShrinkAwayOnce) {
     EXPECT_NEAR(piece.localScale().x, 0.1f, 0.03f);
     rig.Run(0.08f);
     EXPECT_EQ(PiecesLeft(rig, "Crate"), 0);
+
+    rig.ClearFeedback();
+    box.Break();  // its pieces are gone: the feedback all the same
+    EXPECT_TRUE(rig.Playing("break_box"));
+    EXPECT_EQ(rig.HapticCount(haptics::HapticPreset::MediumImpact), 1);
+    EXPECT_EQ(rig.LastShake(), glm::vec2(3.0f, 0.5f));
 }
 
 TEST(Obstacles, TheMergeSphereBreaksWhatItReachesInEveryMechanicAndNothingFarther) {
@@ -103,6 +109,13 @@ TEST(Obstacles, ABrokenIceCubeFreesItsLetterIntoPlay) {
     rig.Run(0.2f);
     EXPECT_TRUE(frozen.IsSquishDiactivate()) << "rigid after its jelly effect";
     EXPECT_NE(frozen.GetComponent<physics::Rigidbody>(), nullptr);
+
+    // The pieces went 2 s after the break; a second break still frees (offers) the letter again
+    // and plays its feedback.
+    rig.ClearFeedback();
+    rig.Find("Level/Ice").GetComponent<IceCube>()->Break();
+    EXPECT_TRUE(rig.Playing("break_ice"));
+    EXPECT_FALSE(frozen.IsSquishDiactivate()) << "soft again, its jelly effect started over";
 }
 
 TEST(Obstacles, AnIceCubeWithoutALetterOnlySwapsItsLooks) {

@@ -101,6 +101,11 @@ TEST_F(Reports, FollowTheOrderRules) {
          {{"X", "Y", 0.0f}, {"Z", "", 0.0f}},
          "Y+Z",
          "YZ"},
+        {"a pair that cannot merge keeps its permission and does not end the report",
+         {{"Y", 'Z'}, {"Z", 'Z'}, {"U", 'E'}, {"V", 'E'}},
+         {{"Y", "Z", 0.0f}, {"U", "V", 0.0f}},
+         "U+V",
+         "UV"},
         {"a side without a letter keeps the earlier one, far contacts change nothing",
          {{"X", 'F'}, {"Y", 'F'}, {"Z", 'G'}},
          {{"X", "", 0.0f}, {"Z", "Z", 0.5f}, {"", "Y", 0.0f}},
@@ -144,20 +149,20 @@ TEST_F(Reports, TheMergeRequestCarriesTheASideLetterFirst) {
     EXPECT_GT(std::abs(glm::dot(made->transform().rotation(), turned)), 0.99f);
 }
 
-TEST_F(Reports, AToucherOfAMergingLetterLosesItsPermissionUntilItsTimer) {
-    Place({{"X", 'C'}, {"Y", 'C'}, {"T", 'C'}});
+// Letters that have lain in the arena longer than their first second: no timer gives a permission
+// back to them, so one lost by mistake would be lost for good.
+TEST_F(Reports, AToucherOfAMergingLetterKeepsItsPermissionAndMergesLater) {
+    Place({{"X", 'C'}, {"Y", 'C'}, {"T", 'C'}, {"U", 'C'}});
+    rig.Run(1.2f);
     Feed({{"X", "Y", 0.0f}});
     Feed({{"T", "Y", 0.0f}});
+    Feed({{"U", "X", 0.0f}, {"T", "", 0.0f}});
     auto& toucher = *objects["T"]->GetComponent<JellyLetter>();
-    EXPECT_FALSE(toucher.IsEnablrToCollide());
+    EXPECT_TRUE(toucher.IsEnablrToCollide()) << "its touch started no merge";
+    EXPECT_TRUE(objects["U"]->GetComponent<JellyLetter>()->IsEnablrToCollide());
     EXPECT_EQ(Merged(), "X+Y");
-    EXPECT_TRUE(objects["T"]);
-    rig.Run(1.0f);
-    EXPECT_TRUE(toucher.IsEnablrToCollide()) << "the one-second timer of its Init gives it back";
-    Feed({{"T", "T", 0.0f}});
-    toucher.NotEnableToCollide();
-    rig.Run(1.5f);
-    EXPECT_FALSE(toucher.IsEnablrToCollide()) << "after that second nothing gives it back";
+    Feed({{"T", "U", 0.0f}});
+    EXPECT_EQ(Merged(), "T+U+X+Y") << "the two that touched the merging pair merge with each other";
 }
 
 TEST_F(Reports, ABreakableParticleCountsOnTheBSideOnly) {

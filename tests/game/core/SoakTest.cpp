@@ -1,8 +1,9 @@
 // A long run outside the default set: level after level cloned from the rig's level, thousands of
 // random drops that pile up and merge on the real solver, in the throwing mechanics (so merged
 // letters hop as rigid bodies and land soft again). Nothing may crash, no particle or transform
-// may turn NaN, and once a level is removed the scene must hold exactly what it held after the
-// first removal, with memory flat after warm-up. Prints its figures as key=value lines.
+// may turn NaN, no letter may be left unable to merge, and once a level is removed the scene must
+// hold exactly what it held after the first removal, with memory flat after warm-up. Prints its
+// figures as key=value lines.
 
 #include <cmath>
 #include <cstdio>
@@ -47,7 +48,7 @@ TEST(Soak, ThousandsOfDropsAndMergesOverManyLevels) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> x(-2.5f, 2.5f);
     std::uniform_int_distribution<int> grade(0, 3);
-    int drops = 0, merges = 0, nanFrames = 0;
+    int drops = 0, merges = 0, nanFrames = 0, stuckLetters = 0;
     std::size_t objectsAfterFirst = 0, liveAfterFirst = 0;
     long rssWarm = 0;
     int leakedLevels = 0;
@@ -76,6 +77,15 @@ TEST(Soak, ThousandsOfDropsAndMergesOverManyLevels) {
             for (JellyLetter* l : rig.LettersInScene()) finite = finite && Finite(l->transform().position());
             if (!finite) ++nanFrames;
         }
+        // No more drops: what still may not merge once the merges under way are done has lost
+        // its permission for good, and would lie beside an equal letter for ever.
+        rig.Run(1.2f);
+        std::vector<Ref<JellyLetter>> barred;
+        for (JellyLetter* l : rig.LettersInScene())
+            if (!l->IsEnablrToCollide() && !l->IsDestroying()) barred.emplace_back(l);
+        rig.Run(0.2f);
+        for (const Ref<JellyLetter>& l : barred)
+            if (l && !l->IsDestroying() && !l->IsEnablrToCollide()) ++stuckLetters;
         // The level goes as the level manager removes it: its letters, then its object.
         rig.spawner().DiactivateMove();
         rig.spawner().ClearLetters();
@@ -94,13 +104,14 @@ TEST(Soak, ThousandsOfDropsAndMergesOverManyLevels) {
         if (level == 2) rssWarm = ResidentKilobytes();
     }
     const long rssEnd = ResidentKilobytes();
-    std::printf("soak levels=%d drops=%d merges=%d nan_frames=%d leaked_levels=%d objects=%zu live=%zu "
-                "rss_warm_kb=%ld rss_end_kb=%ld rss_growth_kb=%ld errors=%zu\n",
-                kLevels, drops, merges, nanFrames, leakedLevels, objectsAfterFirst, liveAfterFirst, rssWarm, rssEnd,
+    std::printf("soak levels=%d drops=%d merges=%d nan_frames=%d stuck_letters=%d leaked_levels=%d objects=%zu "
+                "live=%zu rss_warm_kb=%ld rss_end_kb=%ld rss_growth_kb=%ld errors=%zu\n",
+                kLevels, drops, merges, nanFrames, stuckLetters, leakedLevels, objectsAfterFirst, liveAfterFirst, rssWarm, rssEnd,
                 rssEnd - rssWarm, CaughtErrorCount());
     EXPECT_GT(drops, 1000);
     EXPECT_GT(merges, 100);
     EXPECT_EQ(nanFrames, 0);
+    EXPECT_EQ(stuckLetters, 0) << "letters that lost their merge permission for good";
     EXPECT_EQ(leakedLevels, 0);
     EXPECT_EQ(CaughtErrorCount(), errorsAtStart);
     EXPECT_LT(rssEnd - rssWarm, 16 * 1024) << "memory flat after warm-up";

@@ -227,16 +227,59 @@ TEST_F(LevelFlowTest, AStoredIndexBeyondAShorterListStillStartsALevel) {
 
 TEST_F(LevelFlowTest, ABadLevelIsRefusedWithItsFileAndFieldAndTheOthersPlay) {
     FlowOptions o;
-    o.levels = {{"lower", "a-b", 5, "A"}, {"empty", "ab", 5, ""}, {"short", "ab", 1, "A"}, {"good", "abc", 5, "A"}};
+    o.levels = {{"lower", "a-b", 5, "A"}, {"empty", "ab", 5, ""}, {"short", "ab", 1, "A"}, {"blank", " . ", 5, "A"},
+                {"good", "abc", 5, "A"}};
     LogLines log;
     FlowScene flow(dir, o);
     EXPECT_EQ(flow.manager().PlayableLevelCount(), 1u);
+    EXPECT_EQ(flow.manager().LevelCount(), 5u) << "the refused keep their slots";
+    EXPECT_EQ(flow.manager().CurrentLevelID(), 4);
     EXPECT_EQ(log.Containing("error", "levels/flow/lower.json: object 'lower', component 'LevelSettings', field '_goalWord'"), 1)
         << "one error for the '-'";
+    EXPECT_EQ(log.Containing("error", "levels/flow/blank.json: object 'blank', component 'LevelSettings', field '_goalWord': expected at least one letter"), 1)
+        << "nothing left to open: the first merge would win it";
     EXPECT_EQ(log.Containing("error", "levels/flow/empty.json: object 'empty', component 'LevelSettings', field '_spawnSequence'"), 1);
     EXPECT_EQ(log.Containing("error", "levels/flow/short.json: object 'short', component 'LevelSettings', field '_moveCount'"), 1);
     EXPECT_EQ(log.Containing("error", "good.json"), 0);
     EXPECT_EQ(flow.goal().GoalWord(), u"ABC");
+}
+
+// Progress names a slot of the list: a level refused today (a bad file, a letter without its
+// template) must not shift every saved index after it onto another level.
+TEST_F(LevelFlowTest, ARefusedLevelKeepsItsSlotAndIsPassedOverInPlay) {
+    FlowOptions o;
+    o.levels = {{"one", "ab", 5, "A"}, {"bad", "a-b", 5, "A"}, {"three", "abc", 5, "A"}, {"four", "cab", 5, "A"}};
+    struct Case { int stored; std::u16string played; int index; };
+    for (const Case& c : {Case{2, u"ABC", 2}, Case{3, u"CAB", 3}, Case{1, u"ABC", 2}, Case{0, u"AB", 0}}) {
+        SCOPED_TRACE(c.stored);
+        storage::Prefs::SetInstance(std::make_unique<storage::Prefs>(dir));
+        storage::Prefs::Instance().SetInt("Level ID_1", c.stored);
+        FlowScene flow(dir, o);
+        EXPECT_EQ(flow.goal().GoalWord(), c.played);
+        EXPECT_EQ(flow.manager().CurrentLevelID(), c.index);
+    }
+    // A win on the slot before the refused one goes on to the one after it, and saves that slot.
+    storage::Prefs::SetInstance(std::make_unique<storage::Prefs>(dir));
+    storage::Prefs::Instance().SetInt("Level ID_1", 0);
+    FlowScene flow(dir, o);
+    flow.Click("Canvas/Start/Play");
+    flow.Run(0.5f);
+    flow.OfferWholeWord();
+    flow.Run(3.05f);
+    flow.Click("Canvas/Win/Next");
+    EXPECT_EQ(flow.goal().GoalWord(), u"ABC");
+    EXPECT_EQ(storage::Prefs::Instance().GetInt("Level ID_1", -1), 2);
+}
+
+TEST_F(LevelFlowTest, ARefusedLevelPlacedInTheSceneIsNotPlayedTheListIs) {
+    FlowOptions o = TwoLevels();
+    o.testingLevel = LevelSpec{"Trial", "z-z", 4, "A"};
+    LogLines log;
+    FlowScene flow(dir, o);
+    EXPECT_GE(log.Containing("error", "object 'Trial', component 'LevelSettings', field '_goalWord'"), 1);
+    EXPECT_FALSE(flow.Find("Trial").activeSelf());
+    EXPECT_EQ(flow.goal().GoalWord(), u"AB") << "the list's first level";
+    EXPECT_TRUE(flow.Active("Canvas/Start"));
 }
 
 TEST_F(LevelFlowTest, AGoalLetterWithoutATemplateIsRefusedToo) {

@@ -9,6 +9,7 @@
 #include "engine/storage/Prefs.h"
 #include "game/levels/LevelSettings.h"
 #include "game/levels/SimplePhrase.h"
+#include "game/levels/TextCase.h"
 #include "game/levels/TextLabel.h"
 
 namespace jw::game::test {
@@ -29,6 +30,39 @@ TEST(LevelTextTest, CharArrayDropsSpacesCommasAndStopsAndUpperCasesTheRest) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(LevelSettings::GetCharArray(c.text), c.chars);
     }
+}
+
+// One character to one capital, as Unicode's simple mapping has it: no culture's special rules, no
+// "ß" to "SS"; a character whose capital the fonts cannot draw stays as it is.
+TEST(LevelTextTest, UpperCasingIsTheSimpleUnicodeMapping) {
+    struct Case { char16_t from, to; const char* what; };
+    const Case cases[] = {
+        {u'\u0131', u'I', "dotless i"},
+        {u'i', u'I', "dotted i, no Turkish rule"},
+        {u'\u0130', u'\u0130', "a capital stays"},
+        {u'\u00B5', u'\u039C', "micro sign to capital mu"},
+        {u'\u017F', u'S', "long s"},
+        {u'\u00FF', u'\u0178', "y with diaeresis"},
+        {u'\u00DF', u'\u00DF', "sharp s has no one-character capital"},
+        {u'\u0149', u'\u0149', "n preceded by apostrophe neither"},
+        {u'\u0138', u'\u0138', "kra has none"},
+        {u'\u01C6', u'\u01C4', "dz with caron"},
+        {u'\u01C5', u'\u01C4', "its title case too"},
+        {u'\u03C2', u'\u03A3', "final sigma"},
+        {u'\u03CA', u'\u03AA', "iota with dialytika"},
+        {u'\u1FB3', u'\u1FBC', "alpha with ypogegrammeni"},
+        {u'\u0450', u'\u0400', "ie with grave"},
+        {u'\u0561', u'\u0531', "Armenian ayb"},
+        {u'\u0250', u'\u2C6F', "turned a"},
+        {u'\u10D0', u'\u10D0', "Georgian an: its capital is not in the fonts"},
+        {u'7', u'7', "a digit"},
+        {u'\u00F7', u'\u00F7', "division sign"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(static_cast<int>(TextCase::Upper(c.from)), static_cast<int>(c.to));
+    }
+    EXPECT_EQ(TextCase::UpperUtf8("\u0131\u015F\u0131k \u00B5"), "I\u015EIK \u039C");
 }
 
 TEST(LevelTextTest, OnlyASpaceSeparatesTheWordsOfAPhrase) {

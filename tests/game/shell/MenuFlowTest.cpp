@@ -157,5 +157,28 @@ TEST_F(MenuFlowTest, EveryMechanicOpensFromItsCardWithTheShellAndEveryWayBackWor
     }
 }
 
+// A scene opened first (as `--scene N` does, and a platform opening a mechanic directly) holds the
+// switches' buttons in its pause panel, which is shut: the stored switches hold all the same.
+class FirstScene : public MenuFlowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FirstScene, TheStoredSoundAndVibrationSwitchesHoldFromItsFirstFrame) {
+    storage::Prefs::Instance().SetInt("is_sound_on", 0);
+    storage::Prefs::Instance().SetInt("is_vibro_on", 0);
+    engine->scenes().LoadSceneNow(GetParam());
+    auto& device = engine->Service<audio::AudioDevice>();
+    auto& haptics = engine->Service<haptics::Haptics>();
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_FLOAT_EQ(device.masterVolume(), 0.0f);
+        EXPECT_FALSE(haptics.enabled());
+        engine->Frame(0.02f);
+    }
+    Run(1.0f);
+    EXPECT_FLOAT_EQ(device.masterVolume(), 0.0f) << "through the level's start";
+    EXPECT_FALSE(haptics.enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGameScene, FirstScene, ::testing::Values(0, 1, 2, 3, 4));
+
 }  // namespace
 }  // namespace jw::game::test

@@ -24,7 +24,10 @@ void Destroyable::Break() {
     broken.SetRotation(intact.rotation());
     _unbroken->SetActive(false);
     _broken->SetActive(true);
-    for (const Ref<BreakParts>& part : _breakParts) part->ActivateDestroying();
+    // A second break after the pieces have shrunk away (2 s) finds them gone; the rest of the break
+    // (the kind's feedback, an ice cube's letter) still follows.
+    for (const Ref<BreakParts>& part : _breakParts)
+        if (BreakParts* piece = part.Get()) piece->ActivateDestroying();
 }
 
 void Destroyable::PlayBreakFeedback(const char* sound) {
