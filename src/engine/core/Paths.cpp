@@ -16,9 +16,27 @@ fs::path DefaultDataDir() {
     return fs::temp_directory_path() / "jellyword";
 }
 
+// The installed tree's share folder, when this executable sits in one: the build list is the file
+// every run opens first, so its presence marks an install. Empty otherwise.
+fs::path InstalledShareDir() {
+#ifdef JW_INSTALLED_DATA_FROM_BIN
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);  // links to the game already resolved
+    if (ec || exe.empty()) return {};
+    const fs::path dir = (exe.parent_path() / JW_INSTALLED_DATA_FROM_BIN).lexically_normal();
+    if (fs::is_regular_file(dir / "scenes" / "build.json", ec)) return dir;
+#endif
+    return {};
+}
+
+const fs::path& Installed() {
+    static const fs::path dir = InstalledShareDir();
+    return dir;
+}
+
 fs::path g_data;
-fs::path g_content = JW_CONTENT_DIR;
-fs::path g_generated = JW_GENERATED_DIR;
+fs::path g_content;
+fs::path g_generated;
 
 }  // namespace
 
@@ -26,8 +44,14 @@ const fs::path& Paths::DataDir() {
     if (g_data.empty()) SetDataDir({});
     return g_data;
 }
-const fs::path& Paths::ContentDir() { return g_content; }
-const fs::path& Paths::GeneratedDir() { return g_generated; }
+const fs::path& Paths::ContentDir() {
+    if (g_content.empty()) SetContentDir({});
+    return g_content;
+}
+const fs::path& Paths::GeneratedDir() {
+    if (g_generated.empty()) SetGeneratedDir({});
+    return g_generated;
+}
 
 void Paths::SetDataDir(const fs::path& dir) {
     g_data = dir.empty() ? DefaultDataDir() : dir;
@@ -35,7 +59,11 @@ void Paths::SetDataDir(const fs::path& dir) {
     fs::create_directories(g_data, ec);
     if (ec) spdlog::error("data directory '{}' cannot be created: {}", g_data.string(), ec.message());
 }
-void Paths::SetContentDir(const fs::path& dir) { g_content = dir; }
-void Paths::SetGeneratedDir(const fs::path& dir) { g_generated = dir; }
+void Paths::SetContentDir(const fs::path& dir) {
+    g_content = !dir.empty() ? dir : !Installed().empty() ? Installed() : fs::path(JW_CONTENT_DIR);
+}
+void Paths::SetGeneratedDir(const fs::path& dir) {
+    g_generated = !dir.empty() ? dir : !Installed().empty() ? Installed() : fs::path(JW_GENERATED_DIR);
+}
 
 }  // namespace jw
