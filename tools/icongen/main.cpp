@@ -120,9 +120,10 @@ float TileDistance(float x, float y) {
 // One sample of the icon at layout point (x, y); `pixel` is an output pixel's size in units, the
 // width over which an edge blends.
 Color Sample(const LetterField& letter, float x, float y, float pixel) {
-    const Color tileTop = Hex(0x6c4fe3), tileBottom = Hex(0x2a1a7a);
-    const Color jelly = Hex(0x46ebad), jellyDeep = Hex(0x1c9d6e), rim = Hex(0x0f5c41);
-    const Color shadow{0.05f, 0.02f, 0.15f, 0.45f}, white{1, 1, 1, 1};
+    // The menu's colours: its sky's gradient and the title's J.
+    const Color tileTop = Hex(0x456bfa), tileBottom = Hex(0xffa3d1);
+    const Color jelly = Hex(0xff4d4d), jellyDeep = Hex(0xc4243a), rim = Hex(0x6e0d22);
+    const Color shadow{0.12f, 0.05f, 0.30f, 0.40f}, white{1, 1, 1, 1};
 
     Color out{0, 0, 0, 0};
     const float tile = std::clamp(0.5f + TileDistance(x, y) / pixel, 0.0f, 1.0f);
