@@ -29,14 +29,23 @@ fs::path InstalledShareDir() {
     return {};
 }
 
-const fs::path& Installed() {
-    static const fs::path dir = InstalledShareDir();
-    return dir;
+// Where content and generated assets are when nothing sets them: found once, on first use, which is
+// safe from any thread.
+struct ShippedDirs {
+    fs::path content, generated;
+};
+const ShippedDirs& Shipped() {
+    static const ShippedDirs dirs = [] {
+        const fs::path installed = InstalledShareDir();
+        if (!installed.empty()) return ShippedDirs{installed, installed};
+        return ShippedDirs{JW_CONTENT_DIR, JW_GENERATED_DIR};
+    }();
+    return dirs;
 }
 
 fs::path g_data;
-fs::path g_content;
-fs::path g_generated;
+fs::path g_content;    // empty: the shipped folder
+fs::path g_generated;  // empty: the shipped folder
 
 }  // namespace
 
@@ -44,14 +53,8 @@ const fs::path& Paths::DataDir() {
     if (g_data.empty()) SetDataDir({});
     return g_data;
 }
-const fs::path& Paths::ContentDir() {
-    if (g_content.empty()) SetContentDir({});
-    return g_content;
-}
-const fs::path& Paths::GeneratedDir() {
-    if (g_generated.empty()) SetGeneratedDir({});
-    return g_generated;
-}
+const fs::path& Paths::ContentDir() { return g_content.empty() ? Shipped().content : g_content; }
+const fs::path& Paths::GeneratedDir() { return g_generated.empty() ? Shipped().generated : g_generated; }
 
 void Paths::SetDataDir(const fs::path& dir) {
     g_data = dir.empty() ? DefaultDataDir() : dir;
@@ -59,11 +62,7 @@ void Paths::SetDataDir(const fs::path& dir) {
     fs::create_directories(g_data, ec);
     if (ec) spdlog::error("data directory '{}' cannot be created: {}", g_data.string(), ec.message());
 }
-void Paths::SetContentDir(const fs::path& dir) {
-    g_content = !dir.empty() ? dir : !Installed().empty() ? Installed() : fs::path(JW_CONTENT_DIR);
-}
-void Paths::SetGeneratedDir(const fs::path& dir) {
-    g_generated = !dir.empty() ? dir : !Installed().empty() ? Installed() : fs::path(JW_GENERATED_DIR);
-}
+void Paths::SetContentDir(const fs::path& dir) { g_content = dir; }
+void Paths::SetGeneratedDir(const fs::path& dir) { g_generated = dir; }
 
 }  // namespace jw
