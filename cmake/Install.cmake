@@ -16,7 +16,7 @@ set(JW_INSTALL_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/games/jellyword)
 # The relative way from bin/ to the share folder, compiled into the game; the prefix is left out,
 # so it holds whatever prefix the tree is installed at.
 file(RELATIVE_PATH jw_share_from_bin /${CMAKE_INSTALL_BINDIR} /${JW_INSTALL_SHARE_DIR})
-target_compile_definitions(jw_core PRIVATE JW_INSTALLED_DATA_FROM_BIN="${jw_share_from_bin}")
+target_compile_definitions(jw_core PRIVATE JW_INSTALLED_SHARE_FROM_BIN="${jw_share_from_bin}")
 
 install(TARGETS jellyword RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION ${JW_INSTALL_SHARE_DIR}

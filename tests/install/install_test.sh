@@ -83,4 +83,5 @@ package)
     ;;
 *) fail "mode is tree or package, not '$mode'" ;;
 esac
+rm -rf "$work"  # kept when a check fails, to look at; some 100 MB otherwise
 echo "install_test $mode: ok"

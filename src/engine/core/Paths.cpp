@@ -19,11 +19,11 @@ fs::path DefaultDataDir() {
 // The installed tree's share folder, when this executable sits in one: the build list is the file
 // every run opens first, so its presence marks an install. Empty otherwise.
 fs::path InstalledShareDir() {
-#ifdef JW_INSTALLED_DATA_FROM_BIN
+#ifdef JW_INSTALLED_SHARE_FROM_BIN
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);  // links to the game already resolved
     if (ec || exe.empty()) return {};
-    const fs::path dir = (exe.parent_path() / JW_INSTALLED_DATA_FROM_BIN).lexically_normal();
+    const fs::path dir = (exe.parent_path() / JW_INSTALLED_SHARE_FROM_BIN).lexically_normal();
     if (fs::is_regular_file(dir / "scenes" / "build.json", ec)) return dir;
 #endif
     return {};
