@@ -9,6 +9,7 @@ packages=(
   libbullet-dev libbullet-extras-dev libglm-dev nlohmann-json3-dev libstb-dev libglu1-mesa-dev
   libfmt-dev libspdlog-dev libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core mesa-utils libgl1-mesa-dri libegl-mesa0 sox
+  dpkg-dev desktop-file-utils  # make package (dpkg-shlibdeps) and the install tests
 )
 
 missing=()

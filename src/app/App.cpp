@@ -57,6 +57,7 @@ int RunApp(const Options& options) {
     Paths::SetDataDir(options.dataDir);
     Log::Init(Paths::DataDir());
     spdlog::info("data directory: {}", Paths::DataDir().string());
+    spdlog::info("content directory: {}, generated assets: {}", Paths::ContentDir().string(), Paths::GeneratedDir().string());
 
     Engine engine;
     Random::InitState(options.seed);

@@ -16,9 +16,36 @@ fs::path DefaultDataDir() {
     return fs::temp_directory_path() / "jellyword";
 }
 
+// The installed tree's share folder, when this executable sits in one: the build list is the file
+// every run opens first, so its presence marks an install. Empty otherwise.
+fs::path InstalledShareDir() {
+#ifdef JW_INSTALLED_SHARE_FROM_BIN
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);  // links to the game already resolved
+    if (ec || exe.empty()) return {};
+    const fs::path dir = (exe.parent_path() / JW_INSTALLED_SHARE_FROM_BIN).lexically_normal();
+    if (fs::is_regular_file(dir / "scenes" / "build.json", ec)) return dir;
+#endif
+    return {};
+}
+
+// Where content and generated assets are when nothing sets them: found once, on first use, which is
+// safe from any thread.
+struct ShippedDirs {
+    fs::path content, generated;
+};
+const ShippedDirs& Shipped() {
+    static const ShippedDirs dirs = [] {
+        const fs::path installed = InstalledShareDir();
+        if (!installed.empty()) return ShippedDirs{installed, installed};
+        return ShippedDirs{JW_CONTENT_DIR, JW_GENERATED_DIR};
+    }();
+    return dirs;
+}
+
 fs::path g_data;
-fs::path g_content = JW_CONTENT_DIR;
-fs::path g_generated = JW_GENERATED_DIR;
+fs::path g_content;    // empty: the shipped folder
+fs::path g_generated;  // empty: the shipped folder
 
 }  // namespace
 
@@ -26,8 +53,8 @@ const fs::path& Paths::DataDir() {
     if (g_data.empty()) SetDataDir({});
     return g_data;
 }
-const fs::path& Paths::ContentDir() { return g_content; }
-const fs::path& Paths::GeneratedDir() { return g_generated; }
+const fs::path& Paths::ContentDir() { return g_content.empty() ? Shipped().content : g_content; }
+const fs::path& Paths::GeneratedDir() { return g_generated.empty() ? Shipped().generated : g_generated; }
 
 void Paths::SetDataDir(const fs::path& dir) {
     g_data = dir.empty() ? DefaultDataDir() : dir;
