@@ -3,6 +3,7 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFile.h"
 
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 namespace jw::analytics {
@@ -21,9 +22,16 @@ EventQueue::EventQueue(std::filesystem::path file, size_t cap, storage::FileOps&
 }
 
 void EventQueue::Load() {
-    const auto read = storage::DataFile::Read(_file, kMaxQueueBytes);
+    const auto read = storage::DataFile::ReadWithRetry(_file, kMaxQueueBytes, _ops);
     if (read.status == storage::DataFile::Status::Missing) return;
-    if (read.status == storage::DataFile::Status::Failed) {
+    if (read.status == storage::DataFile::Status::Unreadable) {
+        // Its events may be perfectly good: the file is left alone (a rewrite would drop them) and
+        // this run keeps its own events in memory, delivered to the daily file as usual.
+        spdlog::warn("analytics: {}; left it as it is, this run keeps its events in memory", read.error);
+        _persist = false;
+        return;
+    }
+    if (read.status == storage::DataFile::Status::Broken) {
         const auto aside = storage::DataFile::MoveAside(_file, "corrupt");
         spdlog::warn("analytics: {}; queue moved to '{}', starting with an empty queue", read.error,
                      aside ? aside->string() : std::string("(could not move it)"));
@@ -32,6 +40,8 @@ void EventQueue::Load() {
 
     const std::string& text = read.contents;
     size_t bad = 0;
+    std::string firstBad;  // the first bad line's number and what is wrong with it
+    size_t lineNumber = 0;
     bool tornTail = false;
     std::unordered_set<std::string> seen;
     size_t start = 0;
@@ -44,10 +54,12 @@ void EventQueue::Load() {
         }
         const std::string_view line(text.data() + start, end - start);
         start = end + 1;
+        ++lineNumber;
         if (line.empty()) continue;
-        auto event = Event::FromJsonLine(line);
+        std::string why;
+        auto event = Event::FromJsonLine(line, &why);
         if (!event) {
-            ++bad;
+            if (bad++ == 0) firstBad = fmt::format("line {}: {}", lineNumber, why);
             continue;
         }
         if (!seen.insert(event->id).second) continue;
@@ -57,8 +69,10 @@ void EventQueue::Load() {
     if (bad > 0) {
         // Lines we never write: keep the file as it was for a person to look at, go on with the rest.
         const auto aside = storage::DataFile::MoveAside(_file, "corrupt");
-        spdlog::warn("analytics: '{}' had {} line(s) that are not events; kept a copy at '{}', {} event(s) stay queued",
-                     _file.string(), bad, aside ? aside->string() : std::string("(could not move it)"), _entries.size());
+        spdlog::warn("analytics: '{}' had {} line(s) that are not events (first, {}); kept a copy at '{}', {} event(s) "
+                     "stay queued",
+                     _file.string(), bad, firstBad, aside ? aside->string() : std::string("(could not move it)"),
+                     _entries.size());
     } else if (tornTail) {
         spdlog::info("analytics: '{}' ended in a torn line from an interrupted report; cut it off", _file.string());
     }
