@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
@@ -26,10 +27,14 @@ Analytics::Analytics(AnalyticsOptions options)
     const bool persist = AcquireLock();
     _queue = std::make_unique<EventQueue>(_options.dataDir / kQueueFile, _options.queueCap, _ops, persist);
     if (auto settings = CollectorSettings::Load(_options.dataDir)) _http = std::make_unique<HttpSink>(std::move(*settings));
+    _hasCollector = _http != nullptr;
     _nextScheduledFlush = _options.steadyClock() + _options.flushInterval;
+    Publish();
 }
 
 Analytics::~Analytics() {
+    if (_options.writer) _options.writer->Flush();
+    TakeInbox();  // reports that came after the last job
     _http.reset();  // a batch still in flight stays queued and is sent again next run
     _queue.reset();
     if (_lockFd >= 0) ::close(_lockFd);
@@ -54,18 +59,67 @@ bool Analytics::AcquireLock() {
     return true;
 }
 
+void Analytics::Run(std::string_view key, std::function<void()> job) {
+    if (_options.writer && _options.writer->Threaded()) {
+        // Keys are per instance: two services on two folders never stand in for each other.
+        const std::string fullKey = key.empty() ? std::string() : fmt::format("analytics {} {}", _options.dataDir.string(), key);
+        _options.writer->Post(fullKey, [this, job = std::move(job)] {
+            job();
+            Publish();
+        });
+        return;
+    }
+    job();
+    Publish();
+}
+
 void Analytics::Report(std::string_view name, const EventParams& params) {
+    // Id and time are taken here, on the reporting thread: the event is stamped when it happened.
     Event event;
     event.id = _ids.Next();
     event.time = _options.wallClock();
     event.name = std::string(name);
     event.params = params;
-    _queue->Push(std::move(event));
+    {
+        std::lock_guard lock(_inboxMutex);
+        _inbox.push_back(std::move(event));
+    }
+    Run("report", [this] { TakeInbox(); });
 }
 
 void Analytics::Report(std::string_view name) { Report(name, EventParams{}); }
 
+void Analytics::TakeInbox() {
+    std::vector<Event> events;
+    {
+        std::lock_guard lock(_inboxMutex);
+        events.swap(_inbox);
+    }
+    _queue->Push(std::move(events));
+}
+
+void Analytics::Publish() {
+    AnalyticsStats stats;
+    stats.queued = _queue->Entries().size();
+    stats.dropped = _queue->Dropped();
+    stats.refused = _refused;
+    stats.sent = _sent;
+    stats.sendFailures = _backoff.Failures();
+    {
+        std::lock_guard lock(_statsMutex);
+        _stats = stats;
+    }
+    _sending = _http && _http->Busy();
+}
+
 void Analytics::Flush() {
+    Run("flush", [this] {
+        TakeInbox();
+        FlushNow();
+    });
+}
+
+void Analytics::FlushNow() {
     _fileSink.Deliver(_queue->Entries());
     _queue->TrimDelivered(_http != nullptr);
     if (_http && !_http->Busy() && _backoff.Ready(_options.steadyClock())) StartBatch();
@@ -123,6 +177,10 @@ void Analytics::Finish(const HttpOutcome& outcome) {
 }
 
 void Analytics::Update() {
+    Run("update", [this] { UpdateNow(); });
+}
+
+void Analytics::UpdateNow() {
     const auto now = _options.steadyClock();
     if (_http) {
         if (auto outcome = _http->Poll()) {
@@ -133,11 +191,20 @@ void Analytics::Update() {
     }
     if (now >= _nextScheduledFlush) {
         _nextScheduledFlush = now + _options.flushInterval;
-        if (!_queue->Entries().empty()) Flush();
+        TakeInbox();
+        if (!_queue->Entries().empty()) FlushNow();
     }
 }
 
 void Analytics::FlushOnQuit(std::chrono::milliseconds budget) {
+    Run({}, [this, budget] {
+        TakeInbox();
+        FlushOnQuitNow(budget);
+    });
+    if (_options.writer) _options.writer->Flush();
+}
+
+void Analytics::FlushOnQuitNow(std::chrono::milliseconds budget) {
     _fileSink.Deliver(_queue->Entries());
     _queue->TrimDelivered(_http != nullptr);
     if (!_http) return;
@@ -157,13 +224,8 @@ void Analytics::FlushOnQuit(std::chrono::milliseconds budget) {
 }
 
 AnalyticsStats Analytics::Stats() const {
-    AnalyticsStats stats;
-    stats.queued = _queue->Entries().size();
-    stats.dropped = _queue->Dropped();
-    stats.refused = _refused;
-    stats.sent = _sent;
-    stats.sendFailures = _backoff.Failures();
-    return stats;
+    std::lock_guard lock(_statsMutex);
+    return _stats;
 }
 
 Analytics& Analytics::Instance() {

@@ -83,10 +83,20 @@ void EventQueue::Load() {
 }
 
 void EventQueue::Push(Event event) {
-    const std::string line = event.ToJsonLine() + "\n";
-    _entries.push_back({std::move(event)});
+    std::vector<Event> one;
+    one.push_back(std::move(event));
+    Push(std::move(one));
+}
+
+void EventQueue::Push(std::vector<Event> events) {
+    if (events.empty()) return;
+    std::string lines;
+    for (auto& event : events) {
+        lines += event.ToJsonLine() + "\n";
+        _entries.push_back({std::move(event)});
+    }
     if (_entries.size() > _cap) {
-        DropOverCap();  // rewrites the file, new event included
+        DropOverCap();  // rewrites the file, new events included
         return;
     }
     if (!_persist) return;
@@ -95,13 +105,13 @@ void EventQueue::Push(Event event) {
         Rewrite();
         return;
     }
-    const storage::FileResult appended = _log->Append(line);
+    const storage::FileResult appended = _log->Append(lines);
     if (!appended) {
         _diskStale = true;
         if (!_failing) {
-            spdlog::error("analytics: could not queue an event in '{}' ({}); it is kept in memory until the disk "
-                          "takes it",
-                          _file.string(), appended.error);
+            spdlog::error("analytics: could not queue {} event(s) in '{}' ({}); kept in memory until the disk "
+                          "takes them",
+                          events.size(), _file.string(), appended.error);
         }
         _failing = true;
         return;

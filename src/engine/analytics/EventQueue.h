@@ -31,6 +31,8 @@ public:
     // Appends and fsyncs before returning. Past the cap the oldest entries are dropped and counted.
     // A failed append keeps the event in memory; the next rewrite of the file takes it along.
     void Push(Event event);
+    // The same for several events at once, in one append and one fsync.
+    void Push(std::vector<Event> events);
 
     // Drops the delivered entries at the front: written to file, and at the collector when one is set.
     // Entries behind an undelivered one stay, so the file keeps report order.

@@ -75,6 +75,7 @@ int AppLoop::Run() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     long frame = 0;
+    bool screenshotWritten = false;
     while (!_quit && !_engine.quitRequested() && (_options.frames < 0 || frame < _options.frames)) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(e);
@@ -92,19 +93,26 @@ int AppLoop::Run() {
         ++frame;
         const bool lastFrame = _options.frames >= 0 && frame >= _options.frames;
         if (_window) {
-            if (lastFrame && !_options.screenshot.empty() && onScreenshot) {
-                if (!onScreenshot(_options.screenshot)) spdlog::error("screenshot '{}' was not written", _options.screenshot);
-            }
+            if (lastFrame && !_options.screenshot.empty()) screenshotWritten = onScreenshot && onScreenshot(_options.screenshot);
             _window->Swap();
         }
     }
-    if (_window && !_options.screenshot.empty() && _options.frames < 0 && onScreenshot) onScreenshot(_options.screenshot);
+    if (_window && !_options.screenshot.empty() && _options.frames < 0) {
+        screenshotWritten = onScreenshot && onScreenshot(_options.screenshot);
+    }
+    int exitCode = 0;
+    if (!_options.screenshot.empty() && !screenshotWritten) {
+        // A caller that asked for a picture and got none must not read success.
+        spdlog::error("screenshot '{}' was not written{}", _options.screenshot,
+                      _window ? "" : ": --headless draws nothing; use SDL_VIDEODRIVER=offscreen without --headless");
+        exitCode = 1;
+    }
     _engine.ApplicationQuit();
     if (onShutdown) onShutdown();
     _feed.reset();
     _window.reset();
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
-    return 0;
+    return exitCode;
 }
 
 }  // namespace jw::platform
