@@ -3,6 +3,8 @@
 #include "engine/core/Paths.h"
 
 #include <fcntl.h>
+
+#include <algorithm>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -28,6 +30,7 @@ Analytics::Analytics(AnalyticsOptions options)
     _queue = std::make_unique<EventQueue>(_options.dataDir / kQueueFile, _options.queueCap, _ops, persist);
     if (auto settings = CollectorSettings::Load(_options.dataDir)) _http = std::make_unique<HttpSink>(std::move(*settings));
     _hasCollector = _http != nullptr;
+    _batchLimit = std::max<size_t>(1, _options.batchSize);
     _nextScheduledFlush = _options.steadyClock() + _options.flushInterval;
     Publish();
 }
@@ -134,12 +137,13 @@ void Analytics::StartBatch() {
         // Each line is already the event's JSON; parsing it back keeps one writer of the format.
         events.push_back(nlohmann::ordered_json::parse(entry.event.ToJsonLine()));
         _inFlight.insert(entry.event.id);
-        if (_inFlight.size() >= _options.batchSize) break;
+        if (_inFlight.size() >= _batchLimit) break;
     }
     if (_inFlight.empty()) return;
     nlohmann::ordered_json batch = nlohmann::ordered_json::object();
     batch["sent_at"] = Event::FormatTime(_options.wallClock());
-    batch["dropped"] = _queue->Dropped();
+    _droppedInFlight = _queue->Dropped();
+    batch["dropped"] = _droppedInFlight;
     batch["events"] = std::move(events);
     _http->Start(batch.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
@@ -152,10 +156,19 @@ void Analytics::Finish(const HttpOutcome& outcome) {
             _backoff.Succeeded();
             _sent += _inFlight.size();
             _queue->MarkAtCollector(_inFlight);
+            _queue->ReportedDropped(_droppedInFlight);
+            // Grows back after a split, so a batch that was only too large is soon whole again.
+            _batchLimit = std::min(_options.batchSize, _batchLimit * 2);
             break;
         case HttpOutcome::Kind::Refused:
-            // Sending the same batch again would be refused again; it is dropped and counted.
-            spdlog::warn("analytics: {}: {}; dropped {} event(s)", url, outcome.error, _inFlight.size());
+            if (_inFlight.size() > 1) {
+                // Somewhere in the batch is an event the collector will not take: halves are sent
+                // until it stands alone, and only it is dropped.
+                _batchLimit = std::max<size_t>(1, _inFlight.size() / 2);
+                spdlog::debug("analytics: {}: {}; sending it in batches of {}", url, outcome.error, _batchLimit);
+                break;
+            }
+            spdlog::warn("analytics: {}: {}; dropped the event {} for good", url, outcome.error, *_inFlight.begin());
             _refused += _inFlight.size();
             _queue->MarkAtCollector(_inFlight);
             break;

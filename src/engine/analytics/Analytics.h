@@ -47,8 +47,8 @@ struct AnalyticsOptions {
 
 struct AnalyticsStats {
     size_t queued = 0;
-    size_t dropped = 0;   // oldest events dropped at the cap
-    size_t refused = 0;   // events in batches the collector refused with a 4xx
+    size_t dropped = 0;   // oldest events dropped at the cap and not yet told to a collector
+    size_t refused = 0;   // events the collector refused as bad data (400, 413, 422), each on its own
     size_t sent = 0;      // events the collector accepted
     int sendFailures = 0; // failed attempts in the current streak
 };
@@ -106,6 +106,8 @@ private:
     std::unique_ptr<HttpSink> _http;
     Backoff _backoff;
     std::unordered_set<std::string> _inFlight;  // ids of the batch being sent
+    size_t _droppedInFlight = 0;                // the drop count that batch tells the collector
+    size_t _batchLimit = 1;                     // events per batch: the option's, less while a bad event is sought
     std::chrono::steady_clock::time_point _nextScheduledFlush;
     size_t _refused = 0;
     size_t _sent = 0;

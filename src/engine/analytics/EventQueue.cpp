@@ -2,14 +2,29 @@
 
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFile.h"
+#include "engine/storage/JsonDepth.h"
+
+#include <algorithm>
+#include <optional>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
 namespace jw::analytics {
 namespace {
 
 constexpr size_t kMaxQueueBytes = 64u << 20;
+
+// The count in a {"dropped": N} line, or nothing for any other line.
+std::optional<size_t> DroppedCount(std::string_view line) {
+    if (line.find("\"dropped\"") == std::string_view::npos || !storage::JsonDepth::Within(line)) return std::nullopt;
+    const auto doc = nlohmann::json::parse(line, nullptr, false);
+    if (!doc.is_object() || doc.size() != 1) return std::nullopt;
+    const auto it = doc.find("dropped");
+    if (it == doc.end() || !it->is_number_unsigned()) return std::nullopt;
+    return static_cast<size_t>(it->get<std::uint64_t>());
+}
 
 }  // namespace
 
@@ -56,6 +71,12 @@ void EventQueue::Load() {
         start = end + 1;
         ++lineNumber;
         if (line.empty()) continue;
+        if (lineNumber == 1) {
+            if (const auto count = DroppedCount(line)) {
+                _dropped = *count;
+                continue;
+            }
+        }
         std::string why;
         auto event = Event::FromJsonLine(line, &why);
         if (!event) {
@@ -141,6 +162,12 @@ void EventQueue::TrimDelivered(bool collectorConfigured) {
     Rewrite();
 }
 
+void EventQueue::ReportedDropped(size_t count) {
+    if (count == 0) return;
+    _dropped -= std::min(count, _dropped);
+    Rewrite();
+}
+
 void EventQueue::MarkAtCollector(const std::unordered_set<std::string>& ids) {
     for (auto& entry : _entries)
         if (ids.count(entry.event.id)) entry.atCollector = true;
@@ -149,6 +176,7 @@ void EventQueue::MarkAtCollector(const std::unordered_set<std::string>& ids) {
 void EventQueue::Rewrite() {
     if (!_persist) return;
     std::string text;
+    if (_dropped > 0) text = nlohmann::json{{"dropped", _dropped}}.dump() + "\n";
     for (const auto& entry : _entries) text += entry.event.ToJsonLine() + "\n";
     // The append descriptor points at the file being replaced; the next append opens the new one.
     _log->Close();

@@ -1,6 +1,8 @@
 // The durable queue of reported events: an append-only JSON Lines file in the data folder, one fsynced
 // line per event, rewritten atomically only when delivered events are trimmed off its front or the cap
 // drops the oldest. A kill mid-append leaves at most a torn last line, which the next load cuts off.
+// While events dropped at the cap are still to be told to a collector, the file opens with a line
+// {"dropped": N} that carries their count across a restart.
 #pragma once
 
 #include "engine/analytics/Event.h"
@@ -43,6 +45,8 @@ public:
     std::deque<Entry>& Entries() { return _entries; }
     const std::deque<Entry>& Entries() const { return _entries; }
     size_t Dropped() const { return _dropped; }
+    // A collector took a batch that told it of `count` drops: those are off the count for good.
+    void ReportedDropped(size_t count);
     const std::filesystem::path& Path() const { return _file; }
 
 private:
