@@ -63,17 +63,18 @@ bool Analytics::AcquireLock() {
 }
 
 void Analytics::Run(std::string_view key, std::function<void()> job) {
-    if (_options.writer && _options.writer->Threaded()) {
-        // Keys are per instance: two services on two folders never stand in for each other.
-        const std::string fullKey = key.empty() ? std::string() : fmt::format("analytics {} {}", _options.dataDir.string(), key);
-        _options.writer->Post(fullKey, [this, job = std::move(job)] {
-            job();
-            Publish();
-        });
+    if (!_options.writer) {
+        job();
+        Publish();
         return;
     }
-    job();
-    Publish();
+    // Keys are per instance: two services on two folders never stand in for each other. A
+    // synchronous writer runs the job inside Post.
+    const std::string fullKey = key.empty() ? std::string() : fmt::format("analytics {} {}", _options.dataDir.string(), key);
+    _options.writer->Post(fullKey, [this, job = std::move(job)] {
+        job();
+        Publish();
+    });
 }
 
 void Analytics::Report(std::string_view name, const EventParams& params) {

@@ -35,6 +35,7 @@ BackgroundWriter::~BackgroundWriter() {
 void BackgroundWriter::Post(const std::string& key, std::function<void()> job) {
     if (_mode == Mode::Synchronous) {
         RunGuarded(job);
+        if (_idleHook) RunGuarded(_idleHook);
         return;
     }
     {
@@ -70,6 +71,11 @@ void BackgroundWriter::Serve() {
         lock.unlock();
         RunGuarded(job.run);
         lock.lock();
+        if (_jobs.empty() && _idleHook) {
+            lock.unlock();
+            RunGuarded(_idleHook);
+            lock.lock();
+        }
         _running = false;
         _done.notify_all();
     }

@@ -230,11 +230,14 @@ bool Prefs::Commit() {
     snapshot.generation = _generation;
     snapshot.text = Serialize(_values);
     snapshot.journal = _journal;
-    if (_options.writer && _options.writer->Threaded()) {
+    if (!_options.writer) return Write(snapshot);
+    if (_options.writer->Threaded()) {
         _options.writer->Post(_path.string(), [this, snapshot = std::move(snapshot)] { Write(snapshot); });
         return true;
     }
-    return Write(snapshot);
+    bool written = false;  // a synchronous writer runs the job inside Post (and its idle hook after it)
+    _options.writer->Post(_path.string(), [&] { written = Write(snapshot); });
+    return written;
 }
 
 bool Prefs::Write(const Snapshot& snapshot) {
