@@ -21,21 +21,30 @@ using Json = nlohmann::ordered_json;
 
 constexpr size_t kBatch = 4;
 
-// The reporter: numbered events, a flush every third one, Update in between, as a game would.
-// After each Report returns it tells the parent the number.
-[[noreturn]] void RunReporter(const AnalyticsOptions& options, int round, int ackFd) {
+// The reporter: numbered events, a flush every third one, Update in between, as a game would. It
+// tells the parent each number once that event is on the disk: after Report returns when reporting
+// synchronously, after the flush has run on the writer when a background writer takes the reports.
+[[noreturn]] void RunReporter(AnalyticsOptions options, int round, int ackFd, bool background) {
+    storage::BackgroundWriter writer(background ? storage::BackgroundWriter::Mode::Thread
+                                                : storage::BackgroundWriter::Mode::Synchronous);
+    options.writer = &writer;
     Analytics analytics(options);
     for (std::int32_t n = 0;; ++n) {
         analytics.Report("tick", EventParams().Set("round", round).Set("n", n));
-        if (::write(ackFd, &n, sizeof n) != sizeof n) _exit(3);
-        if (n % 3 == 2) analytics.Flush();
+        const bool flush = n % 3 == 2;
+        if (flush) analytics.Flush();
+        if (background && flush) writer.Flush();
+        if ((!background || flush) && ::write(ackFd, &n, sizeof n) != sizeof n) _exit(3);
         analytics.Update();
     }
 }
 
-class AnalyticsKill : public AnalyticsFixture {};
+// Run once with synchronous reports and once with the background writer.
+class AnalyticsKill : public AnalyticsFixture, public ::testing::WithParamInterface<bool> {};
 
-TEST_F(AnalyticsKill, EveryReportedEventIsDeliveredOnceAfterAKillAtAnyMoment) {
+TEST_P(AnalyticsKill, EveryReportedEventIsDeliveredOnceAfterAKillAtAnyMoment) {
+    const bool background = GetParam();
+    const int ahead = background ? 3 : 1;  // events past the last acknowledged one that may be on disk
     TestCollector collector;
     UseCollector(collector.Url());
     AnalyticsOptions options;
@@ -58,7 +67,7 @@ TEST_F(AnalyticsKill, EveryReportedEventIsDeliveredOnceAfterAKillAtAnyMoment) {
         const pid_t child = ::fork();
         if (child == 0) {
             ::close(fds[0]);
-            RunReporter(options, round, fds[1]);
+            RunReporter(options, round, fds[1], background);
         }
         ::close(fds[1]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
@@ -87,7 +96,7 @@ TEST_F(AnalyticsKill, EveryReportedEventIsDeliveredOnceAfterAKillAtAnyMoment) {
         }
         for (size_t i = 0; i < numbers.size(); ++i) ASSERT_EQ(numbers[i], int(i)) << "round " << round;
         const int last = int(numbers.size()) - 1;
-        EXPECT_TRUE(last == lastAck || last == lastAck + 1)
+        EXPECT_TRUE(last >= lastAck && last <= lastAck + ahead)
             << "round " << round << ": delivered up to " << last << ", reported up to " << lastAck;
 
         // The collector: everything in the file reached it, and at most one batch of this round twice.
@@ -106,8 +115,12 @@ TEST_F(AnalyticsKill, EveryReportedEventIsDeliveredOnceAfterAKillAtAnyMoment) {
     RecordProperty("events_reported", lastAckTotal);
     RecordProperty("collector_duplicates", duplicates);
     RecordProperty("rounds_with_duplicates", roundsWithDuplicates);
-    EXPECT_GT(lastAckTotal, rounds) << "the reporter got going between kills";
+    // Half the rounds' worth: on a loaded machine (the sanitizer build among others) many kills land during start-up.
+    EXPECT_GT(lastAckTotal, rounds / 2) << "the reporter got going between kills";
 }
+
+INSTANTIATE_TEST_SUITE_P(Reports, AnalyticsKill, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "OnTheWriter" : "Synchronous"; });
 
 }  // namespace
 }  // namespace jw::analytics
