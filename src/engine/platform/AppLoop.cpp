@@ -75,7 +75,12 @@ int AppLoop::Run() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     long frame = 0;
+    bool screenshotTried = false;
     bool screenshotWritten = false;
+    auto takeScreenshot = [&] {
+        screenshotTried = true;
+        screenshotWritten = onScreenshot && onScreenshot(_options.screenshot);
+    };
     while (!_quit && !_engine.quitRequested() && (_options.frames < 0 || frame < _options.frames)) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(e);
@@ -93,13 +98,12 @@ int AppLoop::Run() {
         ++frame;
         const bool lastFrame = _options.frames >= 0 && frame >= _options.frames;
         if (_window) {
-            if (lastFrame && !_options.screenshot.empty()) screenshotWritten = onScreenshot && onScreenshot(_options.screenshot);
+            if (lastFrame && !_options.screenshot.empty()) takeScreenshot();
             _window->Swap();
         }
     }
-    if (_window && !_options.screenshot.empty() && _options.frames < 0) {
-        screenshotWritten = onScreenshot && onScreenshot(_options.screenshot);
-    }
+    // Without a frame count (or when the game quit before it) the picture is of the frame it quit on.
+    if (_window && !_options.screenshot.empty() && !screenshotTried) takeScreenshot();
     int exitCode = 0;
     if (!_options.screenshot.empty() && !screenshotWritten) {
         // A caller that asked for a picture and got none must not read success.
