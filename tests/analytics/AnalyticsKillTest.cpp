@@ -53,7 +53,9 @@ TEST_P(AnalyticsKill, EveryReportedEventIsDeliveredOnceAfterAKillAtAnyMoment) {
     options.retryFirst = std::chrono::milliseconds(1);
 
     std::mt19937 random(5403);
-    std::uniform_int_distribution<int> delayUs(0, 15000);
+    // On the writer an event is acknowledged only after a flush has reached the disk, so that run gets
+    // longer between kills to acknowledge as much.
+    std::uniform_int_distribution<int> delayUs(0, background ? 40000 : 15000);
     std::map<std::string, int> received;  // id -> times the collector got it
     size_t requestsSeen = 0;
     int duplicates = 0;
