@@ -125,7 +125,9 @@ TEST(PrefsRecovery, ADamagedFileGivesWayToTheLastGoodCopy) {
         for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
             if (e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) aside = e.path();
         ASSERT_FALSE(aside.empty()) << dir.Listing();
-        if (c.bytesKept) EXPECT_EQ(ReadText(aside), damaged);
+        if (c.bytesKept) {
+            EXPECT_EQ(ReadText(aside), damaged);
+        }
         EXPECT_TRUE(std::filesystem::is_regular_file(dir / "prefs.json"));
         EXPECT_EQ(Prefs(dir.Path()).GetInt("b"), 2);
     }
