@@ -1,9 +1,12 @@
 // What a durable save and a durable report cost on this disk, printed as key=value lines:
 // a Prefs set (one atomic replace), an analytics Report (one fsynced append), a flush of 100
-// events to the daily file, and a Prefs set against a store of 200 keys.
+// events to the daily file, and a Prefs set against a store of 200 keys; then the frame time of
+// levels played on a normal and on a slowed disk (SlowDiskFrames).
 
 #include "engine/analytics/Analytics.h"
 #include "engine/storage/Prefs.h"
+
+#include "SlowDiskFrames.h"
 
 #include <unistd.h>
 
@@ -64,6 +67,7 @@ int main(int argc, char** argv) {
         analytics.Flush();
         std::printf("analytics_flush_100_events_us=%.1f\n", MicrosPer(Clock::now() - start, 1));
     }
+    PrintSlowDiskFrames(dir);
     std::filesystem::remove_all(dir);
     return 0;
 }

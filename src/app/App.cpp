@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/EngineSetup.h"
+#include "app/SavedState.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -59,6 +60,8 @@ int RunApp(const Options& options) {
     spdlog::info("data directory: {}", Paths::DataDir().string());
     spdlog::info("content directory: {}, generated assets: {}", Paths::ContentDir().string(), Paths::GeneratedDir().string());
 
+    // Before the engine, so it outlives every component that saves on its way out.
+    SavedState saved(Paths::DataDir());
     Engine engine;
     Random::InitState(options.seed);
     InstallEngine(engine, {.audio = !options.headless});
@@ -79,7 +82,11 @@ int RunApp(const Options& options) {
     loop.window.height = options.height;
     loop.window.fullscreen = options.fullscreen;
     platform::AppLoop app(engine, loop);
-    app.onPauseChanged = [&engine](bool paused) { engine.Service<audio::AudioDevice>().SetPaused(paused); };
+    app.onPauseChanged = [&engine, &saved](bool paused) {
+        engine.Service<audio::AudioDevice>().SetPaused(paused);
+        // A game in the background may be stopped without another word: what it has is put on disk now.
+        if (paused) saved.Flush();
+    };
     app.onWindowReady = [] {
         if (!render::RenderService::Get().InitOnCurrentContext()) spdlog::error("no usable OpenGL: nothing will be drawn");
     };

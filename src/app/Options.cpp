@@ -101,6 +101,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
         else return fail("unknown option '" + a + "'");
     }
+    if (!o.autoplay) {
+        if (!o.levels.empty()) r.warnings.push_back("--levels only chooses what the bot plays; add --autoplay");
+        if (!o.mechanic.empty()) r.warnings.push_back("--mechanic only chooses what the bot plays; add --autoplay");
+        if (o.botTrace) r.warnings.push_back("--bot-trace only traces the bot; add --autoplay");
+    }
     return r;
 }
 

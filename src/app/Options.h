@@ -32,7 +32,8 @@ struct Options {
 
 struct ParseResult {
     Options options;
-    std::string error;  // empty on success
+    std::string error;                  // empty on success
+    std::vector<std::string> warnings;  // flags that parse but do nothing as given
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& args);

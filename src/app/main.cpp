@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "jellyword: %s\n\n%s", parsed.error.c_str(), jw::app::UsageText().c_str());
         return 64;
     }
+    for (const auto& warning : parsed.warnings) std::fprintf(stderr, "jellyword: warning: %s\n", warning.c_str());
     if (parsed.options.help) {
         std::fputs(jw::app::UsageText().c_str(), stdout);
         return 0;

@@ -5,6 +5,9 @@
 
 #include "../storage/LogCapture.h"
 
+#include <algorithm>
+#include <set>
+
 #include <gtest/gtest.h>
 
 namespace jw::analytics {
@@ -106,28 +109,70 @@ TEST_F(AnalyticsHttp, AFailingCollectorIsRetriedWithGrowingWaitsUntilItTakesTheB
     for (const auto& request : requests) EXPECT_EQ(Json::parse(request.body)["events"], Json::parse(requests[0].body)["events"]);
 }
 
-TEST_F(AnalyticsHttp, ARefusedBatchIsDroppedCountedAndNotSentAgain) {
-    TestCollector collector;
-    collector.SetStatus(400);
-    UseCollector(collector.Url());
-    Analytics analytics(Options());
-    ReportNumbered(analytics, 0, 4);
-    analytics.Flush();
-    Drain(analytics);
-    steadyNow += std::chrono::hours(1);
-    analytics.Flush();
-    Drain(analytics);
-    EXPECT_EQ(collector.RequestCount(), 1u);
-    EXPECT_EQ(analytics.Stats().refused, 4u);
-    EXPECT_EQ(analytics.Stats().queued, 0u);
-    EXPECT_EQ(DayLines().size(), 4u) << "the daily file still has them";
+// One collector answer per run, each in a fresh data folder.
+class AnalyticsHttpAnswer : public AnalyticsHttp, public ::testing::WithParamInterface<int> {};
+class BadDataAnswer : public AnalyticsHttpAnswer {};
+class WrongDoorAnswer : public AnalyticsHttpAnswer {};
 
-    collector.SetStatus(200);  // later events go through as usual
-    ReportNumbered(analytics, 4, 5);
-    analytics.Flush();
-    Drain(analytics);
-    EXPECT_EQ(Batches(collector).back(), std::vector<int>{4});
+TEST_P(BadDataAnswer, OnlyTheEventTheCollectorRejectsIsDropped) {
+    const int status = GetParam();
+    {
+        TestCollector collector;
+        collector.SetJudge([status](const std::string& text) {
+            const Json body = Json::parse(text);
+            for (const auto& event : body["events"])
+                if (event["params"]["i"] == 6) return status;
+            return 200;
+        });
+        UseCollector(collector.Url());
+        Analytics analytics(Options());
+        ReportNumbered(analytics, 0, 10);
+        analytics.FlushOnQuit(std::chrono::seconds(10));
+        EXPECT_EQ(analytics.Stats().refused, 1u);
+        EXPECT_EQ(analytics.Stats().sent, 9u);
+        EXPECT_EQ(analytics.Stats().queued, 0u);
+        std::set<int> accepted;
+        for (const auto& batch : Batches(collector))
+            if (std::find(batch.begin(), batch.end(), 6) == batch.end()) accepted.insert(batch.begin(), batch.end());
+        EXPECT_EQ(accepted, (std::set<int>{0, 1, 2, 3, 4, 5, 7, 8, 9}));
+        EXPECT_EQ(DayLines().size(), 10u) << "the daily file still has every event";
+
+        // Later events go in whole batches again.
+        const size_t before = collector.RequestCount();
+        ReportNumbered(analytics, 10, 14);
+        analytics.FlushOnQuit(std::chrono::seconds(10));
+        EXPECT_EQ(collector.RequestCount(), before + 1);
+        EXPECT_EQ(Batches(collector).back(), (std::vector<int>{10, 11, 12, 13}));
+    }
 }
+
+TEST_P(WrongDoorAnswer, KeepsEveryEventQueuedForWhenTheCollectorTakesThem) {
+    const int status = GetParam();
+    {
+        TestCollector collector;
+        collector.SetStatus(status);
+        UseCollector(collector.Url());
+        {
+            Analytics analytics(Options());
+            ReportNumbered(analytics, 0, 4);
+            analytics.Flush();
+            Drain(analytics);
+            EXPECT_EQ(analytics.Stats().refused, 0u);
+            EXPECT_EQ(analytics.Stats().queued, 4u);
+            EXPECT_EQ(analytics.Stats().sendFailures, 1) << "retried with backoff";
+        }
+        collector.SetStatus(200);  // the address is put right, the portal let through
+        Analytics analytics(Options());
+        analytics.Flush();
+        Drain(analytics);
+        EXPECT_EQ(Batches(collector).back(), (std::vector<int>{0, 1, 2, 3}));
+        EXPECT_EQ(analytics.Stats().queued, 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Analytics, BadDataAnswer, ::testing::Values(400, 413, 422));
+// A wrong address (404, 405) and a captive portal or an expired key (401, 403).
+INSTANTIATE_TEST_SUITE_P(Analytics, WrongDoorAnswer, ::testing::Values(404, 405, 401, 403));
 
 TEST_F(AnalyticsHttp, ACollectorThatIsDownKeepsEventsQueuedAcrossARestartUntilItComesUp) {
     const int port = TestCollector::FreePort();
@@ -188,6 +233,31 @@ TEST_F(AnalyticsHttp, TheCapDropsTheOldestWhileTheCollectorIsDownAndTheBatchSays
     EXPECT_EQ(Batches(collector)[0].back(), 24);
 }
 
+TEST_F(AnalyticsHttp, TheDropCountSurvivesARestartUntilACollectorHasBeenToldIt) {
+    const int port = TestCollector::FreePort();
+    UseCollector("http://127.0.0.1:" + std::to_string(port) + "/collect");
+    auto options = Options();
+    options.queueCap = 10;
+    {
+        Analytics analytics(options);
+        ReportNumbered(analytics, 0, 25);
+    }
+    TestCollector collector(port);
+    {
+        Analytics analytics(options);
+        EXPECT_EQ(analytics.Stats().dropped, 15u);
+        analytics.FlushOnQuit(std::chrono::seconds(10));
+        ASSERT_EQ(collector.RequestCount(), 1u);
+        EXPECT_EQ(Json::parse(collector.Requests()[0].body)["dropped"], 15);
+        EXPECT_EQ(analytics.Stats().dropped, 0u);
+    }
+    Analytics analytics(options);
+    ReportNumbered(analytics, 25, 26);
+    analytics.FlushOnQuit(std::chrono::seconds(10));
+    ASSERT_EQ(collector.RequestCount(), 2u);
+    EXPECT_EQ(Json::parse(collector.Requests()[1].body)["dropped"], 0) << "told once, not again";
+}
+
 TEST_F(AnalyticsHttp, TheScheduleFlushesOnItsOwnAndSecretsInTheUrlNeverReachTheLog) {
     TestCollector collector;
     collector.SetStatus(500);
@@ -216,13 +286,14 @@ TEST_F(AnalyticsHttp, TheScheduleFlushesOnItsOwnAndSecretsInTheUrlNeverReachTheL
     EXPECT_TRUE(namedCollector) << "the log still says which collector";
 }
 
-TEST(HttpOutcome, OnlyA4xxThatMeansNeverIsNotRetried) {
+TEST(HttpOutcome, OnlyARefusalOfTheDataItselfIsNotRetried) {
     using Kind = HttpOutcome::Kind;
     const std::pair<long, Kind> cases[] = {
         {200, Kind::Accepted}, {202, Kind::Accepted}, {204, Kind::Accepted}, {400, Kind::Refused},
-        {401, Kind::Refused},  {404, Kind::Refused},  {413, Kind::Refused},  {408, Kind::Failed},
-        {429, Kind::Failed},   {500, Kind::Failed},   {503, Kind::Failed},   {301, Kind::Failed},
-        {100, Kind::Failed},   {0, Kind::Failed},
+        {413, Kind::Refused},  {422, Kind::Refused},  {401, Kind::Failed},   {403, Kind::Failed},
+        {404, Kind::Failed},   {408, Kind::Failed},   {410, Kind::Failed},   {429, Kind::Failed},
+        {500, Kind::Failed},   {503, Kind::Failed},   {301, Kind::Failed},   {100, Kind::Failed},
+        {0, Kind::Failed},
     };
     for (const auto& [status, kind] : cases) EXPECT_EQ(HttpSink::Classify(status).kind, kind) << status;
 }

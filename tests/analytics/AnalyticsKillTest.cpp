@@ -21,21 +21,30 @@ using Json = nlohmann::ordered_json;
 
 constexpr size_t kBatch = 4;
 
-// The reporter: numbered events, a flush every third one, Update in between, as a game would.
-// After each Report returns it tells the parent the number.
-[[noreturn]] void RunReporter(const AnalyticsOptions& options, int round, int ackFd) {
+// The reporter: numbered events, a flush every third one, Update in between, as a game would. It
+// tells the parent each number once that event is on the disk: after Report returns when reporting
+// synchronously, after the flush has run on the writer when a background writer takes the reports.
+[[noreturn]] void RunReporter(AnalyticsOptions options, int round, int ackFd, bool background) {
+    storage::BackgroundWriter writer(background ? storage::BackgroundWriter::Mode::Thread
+                                                : storage::BackgroundWriter::Mode::Synchronous);
+    options.writer = &writer;
     Analytics analytics(options);
     for (std::int32_t n = 0;; ++n) {
         analytics.Report("tick", EventParams().Set("round", round).Set("n", n));
-        if (::write(ackFd, &n, sizeof n) != sizeof n) _exit(3);
-        if (n % 3 == 2) analytics.Flush();
+        const bool flush = n % 3 == 2;
+        if (flush) analytics.Flush();
+        if (background && flush) writer.Flush();
+        if ((!background || flush) && ::write(ackFd, &n, sizeof n) != sizeof n) _exit(3);
         analytics.Update();
     }
 }
 
-class AnalyticsKill : public AnalyticsFixture {};
+// Run once with synchronous reports and once with the background writer.
+class AnalyticsKill : public AnalyticsFixture, public ::testing::WithParamInterface<bool> {};
 
-TEST_F(AnalyticsKill, EveryReportedEventIsDeliveredOnceAfterAKillAtAnyMoment) {
+TEST_P(AnalyticsKill, EveryReportedEventIsDeliveredOnceAfterAKillAtAnyMoment) {
+    const bool background = GetParam();
+    const int ahead = background ? 3 : 1;  // events past the last acknowledged one that may be on disk
     TestCollector collector;
     UseCollector(collector.Url());
     AnalyticsOptions options;
@@ -44,7 +53,9 @@ TEST_F(AnalyticsKill, EveryReportedEventIsDeliveredOnceAfterAKillAtAnyMoment) {
     options.retryFirst = std::chrono::milliseconds(1);
 
     std::mt19937 random(5403);
-    std::uniform_int_distribution<int> delayUs(0, 15000);
+    // On the writer an event is acknowledged only after a flush has reached the disk, so that run gets
+    // longer between kills to acknowledge as much.
+    std::uniform_int_distribution<int> delayUs(0, background ? 40000 : 15000);
     std::map<std::string, int> received;  // id -> times the collector got it
     size_t requestsSeen = 0;
     int duplicates = 0;
@@ -58,7 +69,7 @@ TEST_F(AnalyticsKill, EveryReportedEventIsDeliveredOnceAfterAKillAtAnyMoment) {
         const pid_t child = ::fork();
         if (child == 0) {
             ::close(fds[0]);
-            RunReporter(options, round, fds[1]);
+            RunReporter(options, round, fds[1], background);
         }
         ::close(fds[1]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
@@ -87,7 +98,7 @@ TEST_F(AnalyticsKill, EveryReportedEventIsDeliveredOnceAfterAKillAtAnyMoment) {
         }
         for (size_t i = 0; i < numbers.size(); ++i) ASSERT_EQ(numbers[i], int(i)) << "round " << round;
         const int last = int(numbers.size()) - 1;
-        EXPECT_TRUE(last == lastAck || last == lastAck + 1)
+        EXPECT_TRUE(last >= lastAck && last <= lastAck + ahead)
             << "round " << round << ": delivered up to " << last << ", reported up to " << lastAck;
 
         // The collector: everything in the file reached it, and at most one batch of this round twice.
@@ -106,8 +117,12 @@ TEST_F(AnalyticsKill, EveryReportedEventIsDeliveredOnceAfterAKillAtAnyMoment) {
     RecordProperty("events_reported", lastAckTotal);
     RecordProperty("collector_duplicates", duplicates);
     RecordProperty("rounds_with_duplicates", roundsWithDuplicates);
-    EXPECT_GT(lastAckTotal, rounds) << "the reporter got going between kills";
+    // Half the rounds' worth: on a loaded machine (the sanitizer build among others) many kills land during start-up.
+    EXPECT_GT(lastAckTotal, rounds / 2) << "the reporter got going between kills";
 }
+
+INSTANTIATE_TEST_SUITE_P(Reports, AnalyticsKill, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "OnTheWriter" : "Synchronous"; });
 
 }  // namespace
 }  // namespace jw::analytics

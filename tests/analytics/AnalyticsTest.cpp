@@ -5,6 +5,12 @@
 #include "AnalyticsFixture.h"
 
 #include "../storage/FaultyFileOps.h"
+#include "../storage/GatedFileOps.h"
+#include "../storage/LogCapture.h"
+
+#include <sys/stat.h>
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +201,99 @@ TEST_F(AnalyticsFiles, ADataFolderThatCannotBeUsedCostsTheEventsNotTheGame) {
     analytics.Flush();
     analytics.FlushOnQuit();
     EXPECT_EQ(analytics.Stats().queued, 1u) << "kept in memory while nothing takes it";
+}
+
+TEST_F(AnalyticsFiles, ATimeTheClockCannotHoldIsRefusedWithAWarningNotFiledInAnotherCentury) {
+    {
+        Analytics analytics(Options());
+        analytics.Report("good");
+    }
+    const std::string good = ReadText(dir / "analytics-queue.jsonl");
+    std::string future = good;
+    const size_t at = future.find("2026-12-23T");
+    ASSERT_NE(at, std::string::npos);
+    future.replace(at, 4, "6026");
+    future.replace(future.find("\"id\":\"") + 6, 1, future[future.find("\"id\":\"") + 6] == 'a' ? "b" : "a");
+    std::string past = good;
+    past.replace(at, 4, "1500");
+    past.replace(past.find("\"id\":\"") + 6, 1, past[past.find("\"id\":\"") + 6] == 'c' ? "d" : "c");
+    WriteText(dir / "analytics-queue.jsonl", good + future + past);
+
+    storage::testing::LogCapture log;
+    Analytics analytics(Options());
+    EXPECT_EQ(analytics.Stats().queued, 1u);
+    const auto warnings = log.At(spdlog::level::warn);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].text.find("field 'time'"), std::string::npos) << warnings[0].text;
+    EXPECT_NE(warnings[0].text.find("6026"), std::string::npos) << warnings[0].text;
+    analytics.Flush();
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(e.path().filename().string().find("analytics-19"), std::string::npos) << "filed under another year";
+}
+
+TEST_F(AnalyticsFiles, AFifoInPlaceOfItsFilesNeverHangsTheStart) {
+    for (const char* name : {"analytics-queue.jsonl", "analytics.json"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(dir / name);
+        ASSERT_EQ(::mkfifo((dir / name).c_str(), 0644), 0);
+        Analytics analytics(Options());  // a blocking open would wait here for ever
+        EXPECT_FALSE(analytics.HasCollector());
+        analytics.Report("after");
+        analytics.Flush();
+        EXPECT_EQ(analytics.Stats().queued, 0u);
+        std::filesystem::remove_all(dir / name);
+    }
+}
+
+TEST_F(AnalyticsFiles, AQueueTheDiskWillNotGiveIsLeftWhereItIs) {
+    {
+        Analytics analytics(Options());
+        analytics.Report("kept for later");
+    }
+    const std::string queued = ReadText(dir / "analytics-queue.jsonl");
+    storage::testing::FaultyFileOps ops;
+    ops.failAt = storage::testing::SaveStep::Read;
+    ops.error = EIO;
+    ops.onlyPath = (dir / "analytics-queue.jsonl").string();
+    auto options = Options();
+    options.fileOps = &ops;
+    {
+        Analytics analytics(options);
+        analytics.Report("this run's");
+        analytics.Flush();
+        EXPECT_EQ(analytics.Stats().queued, 0u) << "this run's own event still reaches the daily file";
+    }
+    EXPECT_EQ(ReadText(dir / "analytics-queue.jsonl"), queued);
+    Analytics analytics(Options());  // the disk is back
+    analytics.Flush();
+    std::set<std::string> names;
+    for (const auto& line : DayLines()) names.insert(line["name"]);
+    EXPECT_EQ(names, (std::set<std::string>{"kept for later", "this run's"}));
+}
+
+TEST_F(AnalyticsFiles, WithAWriterReportsNeverWaitForTheDiskAndAllArriveInOrder) {
+    storage::testing::GatedFileOps ops;
+    auto options = Options();
+    options.fileOps = &ops;
+    {
+        storage::BackgroundWriter writer(storage::BackgroundWriter::Mode::Thread);
+        options.writer = &writer;
+        Analytics analytics(options);
+        ops.SetOpen(false);
+        analytics.Report("e", EventParams().Set("i", 0));
+        ops.AwaitWriterAtGate();  // the writer is stuck in the queue file's fsync...
+        const int replacedBefore = ops.renames;
+        for (int i = 1; i < 100; ++i) analytics.Report("e", EventParams().Set("i", i));  // ...this thread is not
+        analytics.Flush();
+        analytics.Update();
+        EXPECT_EQ(ops.renames, replacedBefore);
+        ops.SetOpen(true);
+        analytics.FlushOnQuit();
+        EXPECT_EQ(analytics.Stats().queued, 0u);
+    }
+    const auto lines = DayLines();
+    ASSERT_EQ(lines.size(), 100u);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(lines[i]["params"]["i"], i);
 }
 
 TEST_F(AnalyticsFiles, TheEngineFlushesOnQuitAfterTheComponentsHaveQuit) {

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -34,6 +35,8 @@ public:
         return "http://127.0.0.1:" + std::to_string(_port) + path;
     }
     void SetStatus(int status) { _status = status; }
+    // Answers each request with what `judge` says of its body instead (set before the first request).
+    void SetJudge(std::function<int(const std::string& body)> judge) { _judge = std::move(judge); }
 
     std::vector<Request> Requests() const {
         std::lock_guard lock(_mutex);
@@ -124,7 +127,8 @@ private:
             std::lock_guard lock(_mutex);
             _requests.push_back({data.substr(0, headEnd), data.substr(headEnd + 4, length)});
         }
-        const std::string answer = "HTTP/1.1 " + std::to_string(_status.load()) +
+        const int status = _judge ? _judge(data.substr(headEnd + 4, length)) : _status.load();
+        const std::string answer = "HTTP/1.1 " + std::to_string(status) +
                                    " Test\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}";
         ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
     }
@@ -137,6 +141,7 @@ private:
     int _listen = -1;
     int _port = 0;
     std::atomic<int> _status{200};
+    std::function<int(const std::string&)> _judge;
     std::atomic<bool> _running{false};
     std::thread _thread;
     mutable std::mutex _mutex;

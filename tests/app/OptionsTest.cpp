@@ -42,5 +42,26 @@ TEST(OptionsTest, RefusesBadValuesWithAMessageThatNamesTheFlag) {
     }
 }
 
+TEST(OptionsTest, BotFlagsWithoutTheBotAreWarnedAbout) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--levels", "1-20"}, "--levels"},
+        {{"--mechanic", "sling"}, "--mechanic"},
+        {{"--bot-trace"}, "--bot-trace"},
+        {{"--autoplay", "--levels", "1-20", "--mechanic", "tap", "--bot-trace"}, nullptr},
+        {{"--headless"}, nullptr},
+    };
+    for (const auto& [args, flag] : cases) {
+        const auto r = ParseOptions(args);
+        EXPECT_EQ(r.error, "") << args[0];
+        if (!flag) {
+            EXPECT_TRUE(r.warnings.empty()) << args[0];
+            continue;
+        }
+        ASSERT_EQ(r.warnings.size(), 1u) << args[0];
+        EXPECT_NE(r.warnings[0].find(flag), std::string::npos) << r.warnings[0];
+        EXPECT_NE(r.warnings[0].find("--autoplay"), std::string::npos) << r.warnings[0];
+    }
+}
+
 }  // namespace
 }  // namespace jw::app

@@ -11,7 +11,7 @@
 
 namespace jw::storage::testing {
 
-enum class SaveStep { None, Create, Write, ShortWrite, Fsync, Close, Rename, OpenFolder, FsyncFolder, Truncate };
+enum class SaveStep { None, Create, Write, ShortWrite, Fsync, Close, Rename, OpenFolder, FsyncFolder, Truncate, OpenRead, Read };
 
 inline const char* StepName(SaveStep step) {
     switch (step) {
@@ -25,6 +25,8 @@ inline const char* StepName(SaveStep step) {
         case SaveStep::OpenFolder: return "open folder";
         case SaveStep::FsyncFolder: return "fsync folder";
         case SaveStep::Truncate: return "truncate";
+        case SaveStep::OpenRead: return "open to read";
+        case SaveStep::Read: return "read";
     }
     return "?";
 }
@@ -35,13 +37,22 @@ public:
     int error = ENOSPC;
     bool truncateFails = false;  // on top of failAt: the cut-back after a failed append fails too
     int failures = 0;            // how many calls were made to fail
+    int failLimit = -1;          // heal by itself after this many failures; -1 never
+    std::string onlyPath;        // when set, opens of other paths never fail (their reads neither)
 
     int Open(const char* path, int flags, mode_t mode) override {
         const bool folder = (flags & O_DIRECTORY) != 0;
-        if (Fails(folder ? SaveStep::OpenFolder : SaveStep::Create)) return -1;
+        const bool reading = !folder && (flags & O_ACCMODE) == O_RDONLY;
+        const bool chosen = onlyPath.empty() || onlyPath == path;
+        if (chosen && Fails(folder ? SaveStep::OpenFolder : reading ? SaveStep::OpenRead : SaveStep::Create)) return -1;
         const int fd = System().Open(path, flags, mode);
         if (fd >= 0 && folder) _folders.insert(fd);
+        if (fd >= 0 && reading && chosen) _chosenReads.insert(fd);
         return fd;
+    }
+    ssize_t Read(int fd, void* data, size_t size) override {
+        if (_chosenReads.count(fd) && Fails(SaveStep::Read)) return -1;
+        return System().Read(fd, data, size);
     }
     ssize_t Write(int fd, const void* data, size_t size) override {
         if (failAt == SaveStep::ShortWrite) {
@@ -64,6 +75,7 @@ public:
     }
     int Close(int fd) override {
         _folders.erase(fd);
+        _chosenReads.erase(fd);
         if (failAt == SaveStep::Close) {
             // A failing close still releases the descriptor, as on Linux.
             System().Close(fd);
@@ -86,6 +98,7 @@ public:
 private:
     bool Fails(SaveStep step) {
         if (failAt != step) return false;
+        if (failLimit >= 0 && failures >= failLimit) return false;
         Fail(-1);
         return true;
     }
@@ -96,6 +109,7 @@ private:
     }
 
     std::set<int> _folders;
+    std::set<int> _chosenReads;
     bool _shortWritten = false;
 };
 

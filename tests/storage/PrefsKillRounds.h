@@ -24,14 +24,28 @@ constexpr int kFillerKeys = 40;
 
 inline std::string FillerKey(int k) { return "filler \"" + std::to_string(k) + "\" ключ\n"; }
 
-// The writer: each round sets "step" to n and then "check" to n, so any saved file has
-// check == step or check == step - 1; after both sets return it tells the parent n.
-[[noreturn]] inline void RunWriter(const std::filesystem::path& dir, int ackFd) {
-    Prefs prefs(dir);
+enum class Saving { Synchronous, Background };
+
+// The writer: each round sets "step" and "check" to n in one batch, so any saved file has
+// check == step. Once n is on the disk it tells the parent n: after the sets return when saving
+// synchronously, after a flush every few rounds when a background writer saves (the rounds in
+// between coalesce).
+[[noreturn]] inline void RunWriter(const std::filesystem::path& dir, int ackFd, Saving saving) {
+    BackgroundWriter writer(saving == Saving::Background ? BackgroundWriter::Mode::Thread
+                                                         : BackgroundWriter::Mode::Synchronous);
+    Prefs prefs(dir, FileOps::System(), {.writer = &writer});
     for (int k = 0; k < kFillerKeys; ++k)
         if (!prefs.HasKey(FillerKey(k)) && !prefs.SetInt(FillerKey(k), k * 1000)) _exit(2);
     for (std::int32_t n = prefs.GetInt("check", 0) + 1;; ++n) {
-        if (!prefs.SetInt("step", n) || !prefs.SetInt("check", n)) _exit(2);
+        {
+            Prefs::Batch batch(prefs);
+            if (!prefs.SetInt("step", n) || !prefs.SetInt("check", n)) _exit(2);
+        }
+        if (saving == Saving::Background) {
+            if (n % 4 != 0) continue;
+            prefs.Flush();
+            if (prefs.HasUnsavedChanges()) _exit(2);
+        }
         if (::write(ackFd, &n, sizeof n) != sizeof n) _exit(3);
     }
 }
@@ -42,7 +56,8 @@ struct KillRoundsResult {
     std::int32_t lastAck = 0;
 };
 
-inline KillRoundsResult RunPrefsKillRounds(int rounds, unsigned seed, std::chrono::microseconds maxDelay) {
+inline KillRoundsResult RunPrefsKillRounds(int rounds, unsigned seed, std::chrono::microseconds maxDelay,
+                                          Saving saving = Saving::Synchronous) {
     TempDir dir;
     std::mt19937 random(seed);
     std::uniform_int_distribution<long> delay(0, maxDelay.count());
@@ -56,7 +71,7 @@ inline KillRoundsResult RunPrefsKillRounds(int rounds, unsigned seed, std::chron
         const pid_t child = ::fork();
         if (child == 0) {
             ::close(pipeFds[0]);
-            RunWriter(dir.Path(), pipeFds[1]);
+            RunWriter(dir.Path(), pipeFds[1], saving);
         }
         ::close(pipeFds[1]);
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
@@ -81,9 +96,11 @@ inline KillRoundsResult RunPrefsKillRounds(int rounds, unsigned seed, std::chron
         EXPECT_EQ(after.find(".tmp-"), std::string::npos) << "round " << round << ": " << after;
         const std::int32_t check = prefs.GetInt("check", 0);
         const std::int32_t step = prefs.GetInt("step", 0);
-        EXPECT_TRUE(check == result.lastAck || check == result.lastAck + 1)
+        // Synchronous saves are at most one round past the last acknowledged; background ones up to a flush's worth.
+        const int ahead = saving == Saving::Synchronous ? 1 : 4;
+        EXPECT_TRUE(check >= result.lastAck && check <= result.lastAck + ahead)
             << "round " << round << ": check " << check << " after the save of " << result.lastAck << " returned";
-        EXPECT_TRUE(step == check || step == check + 1) << "round " << round << ": step " << step << " check " << check;
+        EXPECT_EQ(step, check) << "round " << round << ": a batch is saved whole";
         if (check > 0) {
             for (int k = 0; k < kFillerKeys; ++k) EXPECT_EQ(prefs.GetInt(FillerKey(k), -1), k * 1000) << k;
         }

@@ -12,5 +12,13 @@ TEST(PrefsKill, AKilledWriterLeavesTheOldOrTheNewValueNeverABrokenFile) {
     ::testing::Test::RecordProperty("values_saved", result.lastAck);
 }
 
+TEST(PrefsKill, AKilledGameSavingInTheBackgroundLeavesTheOldOrTheNewValuesToo) {
+    const auto result = testing::RunPrefsKillRounds(200, 20261225, std::chrono::microseconds(8000),
+                                                    testing::Saving::Background);
+    EXPECT_EQ(result.rounds, 200);
+    EXPECT_GT(result.lastAck, 0);
+    EXPECT_GT(result.killedMidSave, 0);
+}
+
 }  // namespace
 }  // namespace jw::storage

@@ -48,7 +48,7 @@ TEST(Prefs, ValuesSurviveARestartAndDeletesToo) {
     }
     Prefs prefs(dir.Path());
     EXPECT_FALSE(prefs.HasKey("CoinsCount"));
-    EXPECT_EQ(dir.Listing(), "prefs.json") << "no temporaries are left behind";
+    EXPECT_EQ(dir.Listing(), "prefs.json prefs.json.last-good") << "no temporaries are left behind";
     // The file stays readable by a person: a plain JSON object.
     EXPECT_TRUE(nlohmann::json::parse(ReadText(dir / "prefs.json")).is_object());
 }
@@ -174,7 +174,7 @@ TEST(Prefs, TemporariesOfAKilledWriterAreRemovedAndALiveOnesKept) {
     WriteText(dir / "prefs.json", "{\"a\": 1}");
     Prefs prefs(dir.Path());
     EXPECT_EQ(prefs.GetInt("a"), 1);
-    EXPECT_EQ(dir.Listing(), "prefs.json " + liveTemp + " prefs.json.tmp-notapid");
+    EXPECT_EQ(dir.Listing(), "prefs.json prefs.json.last-good " + liveTemp + " prefs.json.tmp-notapid");
 }
 
 TEST(Prefs, AVanishedFolderFailsTheSaveButPlayGoesOn) {

@@ -3,9 +3,12 @@
 #include "engine/core/Paths.h"
 
 #include <fcntl.h>
+
+#include <algorithm>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
@@ -26,10 +29,15 @@ Analytics::Analytics(AnalyticsOptions options)
     const bool persist = AcquireLock();
     _queue = std::make_unique<EventQueue>(_options.dataDir / kQueueFile, _options.queueCap, _ops, persist);
     if (auto settings = CollectorSettings::Load(_options.dataDir)) _http = std::make_unique<HttpSink>(std::move(*settings));
+    _hasCollector = _http != nullptr;
+    _batchLimit = std::max<size_t>(1, _options.batchSize);
     _nextScheduledFlush = _options.steadyClock() + _options.flushInterval;
+    Publish();
 }
 
 Analytics::~Analytics() {
+    if (_options.writer) _options.writer->Flush();
+    TakeInbox();  // reports that came after the last job
     _http.reset();  // a batch still in flight stays queued and is sent again next run
     _queue.reset();
     if (_lockFd >= 0) ::close(_lockFd);
@@ -54,18 +62,68 @@ bool Analytics::AcquireLock() {
     return true;
 }
 
+void Analytics::Run(std::string_view key, std::function<void()> job) {
+    if (!_options.writer) {
+        job();
+        Publish();
+        return;
+    }
+    // Keys are per instance: two services on two folders never stand in for each other. A
+    // synchronous writer runs the job inside Post.
+    const std::string fullKey = key.empty() ? std::string() : fmt::format("analytics {} {}", _options.dataDir.string(), key);
+    _options.writer->Post(fullKey, [this, job = std::move(job)] {
+        job();
+        Publish();
+    });
+}
+
 void Analytics::Report(std::string_view name, const EventParams& params) {
+    // Id and time are taken here, on the reporting thread: the event is stamped when it happened.
     Event event;
     event.id = _ids.Next();
     event.time = _options.wallClock();
     event.name = std::string(name);
     event.params = params;
-    _queue->Push(std::move(event));
+    {
+        std::lock_guard lock(_inboxMutex);
+        _inbox.push_back(std::move(event));
+    }
+    Run("report", [this] { TakeInbox(); });
 }
 
 void Analytics::Report(std::string_view name) { Report(name, EventParams{}); }
 
+void Analytics::TakeInbox() {
+    std::vector<Event> events;
+    {
+        std::lock_guard lock(_inboxMutex);
+        events.swap(_inbox);
+    }
+    _queue->Push(std::move(events));
+}
+
+void Analytics::Publish() {
+    AnalyticsStats stats;
+    stats.queued = _queue->Entries().size();
+    stats.dropped = _queue->Dropped();
+    stats.refused = _refused;
+    stats.sent = _sent;
+    stats.sendFailures = _backoff.Failures();
+    {
+        std::lock_guard lock(_statsMutex);
+        _stats = stats;
+    }
+    _sending = _http && _http->Busy();
+}
+
 void Analytics::Flush() {
+    Run("flush", [this] {
+        TakeInbox();
+        FlushNow();
+    });
+}
+
+void Analytics::FlushNow() {
     _fileSink.Deliver(_queue->Entries());
     _queue->TrimDelivered(_http != nullptr);
     if (_http && !_http->Busy() && _backoff.Ready(_options.steadyClock())) StartBatch();
@@ -80,12 +138,13 @@ void Analytics::StartBatch() {
         // Each line is already the event's JSON; parsing it back keeps one writer of the format.
         events.push_back(nlohmann::ordered_json::parse(entry.event.ToJsonLine()));
         _inFlight.insert(entry.event.id);
-        if (_inFlight.size() >= _options.batchSize) break;
+        if (_inFlight.size() >= _batchLimit) break;
     }
     if (_inFlight.empty()) return;
     nlohmann::ordered_json batch = nlohmann::ordered_json::object();
     batch["sent_at"] = Event::FormatTime(_options.wallClock());
-    batch["dropped"] = _queue->Dropped();
+    _droppedInFlight = _queue->Dropped();
+    batch["dropped"] = _droppedInFlight;
     batch["events"] = std::move(events);
     _http->Start(batch.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
@@ -98,10 +157,19 @@ void Analytics::Finish(const HttpOutcome& outcome) {
             _backoff.Succeeded();
             _sent += _inFlight.size();
             _queue->MarkAtCollector(_inFlight);
+            _queue->ReportedDropped(_droppedInFlight);
+            // Grows back after a split, so a batch that was only too large is soon whole again.
+            _batchLimit = std::min(_options.batchSize, _batchLimit * 2);
             break;
         case HttpOutcome::Kind::Refused:
-            // Sending the same batch again would be refused again; it is dropped and counted.
-            spdlog::warn("analytics: {}: {}; dropped {} event(s)", url, outcome.error, _inFlight.size());
+            if (_inFlight.size() > 1) {
+                // Somewhere in the batch is an event the collector will not take: halves are sent
+                // until it stands alone, and only it is dropped.
+                _batchLimit = std::max<size_t>(1, _inFlight.size() / 2);
+                spdlog::debug("analytics: {}: {}; sending it in batches of {}", url, outcome.error, _batchLimit);
+                break;
+            }
+            spdlog::warn("analytics: {}: {}; dropped the event {} for good", url, outcome.error, *_inFlight.begin());
             _refused += _inFlight.size();
             _queue->MarkAtCollector(_inFlight);
             break;
@@ -123,6 +191,10 @@ void Analytics::Finish(const HttpOutcome& outcome) {
 }
 
 void Analytics::Update() {
+    Run("update", [this] { UpdateNow(); });
+}
+
+void Analytics::UpdateNow() {
     const auto now = _options.steadyClock();
     if (_http) {
         if (auto outcome = _http->Poll()) {
@@ -133,11 +205,20 @@ void Analytics::Update() {
     }
     if (now >= _nextScheduledFlush) {
         _nextScheduledFlush = now + _options.flushInterval;
-        if (!_queue->Entries().empty()) Flush();
+        TakeInbox();
+        if (!_queue->Entries().empty()) FlushNow();
     }
 }
 
 void Analytics::FlushOnQuit(std::chrono::milliseconds budget) {
+    Run({}, [this, budget] {
+        TakeInbox();
+        FlushOnQuitNow(budget);
+    });
+    if (_options.writer) _options.writer->Flush();
+}
+
+void Analytics::FlushOnQuitNow(std::chrono::milliseconds budget) {
     _fileSink.Deliver(_queue->Entries());
     _queue->TrimDelivered(_http != nullptr);
     if (!_http) return;
@@ -157,13 +238,8 @@ void Analytics::FlushOnQuit(std::chrono::milliseconds budget) {
 }
 
 AnalyticsStats Analytics::Stats() const {
-    AnalyticsStats stats;
-    stats.queued = _queue->Entries().size();
-    stats.dropped = _queue->Dropped();
-    stats.refused = _refused;
-    stats.sent = _sent;
-    stats.sendFailures = _backoff.Failures();
-    return stats;
+    std::lock_guard lock(_statsMutex);
+    return _stats;
 }
 
 Analytics& Analytics::Instance() {

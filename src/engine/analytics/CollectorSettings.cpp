@@ -1,6 +1,7 @@
 #include "engine/analytics/CollectorSettings.h"
 
 #include "engine/storage/DataFile.h"
+#include "engine/storage/JsonDepth.h"
 
 #include <curl/curl.h>
 #include <nlohmann/json.hpp>
@@ -65,8 +66,13 @@ std::optional<CollectorSettings> CollectorSettings::Load(const std::filesystem::
     const std::filesystem::path path = dataDir / kFileName;
     const auto read = storage::DataFile::Read(path, 1u << 20);
     if (read.status == storage::DataFile::Status::Missing) return std::nullopt;
-    if (read.status == storage::DataFile::Status::Failed) {
+    if (read.status != storage::DataFile::Status::Ok) {
         spdlog::warn("analytics: {}; sending to the daily file only", read.error);
+        return std::nullopt;
+    }
+    if (!storage::JsonDepth::Within(read.contents)) {
+        spdlog::warn("analytics: '{}' nests deeper than {} levels, expected a JSON object; sending to the daily file only",
+                     path.string(), storage::JsonDepth::kMaxDepth);
         return std::nullopt;
     }
     const nlohmann::json doc = nlohmann::json::parse(read.contents, nullptr, false);

@@ -1,5 +1,7 @@
 #include "engine/analytics/Event.h"
 
+#include "engine/storage/JsonDepth.h"
+
 #include <ctime>
 #include <limits>
 
@@ -30,7 +32,12 @@ Civil ToCivil(std::chrono::system_clock::time_point time) {
     return civil;
 }
 
-// Parses exactly what FormatTime writes.
+// The times a system_clock::time_point can hold: it counts nanoseconds in 64 bits, about 1678 to 2262.
+// A time outside would wrap around into another century, so it is refused instead.
+constexpr int kFirstYear = 1678;
+constexpr int kLastYear = 2261;
+
+// Parses exactly what FormatTime writes, and only times the clock can hold.
 std::optional<std::chrono::system_clock::time_point> ParseTime(const std::string& text) {
     std::tm tm {};
     int millis = 0;
@@ -39,6 +46,10 @@ std::optional<std::chrono::system_clock::time_point> ParseTime(const std::string
         std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d.%3d%c", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
                     &tm.tm_min, &tm.tm_sec, &millis, &zone) != 8 ||
         zone != 'Z') {
+        return std::nullopt;
+    }
+    if (tm.tm_year < kFirstYear || tm.tm_year > kLastYear || tm.tm_mon < 1 || tm.tm_mon > 12 || tm.tm_mday < 1 ||
+        tm.tm_mday > 31 || tm.tm_hour > 23 || tm.tm_min > 59 || tm.tm_sec > 60 || millis < 0) {
         return std::nullopt;
     }
     tm.tm_year -= 1900;
@@ -86,18 +97,27 @@ std::string Event::ToJsonLine() const {
     return line.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::optional<Event> Event::FromJsonLine(std::string_view line) {
+std::optional<Event> Event::FromJsonLine(std::string_view line, std::string* why) {
+    auto refuse = [&](std::string reason) -> std::optional<Event> {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
+    if (!storage::JsonDepth::Within(line)) return refuse(fmt::format("nested deeper than {} levels", storage::JsonDepth::kMaxDepth));
     const Json doc = Json::parse(line, nullptr, /*allow_exceptions=*/false);
-    if (!doc.is_object()) return std::nullopt;
+    if (!doc.is_object()) return refuse("not a JSON object");
     const auto id = doc.find("id");
     const auto time = doc.find("time");
     const auto name = doc.find("name");
     const auto values = doc.find("params");
-    if (id == doc.end() || !id->is_string() || !IsHexId(id->get<std::string>())) return std::nullopt;
-    if (time == doc.end() || !time->is_string() || name == doc.end() || !name->is_string()) return std::nullopt;
-    if (values == doc.end() || !values->is_object()) return std::nullopt;
+    if (id == doc.end() || !id->is_string() || !IsHexId(id->get<std::string>())) return refuse("field 'id': expected 32 hex digits");
+    if (time == doc.end() || !time->is_string()) return refuse("field 'time': expected a string");
+    if (name == doc.end() || !name->is_string()) return refuse("field 'name': expected a string");
+    if (values == doc.end() || !values->is_object()) return refuse("field 'params': expected an object");
     const auto parsedTime = ParseTime(time->get<std::string>());
-    if (!parsedTime) return std::nullopt;
+    if (!parsedTime) {
+        return refuse(fmt::format("field 'time' holds \"{}\", expected a UTC time YYYY-MM-DDTHH:MM:SS.mmmZ between {} and {}",
+                                  time->get<std::string>().substr(0, 40), kFirstYear, kLastYear));
+    }
 
     Event event;
     event.id = id->get<std::string>();
@@ -114,10 +134,10 @@ std::optional<Event> Event::FromJsonLine(std::string_view line) {
             const bool fits = value.is_number_unsigned()
                                   ? value.get<std::uint64_t>() <= std::uint64_t(kMax)
                                   : value.get<std::int64_t>() >= kMin && value.get<std::int64_t>() <= kMax;
-            if (!fits) return std::nullopt;
+            if (!fits) return refuse(fmt::format("field 'params.{}': expected a 32-bit integer", key));
             event.params.Set(key, static_cast<std::int32_t>(value.get<std::int64_t>()));
         } else {
-            return std::nullopt;
+            return refuse(fmt::format("field 'params.{}': expected a string, an integer or null", key));
         }
     }
     return event;

@@ -21,8 +21,9 @@ struct Event {
     // Text that is not valid UTF-8 is written with U+FFFD in place of the bad bytes.
     std::string ToJsonLine() const;
 
-    // Nothing when the line is not an event this code wrote (a torn or edited line).
-    static std::optional<Event> FromJsonLine(std::string_view line);
+    // Nothing when the line is not an event this code wrote (a torn or edited line, a time the clock
+    // cannot hold); `why` then names the field and what was expected.
+    static std::optional<Event> FromJsonLine(std::string_view line, std::string* why = nullptr);
 
     // "YYYY-MM-DD" in UTC: which daily file the event belongs to, fixed for good when it is reported.
     std::string Day() const;

@@ -2,13 +2,29 @@
 
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFile.h"
+#include "engine/storage/JsonDepth.h"
 
+#include <algorithm>
+#include <optional>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
 namespace jw::analytics {
 namespace {
 
 constexpr size_t kMaxQueueBytes = 64u << 20;
+
+// The count in a {"dropped": N} line, or nothing for any other line.
+std::optional<size_t> DroppedCount(std::string_view line) {
+    if (line.find("\"dropped\"") == std::string_view::npos || !storage::JsonDepth::Within(line)) return std::nullopt;
+    const auto doc = nlohmann::json::parse(line, nullptr, false);
+    if (!doc.is_object() || doc.size() != 1) return std::nullopt;
+    const auto it = doc.find("dropped");
+    if (it == doc.end() || !it->is_number_unsigned()) return std::nullopt;
+    return static_cast<size_t>(it->get<std::uint64_t>());
+}
 
 }  // namespace
 
@@ -21,9 +37,16 @@ EventQueue::EventQueue(std::filesystem::path file, size_t cap, storage::FileOps&
 }
 
 void EventQueue::Load() {
-    const auto read = storage::DataFile::Read(_file, kMaxQueueBytes);
+    const auto read = storage::DataFile::ReadWithRetry(_file, kMaxQueueBytes, _ops);
     if (read.status == storage::DataFile::Status::Missing) return;
-    if (read.status == storage::DataFile::Status::Failed) {
+    if (read.status == storage::DataFile::Status::Unreadable) {
+        // Its events may be perfectly good: the file is left alone (a rewrite would drop them) and
+        // this run keeps its own events in memory, delivered to the daily file as usual.
+        spdlog::warn("analytics: {}; left it as it is, this run keeps its events in memory", read.error);
+        _persist = false;
+        return;
+    }
+    if (read.status == storage::DataFile::Status::Broken) {
         const auto aside = storage::DataFile::MoveAside(_file, "corrupt");
         spdlog::warn("analytics: {}; queue moved to '{}', starting with an empty queue", read.error,
                      aside ? aside->string() : std::string("(could not move it)"));
@@ -32,6 +55,8 @@ void EventQueue::Load() {
 
     const std::string& text = read.contents;
     size_t bad = 0;
+    std::string firstBad;  // the first bad line's number and what is wrong with it
+    size_t lineNumber = 0;
     bool tornTail = false;
     std::unordered_set<std::string> seen;
     size_t start = 0;
@@ -44,10 +69,18 @@ void EventQueue::Load() {
         }
         const std::string_view line(text.data() + start, end - start);
         start = end + 1;
+        ++lineNumber;
         if (line.empty()) continue;
-        auto event = Event::FromJsonLine(line);
+        if (lineNumber == 1) {
+            if (const auto count = DroppedCount(line)) {
+                _dropped = *count;
+                continue;
+            }
+        }
+        std::string why;
+        auto event = Event::FromJsonLine(line, &why);
         if (!event) {
-            ++bad;
+            if (bad++ == 0) firstBad = fmt::format("line {}: {}", lineNumber, why);
             continue;
         }
         if (!seen.insert(event->id).second) continue;
@@ -57,8 +90,10 @@ void EventQueue::Load() {
     if (bad > 0) {
         // Lines we never write: keep the file as it was for a person to look at, go on with the rest.
         const auto aside = storage::DataFile::MoveAside(_file, "corrupt");
-        spdlog::warn("analytics: '{}' had {} line(s) that are not events; kept a copy at '{}', {} event(s) stay queued",
-                     _file.string(), bad, aside ? aside->string() : std::string("(could not move it)"), _entries.size());
+        spdlog::warn("analytics: '{}' had {} line(s) that are not events (first, {}); kept a copy at '{}', {} event(s) "
+                     "stay queued",
+                     _file.string(), bad, firstBad, aside ? aside->string() : std::string("(could not move it)"),
+                     _entries.size());
     } else if (tornTail) {
         spdlog::info("analytics: '{}' ended in a torn line from an interrupted report; cut it off", _file.string());
     }
@@ -69,10 +104,20 @@ void EventQueue::Load() {
 }
 
 void EventQueue::Push(Event event) {
-    const std::string line = event.ToJsonLine() + "\n";
-    _entries.push_back({std::move(event)});
+    std::vector<Event> one;
+    one.push_back(std::move(event));
+    Push(std::move(one));
+}
+
+void EventQueue::Push(std::vector<Event> events) {
+    if (events.empty()) return;
+    std::string lines;
+    for (auto& event : events) {
+        lines += event.ToJsonLine() + "\n";
+        _entries.push_back({std::move(event)});
+    }
     if (_entries.size() > _cap) {
-        DropOverCap();  // rewrites the file, new event included
+        DropOverCap();  // rewrites the file, new events included
         return;
     }
     if (!_persist) return;
@@ -81,13 +126,13 @@ void EventQueue::Push(Event event) {
         Rewrite();
         return;
     }
-    const storage::FileResult appended = _log->Append(line);
+    const storage::FileResult appended = _log->Append(lines);
     if (!appended) {
         _diskStale = true;
         if (!_failing) {
-            spdlog::error("analytics: could not queue an event in '{}' ({}); it is kept in memory until the disk "
-                          "takes it",
-                          _file.string(), appended.error);
+            spdlog::error("analytics: could not queue {} event(s) in '{}' ({}); kept in memory until the disk "
+                          "takes them",
+                          events.size(), _file.string(), appended.error);
         }
         _failing = true;
         return;
@@ -117,6 +162,12 @@ void EventQueue::TrimDelivered(bool collectorConfigured) {
     Rewrite();
 }
 
+void EventQueue::ReportedDropped(size_t count) {
+    if (count == 0) return;
+    _dropped -= std::min(count, _dropped);
+    Rewrite();
+}
+
 void EventQueue::MarkAtCollector(const std::unordered_set<std::string>& ids) {
     for (auto& entry : _entries)
         if (ids.count(entry.event.id)) entry.atCollector = true;
@@ -125,6 +176,7 @@ void EventQueue::MarkAtCollector(const std::unordered_set<std::string>& ids) {
 void EventQueue::Rewrite() {
     if (!_persist) return;
     std::string text;
+    if (_dropped > 0) text = nlohmann::json{{"dropped", _dropped}}.dump() + "\n";
     for (const auto& entry : _entries) text += entry.event.ToJsonLine() + "\n";
     // The append descriptor points at the file being replaced; the next append opens the new one.
     _log->Close();

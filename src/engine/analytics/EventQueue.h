@@ -1,6 +1,8 @@
 // The durable queue of reported events: an append-only JSON Lines file in the data folder, one fsynced
 // line per event, rewritten atomically only when delivered events are trimmed off its front or the cap
 // drops the oldest. A kill mid-append leaves at most a torn last line, which the next load cuts off.
+// While events dropped at the cap are still to be told to a collector, the file opens with a line
+// {"dropped": N} that carries their count across a restart.
 #pragma once
 
 #include "engine/analytics/Event.h"
@@ -31,6 +33,8 @@ public:
     // Appends and fsyncs before returning. Past the cap the oldest entries are dropped and counted.
     // A failed append keeps the event in memory; the next rewrite of the file takes it along.
     void Push(Event event);
+    // The same for several events at once, in one append and one fsync.
+    void Push(std::vector<Event> events);
 
     // Drops the delivered entries at the front: written to file, and at the collector when one is set.
     // Entries behind an undelivered one stay, so the file keeps report order.
@@ -41,6 +45,8 @@ public:
     std::deque<Entry>& Entries() { return _entries; }
     const std::deque<Entry>& Entries() const { return _entries; }
     size_t Dropped() const { return _dropped; }
+    // A collector took a batch that told it of `count` drops: those are off the count for good.
+    void ReportedDropped(size_t count);
     const std::filesystem::path& Path() const { return _file; }
 
 private:

@@ -19,8 +19,8 @@ std::filesystem::path FileSink::FileFor(const std::string& day) const { return _
 bool FileSink::LoadDay(const std::string& name, Day& day) {
     const std::filesystem::path path = FileFor(name);
     day.file = std::make_unique<storage::AppendFile>(path, _ops);
-    const auto read = storage::DataFile::Read(path, kMaxDayFileBytes);
-    if (read.status == storage::DataFile::Status::Failed) {
+    const auto read = storage::DataFile::Read(path, kMaxDayFileBytes, _ops);
+    if (read.status == storage::DataFile::Status::Unreadable || read.status == storage::DataFile::Status::Broken) {
         if (!_failing) spdlog::error("analytics: cannot read '{}' ({}); its events wait in the queue", path.string(), read.error);
         _failing = true;
         return false;

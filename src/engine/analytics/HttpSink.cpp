@@ -59,8 +59,10 @@ HttpOutcome HttpSink::Classify(long status) {
     outcome.status = status;
     if (status >= 200 && status < 300) {
         outcome.kind = HttpOutcome::Kind::Accepted;
-    } else if (status >= 400 && status < 500 && status != 408 && status != 429) {
-        // 408 and 429 mean "later", not "never".
+    } else if (status == 400 || status == 413 || status == 422) {
+        // Only these speak of the batch itself (malformed, too large, unprocessable). Every other
+        // 4xx is about the address or the door (404 from a wrong URL, 401/403 from a captive portal
+        // or an expired key): the events are good and wait for a collector that takes them.
         outcome.kind = HttpOutcome::Kind::Refused;
         outcome.error = fmt::format("the collector refused the batch with HTTP {}", status);
     } else {

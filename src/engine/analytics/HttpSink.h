@@ -14,8 +14,8 @@ namespace jw::analytics {
 struct HttpOutcome {
     enum class Kind {
         Accepted,  // 2xx
-        Refused,   // a 4xx the collector will never take: not retried
-        Failed,    // no answer, 5xx, 408, 429, anything else: retried later
+        Refused,   // 400, 413, 422: something in the batch is bad data, sending it as it is never helps
+        Failed,    // no answer, 5xx, any other 4xx (404, 401, 403, 408, 429...), anything else: retried later
     };
     Kind kind = Kind::Failed;
     long status = 0;    // the HTTP status, 0 when there was none

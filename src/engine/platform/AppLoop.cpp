@@ -75,6 +75,12 @@ int AppLoop::Run() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     long frame = 0;
+    bool screenshotTried = false;
+    bool screenshotWritten = false;
+    auto takeScreenshot = [&] {
+        screenshotTried = true;
+        screenshotWritten = onScreenshot && onScreenshot(_options.screenshot);
+    };
     while (!_quit && !_engine.quitRequested() && (_options.frames < 0 || frame < _options.frames)) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(e);
@@ -92,19 +98,25 @@ int AppLoop::Run() {
         ++frame;
         const bool lastFrame = _options.frames >= 0 && frame >= _options.frames;
         if (_window) {
-            if (lastFrame && !_options.screenshot.empty() && onScreenshot) {
-                if (!onScreenshot(_options.screenshot)) spdlog::error("screenshot '{}' was not written", _options.screenshot);
-            }
+            if (lastFrame && !_options.screenshot.empty()) takeScreenshot();
             _window->Swap();
         }
     }
-    if (_window && !_options.screenshot.empty() && _options.frames < 0 && onScreenshot) onScreenshot(_options.screenshot);
+    // Without a frame count (or when the game quit before it) the picture is of the frame it quit on.
+    if (_window && !_options.screenshot.empty() && !screenshotTried) takeScreenshot();
+    int exitCode = 0;
+    if (!_options.screenshot.empty() && !screenshotWritten) {
+        // A caller that asked for a picture and got none must not read success.
+        spdlog::error("screenshot '{}' was not written{}", _options.screenshot,
+                      _window ? "" : ": --headless draws nothing; use SDL_VIDEODRIVER=offscreen without --headless");
+        exitCode = 1;
+    }
     _engine.ApplicationQuit();
     if (onShutdown) onShutdown();
     _feed.reset();
     _window.reset();
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
-    return 0;
+    return exitCode;
 }
 
 }  // namespace jw::platform

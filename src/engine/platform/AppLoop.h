@@ -30,7 +30,8 @@ public:
     ~AppLoop();
 
     // Opens the window (unless headless) and runs until quit or the frame budget. Returns the
-    // process exit code; 2 when there is no display to open a window on.
+    // process exit code: 2 when there is no display to open a window on, 1 when a screenshot was
+    // asked for and not written.
     int Run();
 
     // Hooks the app fills in; the platform knows none of the modules behind them.

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include <fmt/format.h>
+
 namespace jw::storage {
 
 AppendFile::AppendFile(std::filesystem::path path, FileOps& ops) : _path(std::move(path)), _ops(ops) {}
@@ -22,13 +24,18 @@ FileResult AppendFile::EnsureOpen() {
     if (_fd >= 0) return FileResult::Ok();
     std::error_code ec;
     const bool existed = std::filesystem::exists(_path, ec);
-    const int fd = _ops.Open(_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // O_NONBLOCK: a FIFO in the file's place fails at once (ENXIO) instead of waiting for a reader.
+    const int fd = _ops.Open(_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
     if (fd < 0) return FileResult::Fail(DurableFile::ErrnoMessage("open", _path));
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         FileResult failure = FileResult::Fail(DurableFile::ErrnoMessage("stat", _path));
         _ops.Close(fd);
         return failure;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        _ops.Close(fd);
+        return FileResult::Fail(fmt::format("open '{}': not a regular file", _path.string()));
     }
     if (!existed) {
         if (FileResult synced = DurableFile::SyncDirectory(_ops, _path.parent_path()); !synced) {

@@ -11,6 +11,7 @@ namespace {
 class SystemFileOps final : public FileOps {
 public:
     int Open(const char* path, int flags, mode_t mode) override { return ::open(path, flags, mode); }
+    ssize_t Read(int fd, void* data, size_t size) override { return ::read(fd, data, size); }
     ssize_t Write(int fd, const void* data, size_t size) override { return ::write(fd, data, size); }
     int Fsync(int fd) override { return ::fsync(fd); }
     int Ftruncate(int fd, off_t length) override { return ::ftruncate(fd, length); }
@@ -22,8 +23,10 @@ public:
 }  // namespace
 
 FileOps& FileOps::System() {
-    static SystemFileOps ops;
-    return ops;
+    // Never destroyed: a file written from another static's destructor (a log, a last save) must not
+    // call through an object that static destruction has already taken down.
+    static SystemFileOps* const ops = new SystemFileOps;
+    return *ops;
 }
 
 }  // namespace jw::storage

@@ -14,6 +14,7 @@ public:
     virtual ~FileOps() = default;
 
     virtual int Open(const char* path, int flags, mode_t mode) = 0;
+    virtual ssize_t Read(int fd, void* data, size_t size) = 0;
     virtual ssize_t Write(int fd, const void* data, size_t size) = 0;
     virtual int Fsync(int fd) = 0;
     virtual int Ftruncate(int fd, off_t length) = 0;

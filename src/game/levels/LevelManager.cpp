@@ -94,6 +94,7 @@ void LevelManager::LoadData() {
 
 void LevelManager::SaveData() {
     auto& prefs = storage::Prefs::Instance();
+    const storage::Prefs::Batch together(prefs);  // the index and its shown number never part on disk
     prefs.SetInt(Key(LEVEL_ID, _currentMechanicsID), _currentLevelID);
     prefs.SetInt(Key(GLOBAL_LEVEL_ID, _currentMechanicsID), _globalLevelID);
 }

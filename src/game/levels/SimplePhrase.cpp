@@ -82,6 +82,7 @@ void SimplePhrase::SaveData() {
         ++_currentPhraseID;
     }
     auto& prefs = storage::Prefs::Instance();
+    const storage::Prefs::Batch together(prefs);
     prefs.SetInt(kPhraseKey, _currentPhraseID);
     prefs.SetInt(kMechanicsPhraseKey + std::to_string(_currentMechanicsID), _currentPhraseLength);
 }
