@@ -35,6 +35,7 @@
 #include "game/levels/Word.h"
 #include "game/levels/obstacles/Box.h"
 #include "game/levels/obstacles/BreakParts.h"
+#include "game/levels/obstacles/BreakOnHit.h"
 #include "game/levels/obstacles/Destroyable.h"
 #include "game/levels/obstacles/Glass.h"
 #include "game/levels/obstacles/IceCube.h"
@@ -85,6 +86,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<Glass>();
     registry.Register<IceCube>();
     registry.Register<BreakParts>();
+    registry.Register<BreakOnHit>();
     registry.Register<IceLetterContainer>();
     registry.Register<GameButton>();
     registry.Register<FirstLetterMover>();
