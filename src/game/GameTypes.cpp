@@ -26,6 +26,7 @@
 #include "game/levels/LevelGoalText.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSettings.h"
+#include "game/levels/LevelStars.h"
 #include "game/levels/LoseScreen.h"
 #include "game/levels/ScreenSwithcer.h"
 #include "game/levels/SimplePhrase.h"
@@ -87,6 +88,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<IceCube>();
     registry.Register<BreakParts>();
     registry.Register<BreakOnHit>();
+    registry.Register<LevelStars>();
     registry.Register<IceLetterContainer>();
     registry.Register<GameButton>();
     registry.Register<FirstLetterMover>();
