@@ -66,11 +66,11 @@ LEVELS = [
     dict(goal="PINK", forgive=3, boxes=[-2.2]),
     dict(goal="TREE", forgive=2, chain={"E": 2}),
     dict(goal="JOY", forgive=2, chain={"J": 2}, boxes=[2.2]),
-    dict(goal="FERN", forgive=1, chain={"F": 2}),
+    dict(goal="FERN", forgive=1),
     dict(goal="BELL", forgive=3),
     dict(goal="MOON", forgive=2, decoys="W"),
     dict(goal="ZOO", forgive=2, decoys="C", glass=[(1.5, 2.4, 2.9)]),
-    dict(goal="WOLF", forgive=1, chain={"L": 2}),
+    dict(goal="WOLF", forgive=1, decoys="B"),
     dict(goal="KITE", forgive=3),
     dict(goal="APPLE", forgive=2, ice=[("A", -2.2)]),
     dict(goal="CAKE", forgive=2, ice=[("A", 2.2)], glass=[(-1.5, 2.4, 2.9)]),
@@ -79,7 +79,7 @@ LEVELS = [
     dict(goal="HOUSE", forgive=2, decoys="Z", ice=[("S", -2.2)]),
     dict(goal="MONKEY", forgive=2, placed=[("M", 2.2)], boxes=[0.0]),
     dict(goal="JELLYFISH", forgive=2, ice=[("J", 2.2)], glass=[(-1.5, 2.4, 2.9)]),
-    dict(goal="WELL DONE", forgive=2, decoys="Z", placed=[("C", -2.2)]),
+    dict(goal="WELL DONE", forgive=2, placed=[("C", -2.2)], boxes=[2.2]),
 ]
 
 WIN_PHRASES = [
