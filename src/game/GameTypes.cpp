@@ -27,6 +27,9 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSettings.h"
 #include "game/levels/LevelStars.h"
+#include "game/shell/ExtraMoves.h"
+#include "game/shell/MechanicStars.h"
+#include "game/shell/WinStars.h"
 #include "game/levels/LoseScreen.h"
 #include "game/levels/ScreenSwithcer.h"
 #include "game/levels/SimplePhrase.h"
@@ -89,6 +92,9 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<BreakParts>();
     registry.Register<BreakOnHit>();
     registry.Register<LevelStars>();
+    registry.Register<WinStars>();
+    registry.Register<MechanicStars>();
+    registry.Register<ExtraMoves>();
     registry.Register<IceLetterContainer>();
     registry.Register<GameButton>();
     registry.Register<FirstLetterMover>();

@@ -417,9 +417,19 @@ def canvas(merge="A + A makes B"):
         button("Pause", "II", (1, 1), (-95, -95), (130, 130), (1, 1, 1, 0.28),
                calls((switcher, "ScreenSwithcer.PauseGame"), (pause_overlay, "GameObject.SetActive", True)), font=60),
     ], active=False)
+    # The stars of the win (lit by the moves left, paid in coins) above the phrase.
+    stars_path = "Canvas/Screens/Win/Stars"
+    stars = obj("Stars", [rect((0.5, 0.5), (0.5, 0.5), (0, 245), (480, 140)),
+                          comp("WinStars", _stars=["%s/Star%d" % (stars_path, i + 1) for i in range(3)],
+                               _coins=stars_path + "/Coins", _coinsPerStar=50)],
+                [obj("Star%d" % (i + 1), [rect((0.5, 0.5), (0.5, 0.5), ((i - 1) * 150, 10 if i == 1 else 0), (140, 140)),
+                                          comp("Image", _color=[1, 1, 1, 0.22], _sprite="asset:texture/shell_star",
+                                               _raycastTarget=False)]) for i in range(3)] +
+                [label("Coins", "+0", 56, (0.5, 0.5), (340, 0), (200, 90), (1, 0.88, 0.25, 1))])
     win = obj("Win", [stretch(), comp("WinScreen", _continueButton="Canvas/Screens/Win/Next")], [
         panel("Shade", result_area[0], result_area[1], overlay_color, []),
-        label("Cheer", "AMAZING!", 140, (0.5, 0.5), (0, 300), (840, 180), (1, 0.88, 0.25, 1)),
+        label("Cheer", "AMAZING!", 110, (0.5, 0.5), (0, 385), (840, 140), (1, 0.88, 0.25, 1)),
+        stars,
         button("Next", "NEXT", (0.5, 0.5), (0, -330), (540, 170), (0.22, 0.82, 0.45, 1),
                calls((manager, "LevelManager.NextLevel")), active=False),
     ], active=False)
@@ -427,6 +437,12 @@ def canvas(merge="A + A makes B"):
         panel("Shade", result_area[0], result_area[1], overlay_color, []),
         label("Sad", "OUT OF MOVES", 104, (0.5, 0.5), (0, 240), (840, 160), (1, 0.6, 0.55, 1)),
         label("Cheer", "So close! Try again.", 56, (0.5, 0.5), (0, 90), (840, 90)),
+        # Offered at once, before the retry: the level stays as it was until the player chooses.
+        obj("More", [rect((0.5, 0.5), (0.5, 0.5), (0, -110), (640, 150)),
+                     comp("Image", _color=[1.0, 0.78, 0.2, 1], _cornerRadius=75),
+                     comp("Button", _onClick=calls(("Canvas/Screens/Lose/More", "ExtraMoves.Buy"))),
+                     comp("ExtraMoves", _moves=3, _price=100, _label="Canvas/Screens/Lose/More/Label")],
+            [obj("Label", [stretch(), text("+3 MOVES", 60, (0.2, 0.1, 0.35, 1))])]),
         button("Retry", "RETRY", (0.5, 0.5), (0, -330), (540, 170), (1.0, 0.47, 0.2, 1),
                calls((manager, "LevelManager.RestartLevel")), active=False),
     ], active=False)
@@ -436,7 +452,7 @@ def canvas(merge="A + A makes B"):
         # Matched to the height, like the camera, so the interface and the arena keep in register
         # on a tall phone and on a wide monitor alike.
         comp("Canvas", _referenceResolution=[1080, 1920], _matchWidthOrHeight=1.0),
-        comp("ScreenSwithcer", _levelTitle="Canvas/Title", simplePhrase="Canvas/Phrase"),
+        comp("ScreenSwithcer", _levelTitle="Canvas/Title", simplePhrase="Canvas/Phrase", _keepLostLevel=True),
     ], [
         # First, so everything else lies above it: a press anywhere else on the screen aims.
         obj("Press Area", [stretch(), comp("Image", _color=[1, 1, 1, 0]), comp("Selectable"), comp("GameButton")]),
@@ -449,7 +465,7 @@ def canvas(merge="A + A makes B"):
         # shown only while the win screen is.
         obj("Phrase", [stretch(), comp("CanvasGroup", _alpha=0.0), comp("VisibleWith", _target="Canvas/Screens/Win"),
                        comp("SimplePhrase", lvlPhrase="Canvas/Phrase/Words", _word="asset:template/drop/word")],
-            [obj("Words", [rect((0.5, 0.5), (0.5, 0.5), (0, 40), (820, 360)),
+            [obj("Words", [rect((0.5, 0.5), (0.5, 0.5), (0, -20), (820, 340)),
                            comp("FlowRow", _rowHeight=100, _gap=22, _padding=44, _charWidth=42)])]),
         panel("Pause", (0, 0), (1, 1), (0.05, 0.03, 0.16, 0.66), [
             label("Paused", "PAUSED", 130, (0.5, 0.5), (0, 180), (840, 170)),

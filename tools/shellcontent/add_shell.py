@@ -5,7 +5,7 @@
     the tutorial hints and the rate-us panel behind a fading panel, all fitted to the safe area;
   - the sound and vibration switches and a menu button on the scene's pause panel ("Canvas/Pause"),
     or the switches under the wallet when the scene has no pause panel;
-  - a reward on each win (the win screen's continue button also calls Wallet.AddReward);
+  - (the win's coins are paid by the win screen's stars, WinStars, by how well the level went);
   - the tutorial started with play (the start screen's button also calls
     TutorialLevelSync.CopyLevel, then TutorialManager.ActivateTutorial);
   - and, from the command line, any sound the scene registers that the menu's audio manager (the
@@ -143,7 +143,8 @@ def add_shell(scene, kind, merge="A + A makes B"):
     for p, o in everything:
         win = component(o, "WinScreen")
         if win and win.get("fields", {}).get("_continueButton"):
-            append_calls(find_path(objects, win["fields"]["_continueButton"]), [call("Shell/Safe/Wallet", "Wallet.AddReward")])
+            # Earlier runs gave every win a flat reward here; the stars pay now.
+            append_calls(find_path(objects, win["fields"]["_continueButton"]), [])
         if component(o, "StartScreen"):
             play = next(c for q, c in walk(o) if component(c, "Button"))
             append_calls(play, [call("Shell", "TutorialLevelSync.CopyLevel"), call("Shell", "TutorialManager.ActivateTutorial")])
