@@ -28,6 +28,7 @@
 #include "game/levels/LevelSettings.h"
 #include "game/levels/LevelStars.h"
 #include "game/shell/ExtraMoves.h"
+#include "game/shell/LevelTile.h"
 #include "game/shell/MechanicStars.h"
 #include "game/shell/WinStars.h"
 #include "game/levels/LoseScreen.h"
@@ -95,6 +96,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<WinStars>();
     registry.Register<MechanicStars>();
     registry.Register<ExtraMoves>();
+    registry.Register<LevelTile>();
     registry.Register<IceLetterContainer>();
     registry.Register<GameButton>();
     registry.Register<FirstLetterMover>();

@@ -390,8 +390,40 @@ def spawner():
     ])
 
 
-def canvas(merge="A + A makes B"):
-    """`merge`: the merge the start card names, the first level's ("G + G makes H")."""
+def level_list(count):
+    """The level list: a tile per level (its number, its best stars, the current one marked) from
+    which a finished level is played again; opened from the start card."""
+    path = "Canvas/LevelList"
+    columns, tile, gap = 5, 170, 24
+    rows = (count + columns - 1) // columns
+    tiles = []
+    for i in range(count):
+        r, c = divmod(i, columns)
+        x = (c - (columns - 1) / 2) * (tile + gap)
+        y = ((rows - 1) / 2 - r) * (tile + gap)
+        tpath = "%s/Grid/Tile%02d" % (path, i + 1)
+        tiles.append(obj("Tile%02d" % (i + 1), [
+            rect((0.5, 0.5), (0.5, 0.5), (x, y), (tile, tile)),
+            comp("Image", _color=[1, 1, 1, 0.12], _cornerRadius=34),
+            comp("Button", _onClick=calls((tpath, "LevelTile.Play"))),
+            comp("LevelTile", _index=i, _number=tpath + "/Number", _stars=["%s/Star%d" % (tpath, k + 1) for k in range(3)],
+                 _background=tpath, _list=path),
+        ], [label("Number", str(i + 1), 64, (0.5, 0.5), (0, 22), (tile, 90))] +
+           [obj("Star%d" % (k + 1), [rect((0.5, 0.5), (0.5, 0.5), ((k - 1) * 44, -44), (42, 42)),
+                                     comp("Image", _color=[1, 1, 1, 0.2], _sprite="asset:texture/shell_star",
+                                          _raycastTarget=False)]) for k in range(3)]))
+    height = rows * (tile + gap)
+    return panel("LevelList", (0, 0), (1, 1), (0.08, 0.04, 0.22, 0.92), [
+        label("Title", "LEVELS", 96, (0.5, 0.5), (0, height / 2 + 110), (840, 130), (1, 0.88, 0.25, 1)),
+        obj("Grid", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (columns * (tile + gap), height))], tiles),
+        button("Back", "BACK", (0.5, 0.5), (0, -height / 2 - 130), (420, 140), (0.22, 0.82, 0.45, 1),
+               calls((path, "GameObject.SetActive", False)), font=64),
+    ], active=False)
+
+
+def canvas(merge="A + A makes B", level_count=0):
+    """`merge`: the merge the start card names, the first level's ("G + G makes H");
+    `level_count`: the tiles of the level list (none without)."""
     switcher = "Canvas"
     manager = "Levels"
     pause_overlay = "Canvas/Pause"
@@ -409,8 +441,10 @@ def canvas(merge="A + A makes B"):
                      comp("Image", _color=list(overlay_color), _cornerRadius=60)], [
             label("Hint", "Drop a letter on its twin:\n" + merge, 52, (0.5, 1), (0, -105), (760, 160)),
             label("Hint2", "Slide to aim, let go to drop", 40, (0.5, 1), (0, -215), (760, 60), (1, 1, 1, 0.8)),
-            button("Play", "PLAY", (0.5, 0), (0, 100), (520, 150), (1.0, 0.47, 0.2, 1),
+            button("Play", "PLAY", (0.5, 0), (110, 100), (420, 150), (1.0, 0.47, 0.2, 1),
                    calls((switcher, "ScreenSwithcer.ShowGameScreen"))),
+            button("Levels", "LEVELS", (0.5, 0), (-250, 100), (240, 150), (0.45, 0.36, 0.95, 1),
+                   calls(("Canvas/LevelList", "GameObject.SetActive", True)), font=48),
         ]),
     ], active=False)
     game = obj("Game", [stretch(), comp("GameScreen")], [
@@ -467,6 +501,7 @@ def canvas(merge="A + A makes B"):
                        comp("SimplePhrase", lvlPhrase="Canvas/Phrase/Words", _word="asset:template/drop/word")],
             [obj("Words", [rect((0.5, 0.5), (0.5, 0.5), (0, -20), (820, 340)),
                            comp("FlowRow", _rowHeight=100, _gap=22, _padding=44, _charWidth=42)])]),
+    ] + ([level_list(level_count)] if level_count else []) + [
         panel("Pause", (0, 0), (1, 1), (0.05, 0.03, 0.16, 0.66), [
             label("Paused", "PAUSED", 130, (0.5, 0.5), (0, 180), (840, 170)),
             button("Resume", "RESUME", (0.5, 0.5), (0, -80), (540, 170), (0.22, 0.82, 0.45, 1),
@@ -475,7 +510,7 @@ def canvas(merge="A + A makes B"):
     ], layer=5)
 
 
-def scene(merge="A + A makes B"):
+def scene(merge="A + A makes B", level_count=0):
     sounds = [{"name": n, "clip": "asset:audio/" + n, "volume": 1.0, "pitch": 1.0, "loop": n in LOOPS} for n in SOUNDS]
     objects = [
         obj("Audio", [comp("AudioManager", sounds=sounds, playSurroundSound=False), comp("SmoothSurroudings")]),
@@ -497,7 +532,7 @@ def scene(merge="A + A makes B"):
             [obj("Tile", mesh("rounded_box", "jelly_f4f0ffe8"), position=(0, -0.73, 0.55), scale=(1.75, 2.2, 0.25))],
             position=(PARK[0], PARK[1] + 0.95, 0)),
         spawner(),
-        canvas(merge),
+        canvas(merge, level_count),
         obj("Levels", [comp("LevelManager", _levelTitle="Canvas/Title", _winScreenPhrases=WIN_PHRASES,
                             _levels=["asset:template/levels/drop/%02d" % (i + 1) for i in range(len(LEVELS))])]),
     ]
@@ -521,7 +556,7 @@ def main():
     for i, design in enumerate(levels):
         write("templates/levels/drop/%02d.json" % (i + 1), level_template(i + 1, design))
     merge = puzzle.first_merge(levels[0])
-    write("scenes/drop.json", with_shell(scene(merge), merge))
+    write("scenes/drop.json", with_shell(scene(merge, len(levels)), merge))
     print("wrote the drop scene, %d levels and the shared templates under %s" % (len(LEVELS), CONTENT))
     return 0
 

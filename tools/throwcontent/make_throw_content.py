@@ -334,8 +334,8 @@ def joystick():
     ], active=False)
 
 
-def canvas(m, merge):
-    c = drop.canvas()
+def canvas(m, merge, level_count):
+    c = drop.canvas(merge, level_count)
     children = c["children"]
     screens = next(ch for ch in children if ch["name"] == "Screens")
     start = next(ch for ch in screens["children"] if ch["name"] == "Start")
@@ -384,7 +384,7 @@ def scene(mechanic, merge):
         elif name == "Spawner":
             o = spawner(mechanic, m)
         elif name == "Canvas":
-            o = canvas(m, merge)
+            o = canvas(m, merge, len(LEVELS[mechanic]))
         elif name == "Levels":
             o = obj("Levels", [comp("LevelManager", _levelTitle="Canvas/Title", _winScreenPhrases=drop.WIN_PHRASES,
                                     _levels=["asset:template/levels/%s/%02d" % (mechanic, i + 1)

@@ -31,6 +31,7 @@
 #include "game/levels/UILetter.h"
 #include "game/mechanics/FirstLetterMover.h"
 #include "game/shell/Balance.h"
+#include "game/shell/LevelTile.h"
 #include "game/shell/Wallet.h"
 
 namespace jw::game::test {
@@ -102,6 +103,43 @@ TEST(DropPlay, RunningOutOfMovesLosesAndContinueReplaysTheSameLevel) {
     EXPECT_EQ(game.manager().CurrentLevel()->Settings()->goalWordText(), "HI");
     EXPECT_EQ(game.Text("Spawner/Moves"), std::to_string(game.manager().CurrentLevel()->Settings()->MoveCount()));
     EXPECT_EQ(Stored("Level ID_1"), -1) << "a loss stores nothing";
+}
+
+// The level list: the levels passed or won are played again from it, the current one is marked,
+// the ones ahead stay shut, and a replay never moves the stored progress.
+TEST(DropPlay, AFinishedLevelIsReplayedFromTheListAndTheProgressStaysPut) {
+    DropScene game(FreshDir("replay"), {540, 960}, false, 3);
+    game.Frames(2);
+    const std::string current = game.manager().CurrentLevel()->Settings()->goalWordText();
+    game.Click("Canvas/Screens/Start/Card/Levels");
+    ASSERT_TRUE(game.Shown("Canvas/LevelList"));
+    auto tile = [&](int n) { return game.Find("Canvas/LevelList/Grid/Tile0" + std::to_string(n)).GetComponent<LevelTile>(); };
+    EXPECT_EQ(tile(3)->state(), LevelTile::State::Finished);
+    EXPECT_EQ(tile(4)->state(), LevelTile::State::Current);
+    EXPECT_EQ(tile(5)->state(), LevelTile::State::Locked);
+    game.Click("Canvas/LevelList/Grid/Tile05");
+    EXPECT_TRUE(game.Shown("Canvas/LevelList")) << "a level not reached yet does not open";
+    EXPECT_EQ(game.manager().CurrentLevel()->Settings()->goalWordText(), current);
+
+    game.Click("Canvas/LevelList/Grid/Tile02");
+    game.Frames(2);
+    EXPECT_FALSE(game.Shown("Canvas/LevelList"));
+    EXPECT_TRUE(game.Shown("Canvas/Screens/Start"));
+    EXPECT_EQ(game.Title(), "LEVEL 2");
+    EXPECT_EQ(game.manager().PlayedLevelID(), 1);
+    // Won with every move left: three stars for the replayed level, and the win leads back to
+    // where the progress stands, which never moved.
+    game.Click("Canvas/Screens/Start/Card/Play");
+    game.switcher().ShowWinScreen();
+    EXPECT_EQ(Stored("Stars_1_1"), 3);
+    ASSERT_TRUE(game.Until([&] { return game.Shown("Canvas/Screens/Win/Next"); }, 3.5f));
+    game.Click("Canvas/Screens/Win/Next");
+    game.Frames(2);
+    EXPECT_EQ(game.Title(), "LEVEL 4");
+    EXPECT_EQ(game.manager().CurrentLevel()->Settings()->goalWordText(), current);
+    EXPECT_EQ(Stored("Level ID_1"), 3);
+    EXPECT_EQ(Stored("Global Level ID_1"), 4);
+    EXPECT_FALSE(game.manager().IsReplaying());
 }
 
 // The lose screen's offer: three more moves for coins go on with the level as it was; without
