@@ -73,7 +73,7 @@ LEVELS = [
     dict(goal="WOLF", forgive=1, decoys="B"),
     dict(goal="KITE", forgive=3),
     dict(goal="APPLE", forgive=2, ice=[("A", -2.2)]),
-    dict(goal="CAKE", forgive=2, ice=[("A", 2.2)], glass=[(-1.5, 2.4, 2.9)]),
+    dict(goal="CAKE", forgive=2, chain={"K": 2}, ice=[("A", 2.2)], glass=[(-1.5, 2.4, 2.9)]),
     dict(goal="HONEY", forgive=1, placed=[("G", 2.2)]),
     dict(goal="LEMON", forgive=3),
     dict(goal="HOUSE", forgive=2, decoys="Z", ice=[("S", -2.2)]),
