@@ -221,10 +221,10 @@ std::optional<double> LevelPuzzle::Difficulty(const TemplateTest& hasTemplate) c
     d += std::max(0, ChainLength(hasTemplate) - 1);
     d += 0.5 * static_cast<double>(Decoys(hasTemplate).size());
     // Ice the word needs: a cube to break first, where the player must send a merge or a throw.
-    for (const Frozen& f : frozen) {
-        const char16_t c = Alphabet::CharacterOf(f.grade);
+    for (const Frozen& cube : frozen) {
+        const char16_t c = Alphabet::CharacterOf(cube.grade);
         if (goalWord.find(c) != std::u16string::npos &&
-            std::find(placedGrades.begin(), placedGrades.end(), f.grade) == placedGrades.end())
+            std::find(placedGrades.begin(), placedGrades.end(), cube.grade) == placedGrades.end())
             d += 1.0;
     }
     return std::round(d * 10.0) / 10.0;
