@@ -26,6 +26,11 @@
 #include "game/levels/LevelGoalText.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSettings.h"
+#include "game/levels/LevelStars.h"
+#include "game/shell/ExtraMoves.h"
+#include "game/shell/LevelTile.h"
+#include "game/shell/MechanicStars.h"
+#include "game/shell/WinStars.h"
 #include "game/levels/LoseScreen.h"
 #include "game/levels/ScreenSwithcer.h"
 #include "game/levels/SimplePhrase.h"
@@ -35,6 +40,7 @@
 #include "game/levels/Word.h"
 #include "game/levels/obstacles/Box.h"
 #include "game/levels/obstacles/BreakParts.h"
+#include "game/levels/obstacles/BreakOnHit.h"
 #include "game/levels/obstacles/Destroyable.h"
 #include "game/levels/obstacles/Glass.h"
 #include "game/levels/obstacles/IceCube.h"
@@ -85,6 +91,12 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<Glass>();
     registry.Register<IceCube>();
     registry.Register<BreakParts>();
+    registry.Register<BreakOnHit>();
+    registry.Register<LevelStars>();
+    registry.Register<WinStars>();
+    registry.Register<MechanicStars>();
+    registry.Register<ExtraMoves>();
+    registry.Register<LevelTile>();
     registry.Register<IceLetterContainer>();
     registry.Register<GameButton>();
     registry.Register<FirstLetterMover>();

@@ -18,6 +18,9 @@ import sys
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 
+sys.path.insert(0, os.path.join(ROOT, "tools", "levelcontent"))
+import puzzle  # noqa: E402
+
 # ---------------------------------------------------------------------------------------------
 # The stage, in metres. The arena's inner floor is y = 0, x in [-ARENA_HALF, ARENA_HALF], and the
 # letters live in a slab |z| < SLAB_HALF between a back wall and an invisible front wall.
@@ -36,36 +39,47 @@ VIEW_SIZE = (9.4, 17.0)
 LANDING_LAYER = 6
 
 # ---------------------------------------------------------------------------------------------
-# The levels, in play order. Goal words are real English words; a letter counts only when a merge
-# makes it (two of the letter before it), unless the level places it in the arena or in ice.
-#   placed: letters lying in the arena from the start, (character, x)
-#   ice:    letters frozen in an ice cube that the first merge nearby breaks, (character, x)
+# The levels, in play order. Goal words are real English words, each the goal of one level in the
+# whole game; a letter counts only when a merge makes it (two of the letter before it), unless the
+# level places it in the arena or in ice. What a level leaves out, tools/levelcontent/puzzle.py
+# works out (see `resolve` there): the spawn sequence from the word (`chain`: letters brought from
+# further below, `decoys`: letters the word never needs), and the moves from `forgive`, the wasted
+# throws the level still wins through.
+#   placed: letters lying in the arena from the start, (character, x); a placed letter that is one
+#           below a goal letter pairs with a thrown one
+#   ice:    letters frozen in an ice cube that a merge within reach breaks, (character, x)
 #   boxes:  crates standing on the floor, x
 #   glass:  panes letters land on, (x, y, width)
-# `moves` is the number of letters the player may drop; the level checker prints how many the
-# word needs at the very least and the slack left.
+# The drop is about where to let go in a pile: first one idea at a time (a crate, a pane, a
+# placed twin, a chain, a decoy, ice), then together. The curve: the first five levels forgive
+# three or more wasted throws, every fourth one after them is hard (one) and the next a breather.
 
 LEVELS = [
-    dict(goal="HI", seq="GH", moves=7),
-    dict(goal="GO", seq="FN", moves=7),
-    dict(goal="ME", seq="LD", moves=7),
-    dict(goal="BED", seq="ACD", moves=9),
-    dict(goal="CAT", seq="BS", moves=7, placed=[("A", -2.2)]),
-    dict(goal="DOG", seq="CNF", moves=9),
-    dict(goal="SUN", seq="RTM", moves=9, boxes=[2.2]),
-    dict(goal="FISH", seq="EGRH", moves=11),
-    dict(goal="MILK", seq="LHKJ", moves=11, boxes=[-2.2]),
-    dict(goal="TREE", seq="SQD", moves=9, glass=[(-1.5, 2.4, 2.9)]),
-    dict(goal="JELLY", seq="IDKX", moves=11),
-    dict(goal="APPLE", seq="OKD", moves=9, ice=[("A", -2.2)]),
-    dict(goal="HOUSE", seq="GNTRD", moves=13, placed=[("T", 2.2)]),
-    dict(goal="PIZZA", seq="OHY", moves=9, placed=[("A", 0.0)], boxes=[-2.2, 2.2]),
-    dict(goal="GARDEN", seq="FQCMD", moves=12, placed=[("A", -2.2)], glass=[(1.5, 2.3, 2.9)]),
-    dict(goal="PLANET", seq="OKMDS", moves=12, ice=[("A", 2.2)], boxes=[-2.2]),
-    dict(goal="MONKEY", seq="LNMJDX", moves=15, placed=[("N", 2.2)]),
-    dict(goal="PUZZLE", seq="OTYKD", moves=13, ice=[("P", -2.2)], glass=[(1.5, 2.4, 2.9)]),
-    dict(goal="RAINBOW", seq="QHMNV", moves=13, placed=[("A", -2.2), ("B", 2.2)], boxes=[0.0]),
-    dict(goal="JELLYFISH", seq="DKXRH", moves=14, placed=[("F", -2.3), ("H", -1.2)], ice=[("J", 2.2)]),
+    dict(goal="HI", forgive=4),
+    dict(goal="GO", forgive=3),
+    dict(goal="UP", forgive=3),
+    dict(goal="SUN", forgive=3),
+    dict(goal="TOP", forgive=3, boxes=[2.2]),
+    dict(goal="DOG", forgive=2, placed=[("C", -2.2)]),
+    dict(goal="FISH", forgive=2, glass=[(-1.5, 2.4, 2.9)]),
+    dict(goal="NEST", forgive=1, placed=[("R", 2.2)]),
+    dict(goal="PINK", forgive=3, boxes=[-2.2]),
+    dict(goal="TREE", forgive=2, chain={"E": 2}),
+    dict(goal="JOY", forgive=2, chain={"J": 2}, boxes=[2.2]),
+    dict(goal="FERN", forgive=1),
+    dict(goal="BELL", forgive=3),
+    dict(goal="MOON", forgive=2, decoys="W"),
+    dict(goal="ZOO", forgive=2, decoys="C", glass=[(1.5, 2.4, 2.9)]),
+    dict(goal="WOLF", forgive=1, decoys="B"),
+    dict(goal="KITE", forgive=3),
+    dict(goal="APPLE", forgive=2, ice=[("A", -2.2)]),
+    dict(goal="CAKE", forgive=2, chain={"K": 2}, ice=[("A", 2.2)], glass=[(-1.5, 2.4, 2.9)]),
+    dict(goal="HONEY", forgive=1, placed=[("G", 2.2)]),
+    dict(goal="LEMON", forgive=3),
+    dict(goal="HOUSE", forgive=2, decoys="Z", ice=[("S", -2.2)]),
+    dict(goal="MONKEY", forgive=2, placed=[("M", 2.2)], boxes=[0.0]),
+    dict(goal="JELLYFISH", forgive=2, ice=[("J", 2.2)], glass=[(-1.5, 2.4, 2.9)]),
+    dict(goal="WELL DONE", forgive=2, placed=[("C", -2.2)], boxes=[2.2]),
 ]
 
 WIN_PHRASES = [
@@ -297,7 +311,8 @@ def level_template(index, design):
         children.append(letter_object(character, "Placed_%d_%s" % (i, character), (x, 0.6, 0)))
     level = obj(root, [comp("Level", _useOptimization=True),
                        comp("LevelSettings", _goalWord=design["goal"], _moveCount=design["moves"],
-                            _spawnSequence=design["seq"])], children)
+                            _spawnSequence=design["seq"]),
+                       comp("LevelStars", _twoStars=design["stars"][0], _threeStars=design["stars"][1])], children)
     return {"object": level}
 
 
@@ -375,7 +390,40 @@ def spawner():
     ])
 
 
-def canvas():
+def level_list(count):
+    """The level list: a tile per level (its number, its best stars, the current one marked) from
+    which a finished level is played again; opened from the start card."""
+    path = "Canvas/LevelList"
+    columns, tile, gap = 5, 170, 24
+    rows = (count + columns - 1) // columns
+    tiles = []
+    for i in range(count):
+        r, c = divmod(i, columns)
+        x = (c - (columns - 1) / 2) * (tile + gap)
+        y = ((rows - 1) / 2 - r) * (tile + gap)
+        tpath = "%s/Grid/Tile%02d" % (path, i + 1)
+        tiles.append(obj("Tile%02d" % (i + 1), [
+            rect((0.5, 0.5), (0.5, 0.5), (x, y), (tile, tile)),
+            comp("Image", _color=[1, 1, 1, 0.12], _cornerRadius=34),
+            comp("Button", _onClick=calls((tpath, "LevelTile.Play"))),
+            comp("LevelTile", _index=i, _number=tpath + "/Number", _stars=["%s/Star%d" % (tpath, k + 1) for k in range(3)],
+                 _background=tpath, _list=path),
+        ], [label("Number", str(i + 1), 64, (0.5, 0.5), (0, 22), (tile, 90))] +
+           [obj("Star%d" % (k + 1), [rect((0.5, 0.5), (0.5, 0.5), ((k - 1) * 44, -44), (42, 42)),
+                                     comp("Image", _color=[1, 1, 1, 0.2], _sprite="asset:texture/shell_star",
+                                          _raycastTarget=False)]) for k in range(3)]))
+    height = rows * (tile + gap)
+    return panel("LevelList", (0, 0), (1, 1), (0.08, 0.04, 0.22, 0.92), [
+        label("Title", "LEVELS", 96, (0.5, 0.5), (0, height / 2 + 110), (840, 130), (1, 0.88, 0.25, 1)),
+        obj("Grid", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (columns * (tile + gap), height))], tiles),
+        button("Back", "BACK", (0.5, 0.5), (0, -height / 2 - 130), (420, 140), (0.22, 0.82, 0.45, 1),
+               calls((path, "GameObject.SetActive", False)), font=64),
+    ], active=False)
+
+
+def canvas(merge="A + A makes B", level_count=0):
+    """`merge`: the merge the start card names, the first level's ("G + G makes H");
+    `level_count`: the tiles of the level list (none without)."""
     switcher = "Canvas"
     manager = "Levels"
     pause_overlay = "Canvas/Pause"
@@ -391,19 +439,31 @@ def canvas():
     start = obj("Start", [stretch(), comp("StartScreen")], [
         obj("Card", [rect((0.5, 0.5), (0.5, 0.5), (0, -430), (800, 430)),
                      comp("Image", _color=list(overlay_color), _cornerRadius=60)], [
-            label("Hint", "Drop a letter on its twin:\nA + A makes B", 52, (0.5, 1), (0, -105), (760, 160)),
+            label("Hint", "Drop a letter on its twin:\n" + merge, 52, (0.5, 1), (0, -105), (760, 160)),
             label("Hint2", "Slide to aim, let go to drop", 40, (0.5, 1), (0, -215), (760, 60), (1, 1, 1, 0.8)),
-            button("Play", "PLAY", (0.5, 0), (0, 100), (520, 150), (1.0, 0.47, 0.2, 1),
+            button("Play", "PLAY", (0.5, 0), (110, 100), (420, 150), (1.0, 0.47, 0.2, 1),
                    calls((switcher, "ScreenSwithcer.ShowGameScreen"))),
+            button("Levels", "LEVELS", (0.5, 0), (-250, 100), (240, 150), (0.45, 0.36, 0.95, 1),
+                   calls(("Canvas/LevelList", "GameObject.SetActive", True)), font=48),
         ]),
     ], active=False)
     game = obj("Game", [stretch(), comp("GameScreen")], [
         button("Pause", "II", (1, 1), (-95, -95), (130, 130), (1, 1, 1, 0.28),
                calls((switcher, "ScreenSwithcer.PauseGame"), (pause_overlay, "GameObject.SetActive", True)), font=60),
     ], active=False)
+    # The stars of the win (lit by the moves left, paid in coins) above the phrase.
+    stars_path = "Canvas/Screens/Win/Stars"
+    stars = obj("Stars", [rect((0.5, 0.5), (0.5, 0.5), (0, 245), (480, 140)),
+                          comp("WinStars", _stars=["%s/Star%d" % (stars_path, i + 1) for i in range(3)],
+                               _coins=stars_path + "/Coins", _coinsPerStar=50)],
+                [obj("Star%d" % (i + 1), [rect((0.5, 0.5), (0.5, 0.5), ((i - 1) * 150, 10 if i == 1 else 0), (140, 140)),
+                                          comp("Image", _color=[1, 1, 1, 0.22], _sprite="asset:texture/shell_star",
+                                               _raycastTarget=False)]) for i in range(3)] +
+                [label("Coins", "+0", 56, (0.5, 0.5), (340, 0), (200, 90), (1, 0.88, 0.25, 1))])
     win = obj("Win", [stretch(), comp("WinScreen", _continueButton="Canvas/Screens/Win/Next")], [
         panel("Shade", result_area[0], result_area[1], overlay_color, []),
-        label("Cheer", "AMAZING!", 140, (0.5, 0.5), (0, 300), (840, 180), (1, 0.88, 0.25, 1)),
+        label("Cheer", "AMAZING!", 110, (0.5, 0.5), (0, 385), (840, 140), (1, 0.88, 0.25, 1)),
+        stars,
         button("Next", "NEXT", (0.5, 0.5), (0, -330), (540, 170), (0.22, 0.82, 0.45, 1),
                calls((manager, "LevelManager.NextLevel")), active=False),
     ], active=False)
@@ -411,6 +471,12 @@ def canvas():
         panel("Shade", result_area[0], result_area[1], overlay_color, []),
         label("Sad", "OUT OF MOVES", 104, (0.5, 0.5), (0, 240), (840, 160), (1, 0.6, 0.55, 1)),
         label("Cheer", "So close! Try again.", 56, (0.5, 0.5), (0, 90), (840, 90)),
+        # Offered at once, before the retry: the level stays as it was until the player chooses.
+        obj("More", [rect((0.5, 0.5), (0.5, 0.5), (0, -110), (640, 150)),
+                     comp("Image", _color=[1.0, 0.78, 0.2, 1], _cornerRadius=75),
+                     comp("Button", _onClick=calls(("Canvas/Screens/Lose/More", "ExtraMoves.Buy"))),
+                     comp("ExtraMoves", _moves=3, _price=100, _label="Canvas/Screens/Lose/More/Label")],
+            [obj("Label", [stretch(), text("+3 MOVES", 60, (0.2, 0.1, 0.35, 1))])]),
         button("Retry", "RETRY", (0.5, 0.5), (0, -330), (540, 170), (1.0, 0.47, 0.2, 1),
                calls((manager, "LevelManager.RestartLevel")), active=False),
     ], active=False)
@@ -420,7 +486,7 @@ def canvas():
         # Matched to the height, like the camera, so the interface and the arena keep in register
         # on a tall phone and on a wide monitor alike.
         comp("Canvas", _referenceResolution=[1080, 1920], _matchWidthOrHeight=1.0),
-        comp("ScreenSwithcer", _levelTitle="Canvas/Title", simplePhrase="Canvas/Phrase"),
+        comp("ScreenSwithcer", _levelTitle="Canvas/Title", simplePhrase="Canvas/Phrase", _keepLostLevel=True),
     ], [
         # First, so everything else lies above it: a press anywhere else on the screen aims.
         obj("Press Area", [stretch(), comp("Image", _color=[1, 1, 1, 0]), comp("Selectable"), comp("GameButton")]),
@@ -433,8 +499,9 @@ def canvas():
         # shown only while the win screen is.
         obj("Phrase", [stretch(), comp("CanvasGroup", _alpha=0.0), comp("VisibleWith", _target="Canvas/Screens/Win"),
                        comp("SimplePhrase", lvlPhrase="Canvas/Phrase/Words", _word="asset:template/drop/word")],
-            [obj("Words", [rect((0.5, 0.5), (0.5, 0.5), (0, 40), (820, 360)),
+            [obj("Words", [rect((0.5, 0.5), (0.5, 0.5), (0, -20), (820, 340)),
                            comp("FlowRow", _rowHeight=100, _gap=22, _padding=44, _charWidth=42)])]),
+    ] + ([level_list(level_count)] if level_count else []) + [
         panel("Pause", (0, 0), (1, 1), (0.05, 0.03, 0.16, 0.66), [
             label("Paused", "PAUSED", 130, (0.5, 0.5), (0, 180), (840, 170)),
             button("Resume", "RESUME", (0.5, 0.5), (0, -80), (540, 170), (0.22, 0.82, 0.45, 1),
@@ -443,7 +510,7 @@ def canvas():
     ], layer=5)
 
 
-def scene():
+def scene(merge="A + A makes B", level_count=0):
     sounds = [{"name": n, "clip": "asset:audio/" + n, "volume": 1.0, "pitch": 1.0, "loop": n in LOOPS} for n in SOUNDS]
     objects = [
         obj("Audio", [comp("AudioManager", sounds=sounds, playSurroundSound=False), comp("SmoothSurroudings")]),
@@ -465,17 +532,17 @@ def scene():
             [obj("Tile", mesh("rounded_box", "jelly_f4f0ffe8"), position=(0, -0.73, 0.55), scale=(1.75, 2.2, 0.25))],
             position=(PARK[0], PARK[1] + 0.95, 0)),
         spawner(),
-        canvas(),
+        canvas(merge, level_count),
         obj("Levels", [comp("LevelManager", _levelTitle="Canvas/Title", _winScreenPhrases=WIN_PHRASES,
                             _levels=["asset:template/levels/drop/%02d" % (i + 1) for i in range(len(LEVELS))])]),
     ]
     return {"objects": objects}
 
 
-def with_shell(scene_data):
+def with_shell(scene_data, merge):
     sys.path.insert(0, os.path.join(ROOT, "tools", "shellcontent"))
     from add_shell import add_shell
-    return add_shell(scene_data, "drop")
+    return add_shell(scene_data, "drop", merge)
 
 
 def main():
@@ -485,9 +552,11 @@ def main():
     for name in os.listdir(levels_dir):
         if name.endswith(".json"):
             os.remove(os.path.join(levels_dir, name))
-    for i, design in enumerate(LEVELS):
+    levels = [puzzle.resolve(dict(design)) for design in LEVELS]
+    for i, design in enumerate(levels):
         write("templates/levels/drop/%02d.json" % (i + 1), level_template(i + 1, design))
-    write("scenes/drop.json", with_shell(scene()))
+    merge = puzzle.first_merge(levels[0])
+    write("scenes/drop.json", with_shell(scene(merge, len(levels)), merge))
     print("wrote the drop scene, %d levels and the shared templates under %s" % (len(LEVELS), CONTENT))
     return 0
 

@@ -5,13 +5,13 @@
     the tutorial hints and the rate-us panel behind a fading panel, all fitted to the safe area;
   - the sound and vibration switches and a menu button on the scene's pause panel ("Canvas/Pause"),
     or the switches under the wallet when the scene has no pause panel;
-  - a reward on each win (the win screen's continue button also calls Wallet.AddReward);
+  - (the win's coins are paid by the win screen's stars, WinStars, by how well the level went);
   - the tutorial started with play (the start screen's button also calls
     TutorialLevelSync.CopyLevel, then TutorialManager.ActivateTutorial);
   - and, from the command line, any sound the scene registers that the menu's audio manager (the
     one that survives every load) does not have yet is added to content/scenes/menu.json.
 
-Run it after whatever writes the scene:  add_shell.py content/scenes/drop.json drop
+Run it after whatever writes the scene:  add_shell.py content/scenes/drop.json drop "G + G makes H"
 or, from a generator, `scene = add_shell(scene, "drop")` on the scene's dict before writing it.
 """
 import json
@@ -20,14 +20,15 @@ import sys
 
 from ui_parts import button, call, fill, image, obj, rect, text
 
+# The first hint shows on the first level: the gesture, and the merge its letters make ({merge}).
 HINTS = {
-    "drop": ["Slide  \u2190  \u2192  to aim\nLet go to drop", "Drop a letter on its twin:\nA + A makes B",
+    "drop": ["Slide  \u2190  \u2192  to aim, let go\n{merge}", "Drop a letter on its twin:\ntwo alike make the next letter",
              "Open every cell of the word\nwith merged letters"],
-    "sling": ["Drag down to pull,\nsideways to aim, let go", "Throw a letter at its twin:\nA + A makes B",
+    "sling": ["Drag down to pull, aim, let go\n{merge}", "Throw a letter at its twin:\ntwo alike make the next letter",
               "Open every cell of the word\nwith merged letters"],
-    "launcher": ["Slide sideways to turn,\ndown for power, let go", "Launch a letter onto its twin:\nA + A makes B",
+    "launcher": ["Slide to turn, down for power\n{merge}", "Launch a letter onto its twin:\ntwo alike make the next letter",
                  "Open every cell of the word\nwith merged letters"],
-    "tap": ["Slide  \u2190  \u2192  to aim\nLet go to shoot", "Shoot a letter at its twin:\nA + A makes B",
+    "tap": ["Slide  \u2190  \u2192  to aim, let go\n{merge}", "Shoot a letter at its twin:\ntwo alike make the next letter",
             "Open every cell of the word\nwith merged letters"],
 }
 # Where the hint card sits (canvas units from the centre): over the empty arena, clear of the
@@ -68,8 +69,8 @@ def hint_card(name, message, y=-330, stroke=None):
     return obj(name, [fill()], kids, active=False)
 
 
-def shell_root(kind):
-    hints = HINTS[kind]
+def shell_root(kind, merge):
+    hints = [h.replace("{merge}", merge) for h in HINTS[kind]]
     safe = "Shell/Safe"
     return obj("Shell", [
         fill(),
@@ -135,13 +136,15 @@ def append_calls(o, calls):
     ev.extend(calls)
 
 
-def add_shell(scene, kind):
+def add_shell(scene, kind, merge="A + A makes B"):
+    """`merge` is the first level's own merge ("G + G makes H"), which the first hint names."""
     objects = [o for o in scene["objects"] if o["name"] != "Shell"]
     everything = [pair for o in objects for pair in walk(o)]
     for p, o in everything:
         win = component(o, "WinScreen")
         if win and win.get("fields", {}).get("_continueButton"):
-            append_calls(find_path(objects, win["fields"]["_continueButton"]), [call("Shell/Safe/Wallet", "Wallet.AddReward")])
+            # Earlier runs gave every win a flat reward here; the stars pay now.
+            append_calls(find_path(objects, win["fields"]["_continueButton"]), [])
         if component(o, "StartScreen"):
             play = next(c for q, c in walk(o) if component(c, "Button"))
             append_calls(play, [call("Shell", "TutorialLevelSync.CopyLevel"), call("Shell", "TutorialManager.ActivateTutorial")])
@@ -154,7 +157,7 @@ def add_shell(scene, kind):
         kids.append(switch("Canvas/Pause", "sound", (-100, -520)))
         kids.append(switch("Canvas/Pause", "vibro", (100, -520)))
         pause["children"] = kids
-    root = shell_root(kind)
+    root = shell_root(kind, merge)
     if pause is None:
         # No pause panel to hold them: the switches sit under the wallet instead.
         safe = next(c for c in root["children"] if c["name"] == "Safe")
@@ -196,7 +199,7 @@ def share_sounds(scene, menu_path):
 
 def main():
     path, kind = sys.argv[1], sys.argv[2]
-    scene = add_shell(json.load(open(path)), kind)
+    scene = add_shell(json.load(open(path)), kind, *sys.argv[3:4])
     with open(path, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")

@@ -50,6 +50,13 @@ mechanics = [
     (4, "TAP", "Tap to throw", "scenes/tap.json", (0.45, 0.36, 0.95, 1)),
 ]
 
+def level_count(scene):
+    """The levels the mechanic's generator wrote (its scene lists them all)."""
+    kind = os.path.splitext(os.path.basename(scene))[0]
+    folder = os.path.join(ROOT, "content", "templates", "levels", kind)
+    return len([f for f in os.listdir(folder) if f.endswith(".json")]) if os.path.isdir(folder) else 0
+
+
 safe_path = "Canvas/Safe"
 cards = []
 for i, (n, title, hint, scene, color) in enumerate(mechanics):
@@ -65,7 +72,15 @@ for i, (n, title, hint, scene, color) in enumerate(mechanics):
             [obj("Number", [fill(), text(str(n), 84)])]),
         obj("Name", [rect((0, 0.5), (1, 0.5), (95, 32), (-250, 90)), text(title, 64, align=3)]),
         obj("Hint", [rect((0, 0.5), (1, 0.5), (95, -38), (-250, 60)), text(hint, 38, (1, 1, 1, 0.85), align=3)]),
-        obj("Level", [rect((1, 0.5), (1, 0.5), (-120, 0), (200, 80)), text("LEVEL 1", 40, align=4)]),
+        obj("Level", [rect((1, 0.5), (1, 0.5), (-120, 28), (200, 80)), text("LEVEL 1", 40, align=4)]),
+        # The stars won there out of the stars its levels hold.
+        obj("Stars", [rect((1, 0.5), (1, 0.5), (-120, -36), (200, 60)),
+                      {"type": "MechanicStars", "fields": {"_mechanics": n, "_levelCount": level_count(scene),
+                                                           "_label": f"{path}/Stars/Count"}}], [
+            obj("Star", [rect((0, 0.5), (0, 0.5), (22, 0), (50, 50)),
+                         image((1.0, 0.84, 0.2, 1), 0.0, "asset:texture/shell_star")]),
+            obj("Count", [rect((0, 0), (1, 1), (26, 0), (-52, 0)), text("0/0", 36, align=4)]),
+        ]),
     ]))
 
 canvas = obj("Canvas", [fill(), {"type": "Canvas", "fields": {"_referenceResolution": [1080, 1920], "_matchWidthOrHeight": 1.0}},

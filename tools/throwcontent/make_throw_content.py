@@ -29,6 +29,8 @@ obj, comp, solid, rect, write, letter_object, pieces = (drop.obj, drop.comp, dro
 sys.path.insert(0, os.path.join(drop.ROOT, "tools", "shellcontent"))
 from add_shell import add_shell  # noqa: E402
 
+import puzzle  # noqa: E402  (tools/levelcontent, on the path the drop generator set)
+
 AIM_Y = 2.4
 LIMIT = 2.5
 HIDDEN = drop.HIDDEN
@@ -45,97 +47,119 @@ HIDDEN = drop.HIDDEN
 # tap-to-throw's fixed push at 40 / 2.86 = 14 m/s. The top speed stays above every throw's.
 MECHANICS = {
     "sling": dict(number=2, half=6.0, depth=16.0, camera=(0, 11.0, -12.0), look=(0, 1.0, 6.5), fov=50.0,
-                  max_speed=24.0, particle_mass=2.0, hint="Pull the letter back and let go:\nA + A makes B",
+                  max_speed=24.0, particle_mass=2.0, hint="Pull the letter back and let go:\n{merge}",
                   hint2="Drag down to pull, sideways to aim"),
     "launcher": dict(number=3, half=11.0, depth=32.0, camera=(0, 22.0, -20.0), look=(0, 2.0, 13.0), fov=52.0,
-                     max_speed=80.0, back_wall=16.0, front=12.0, hud_x=3.4, hud_scale=1.6, particle_mass=round(1000.0 * 0.02 / 38.0, 6), hint="Launch the letter onto its twin:\nA + A makes B",
+                     max_speed=80.0, back_wall=16.0, front=12.0, hud_x=3.4, hud_scale=1.6, particle_mass=round(1000.0 * 0.02 / 38.0, 6), hint="Launch the letter onto its twin:\n{merge}",
                      hint2="Slide sideways to turn, down for power"),
     "tap": dict(number=4, half=5.0, depth=14.0, hud_x=1.9, camera=(0, 10.0, -11.0), look=(0, 1.0, 5.5), fov=50.0,
-                max_speed=16.0, particle_mass=2.86, hint="Shoot a letter at its twin:\nA + A makes B",
+                max_speed=16.0, particle_mass=2.86, hint="Shoot a letter at its twin:\n{merge}",
                 hint2="Slide to aim, let go to shoot"),
 }
 
-# The levels of each mechanic, in play order. Goal words are real English words; a letter counts only
-# when a merge makes it, unless the level places it in the arena or in ice.
-#   placed: letters lying in the arena from the start, (character, x, z)
-#   boxes:  breakable crates on the floor, (x, z)
-#   pillars: solid blocks to throw around, (x, z, width, height)
-#   ice:    letters frozen in ice that a merge nearby frees, (character, x, z)
-# The words, sequences and move counts grow the way the drop scene's do; each mechanic places its
-# letters and obstacles where its throws come down (the slingshot's and tap's about 7 to 8 metres
-# ahead, the launcher's placed letters 25 to 28 metres ahead, beyond where its softest lob comes
-# down, its ice a little nearer, to be reached by a merge or a lob that slides on, and up to 10 to
-# either side).
+# The levels of each mechanic, in play order. Goal words are real English words, each the goal of
+# one level in the whole game; a letter counts only when a merge makes it, unless the level places
+# it in the arena or in ice. What a level leaves out, tools/levelcontent/puzzle.py works out (see
+# `resolve` there): the spawn sequence from the word (`chain`: letters brought from further below,
+# `decoys`: letters the word never needs, `twice`: each letter twice in a row) and the moves from
+# `forgive`, the wasted throws the level still wins through.
+#   placed:    letters lying in the arena from the start, (character, x, z) or (character, x, z, y)
+#              for one standing on high ground; one below a goal letter pairs with a thrown one
+#   boxes:     breakable crates on the floor, (x, z)
+#   pillars:   solid blocks to throw around or over, (x, z, width, height)
+#   platforms: high ground, solid blocks letters can be thrown onto, (x, z, width, height)
+#   ice:       letters frozen in ice, (character, x, z); a merge nearby or a letter thrown at the
+#              cube breaks it, as it does a crate
+# Each mechanic places its letters and obstacles where its throws come down (the slingshot's and
+# tap's about 7 to 8 metres ahead, the launcher's placed letters 25 to 28 metres ahead, beyond
+# where its softest lob comes down, its ice a little nearer, and up to 10 to either side) and
+# plays what its throw does well: the slingshot far twins and banks around pillars, the launcher
+# arcs over walls and onto high ground, tap-to-throw lanes between pillars and long slides (from
+# the ninth level on each letter comes twice in a row, so the second goes down the lane the first
+# went). The curve: the first five levels forgive three or more wasted throws, every fourth one
+# after them is hard (one) and the next a breather.
 LEVELS = {
     "sling": [
-        dict(goal="HI", seq="GH", moves=7),
-        dict(goal="GO", seq="FN", moves=7),
-        dict(goal="ME", seq="LD", moves=7),
-        dict(goal="BED", seq="ACD", moves=9),
-        dict(goal="CAT", seq="BS", moves=7, placed=[("A", -2.0, 8.0)]),
-        dict(goal="DOG", seq="CNF", moves=9, boxes=[(3.5, 6.0)]),
-        dict(goal="SUN", seq="RTM", moves=9, pillars=[(0.0, 4.5, 1.2, 1.2)]),
-        dict(goal="FISH", seq="EGRH", moves=11, boxes=[(-3.5, 7.0)]),
-        dict(goal="MILK", seq="LHKJ", moves=11, pillars=[(-2.5, 5.0, 1.0, 1.0), (2.5, 5.0, 1.0, 1.0)]),
-        dict(goal="TREE", seq="SQD", moves=8, boxes=[(0.0, 10.0)]),
-        dict(goal="JELLY", seq="IDKX", moves=10, pillars=[(0.0, 6.0, 1.5, 1.0)]),
-        dict(goal="APPLE", seq="OKD", moves=8, ice=[("A", -3.0, 8.0)]),
-        dict(goal="HOUSE", seq="GNTRD", moves=11, placed=[("T", 3.0, 7.5)], boxes=[(-3.0, 9.0)]),
-        dict(goal="PIZZA", seq="OHY", moves=8, placed=[("A", 0.0, 9.0)], boxes=[(-3.5, 6.0), (3.5, 6.0)]),
-        dict(goal="GARDEN", seq="FQCMD", moves=12, placed=[("A", -3.0, 8.0)], pillars=[(1.5, 5.0, 1.2, 1.2)]),
-        dict(goal="PLANET", seq="OKMDS", moves=11, ice=[("A", 3.0, 8.0)], boxes=[(-3.0, 7.0)]),
-        dict(goal="MONKEY", seq="LNMJDX", moves=13, placed=[("N", 3.0, 9.0)], pillars=[(0.0, 4.0, 1.0, 1.2)]),
-        dict(goal="PUZZLE", seq="OTYKD", moves=11, ice=[("P", -3.0, 8.5)], boxes=[(2.0, 5.5)]),
-        dict(goal="RAINBOW", seq="QHMNV", moves=13, placed=[("A", -3.0, 8.0), ("B", 3.0, 8.0)], boxes=[(0.0, 11.0)]),
-        dict(goal="JELLYFISH", seq="IDKXERGH", moves=18, ice=[("J", 3.0, 9.0)], pillars=[(-2.0, 5.0, 1.0, 1.2)]),
+        dict(goal="OK", forgive=4),
+        dict(goal="NO", forgive=3),
+        dict(goal="YES", forgive=3),
+        dict(goal="BEE", forgive=3),
+        dict(goal="OWL", forgive=3, boxes=[(3.5, 6.0)]),
+        dict(goal="FOX", forgive=2, placed=[("E", -2.0, 8.0)]),
+        dict(goal="BIRD", forgive=2, placed=[("H", 3.0, 12.0)]),
+        dict(goal="FROG", forgive=1, pillars=[(0.0, 5.0, 1.2, 1.2)]),
+        dict(goal="GUM", forgive=3, boxes=[(-3.5, 7.0)]),
+        dict(goal="DUCK", forgive=2, chain={"D": 2}),
+        dict(goal="LION", forgive=3, chain={"L": 2}, pillars=[(0.0, 6.0, 2.5, 1.2)], placed=[("M", 0.0, 10.0)]),
+        dict(goal="GIFT", forgive=1),
+        dict(goal="RUBY", forgive=3),
+        dict(goal="TOYS", forgive=2, decoys="K", boxes=[(0.0, 10.0)]),
+        dict(goal="WEB", forgive=2, decoys="P", pillars=[(-2.5, 5.0, 1.0, 1.0), (2.5, 5.0, 1.0, 1.0)]),
+        dict(goal="GHOST", forgive=1),
+        dict(goal="JUMP", forgive=3),
+        dict(goal="STAR", forgive=2, ice=[("A", 3.0, 8.0)]),
+        dict(goal="PLANET", forgive=2, ice=[("A", -3.0, 8.5)], boxes=[(3.0, 7.0)]),
+        dict(goal="TIGER", forgive=1, placed=[("F", -3.0, 11.0)]),
+        dict(goal="ROBOT", forgive=3),
+        dict(goal="ROCKET", forgive=2, placed=[("Q", 3.0, 9.0)]),
+        dict(goal="TURTLE", forgive=2, decoys="Z", pillars=[(0.0, 4.5, 1.0, 1.2)]),
+        dict(goal="PUZZLE", forgive=2, ice=[("P", -3.0, 8.5)], boxes=[(2.0, 5.5)]),
+        dict(goal="BIG FUN", forgive=2, placed=[("H", 3.0, 12.0)], boxes=[(-3.0, 9.0)]),
     ],
     "launcher": [
-        dict(goal="HI", seq="GH", moves=7),
-        dict(goal="GO", seq="FN", moves=7),
-        dict(goal="ME", seq="LD", moves=7),
-        dict(goal="BED", seq="ACD", moves=9),
-        dict(goal="CAT", seq="BS", moves=7, placed=[("A", 4.0, 26.0)]),
-        dict(goal="DOG", seq="CNF", moves=9, boxes=[(-5.0, 20.0)]),
-        dict(goal="SUN", seq="RTM", moves=9, pillars=[(0.0, 14.0, 3.0, 4.0)]),
-        dict(goal="FISH", seq="EGRH", moves=11, boxes=[(5.0, 24.0)]),
-        dict(goal="MILK", seq="LHKJ", moves=11, pillars=[(-4.0, 12.0, 2.0, 3.0), (4.0, 12.0, 2.0, 3.0)]),
-        dict(goal="TREE", seq="SQD", moves=8, boxes=[(0.0, 27.0)]),
-        dict(goal="JELLY", seq="IDKX", moves=10, pillars=[(0.0, 18.0, 3.0, 2.0)]),
-        dict(goal="APPLE", seq="OKD", moves=8, ice=[("A", -6.0, 22.0)]),
-        dict(goal="HOUSE", seq="GNTRD", moves=11, placed=[("T", 6.0, 27.0)], boxes=[(-6.0, 25.0)]),
-        dict(goal="PIZZA", seq="OHY", moves=8, placed=[("A", 0.0, 25.0)], boxes=[(-7.0, 20.0), (7.0, 20.0)]),
-        dict(goal="GARDEN", seq="FQCMD", moves=12, placed=[("A", -7.0, 26.0)], pillars=[(3.0, 14.0, 2.5, 4.0)]),
-        dict(goal="PLANET", seq="OKMDS", moves=11, ice=[("A", 7.0, 23.0)], boxes=[(-5.0, 21.0)]),
-        dict(goal="MONKEY", seq="LNMJDX", moves=13, placed=[("N", 7.0, 25.0)], pillars=[(0.0, 12.0, 2.0, 5.0)]),
-        dict(goal="PUZZLE", seq="OTYKD", moves=11, ice=[("P", -7.0, 24.0)], boxes=[(4.0, 19.0)]),
-        dict(goal="RAINBOW", seq="QHMNV", moves=13, placed=[("A", -6.0, 26.0), ("B", 6.0, 26.0)], boxes=[(0.0, 28.0)]),
-        dict(goal="JELLYFISH", seq="IDKXERGH", moves=18, ice=[("J", 6.0, 24.0)], pillars=[(-3.0, 13.0, 2.0, 4.0)]),
+        dict(goal="ME", forgive=4),
+        dict(goal="WE", forgive=3),
+        dict(goal="ICE", forgive=3),
+        dict(goal="JET", forgive=3),
+        dict(goal="SKY", forgive=3, pillars=[(0.0, 14.0, 3.0, 4.0)]),
+        dict(goal="KEY", forgive=2, placed=[("J", 4.0, 26.0)]),
+        dict(goal="MINT", forgive=2, pillars=[(0.0, 16.0, 8.0, 4.0)]),
+        dict(goal="GOLD", forgive=1, boxes=[(5.0, 24.0)]),
+        dict(goal="HILL", forgive=3),
+        dict(goal="KING", forgive=2, chain={"K": 2}),
+        dict(goal="ZERO", forgive=2, platforms=[(5.0, 25.0, 5.0, 3.0)], placed=[("Y", 5.0, 25.0, 3.6)]),
+        dict(goal="GLOW", forgive=1),
+        dict(goal="DUSK", forgive=3, boxes=[(-5.0, 20.0)]),
+        dict(goal="CLOUD", forgive=2, decoys="X"),
+        dict(goal="MUSIC", forgive=2, decoys="G", pillars=[(0.0, 16.0, 8.0, 4.0)]),
+        dict(goal="NORTH", forgive=1),
+        dict(goal="QUEEN", forgive=3),
+        dict(goal="SMILE", forgive=2, ice=[("L", -6.0, 22.0)]),
+        dict(goal="GARDEN", forgive=2, ice=[("A", 7.0, 23.0)], pillars=[(3.0, 14.0, 2.5, 4.0)]),
+        dict(goal="WINTER", forgive=1, placed=[("V", -6.0, 26.0)]),
+        dict(goal="SPRING", forgive=3),
+        dict(goal="MIRROR", forgive=2, chain={"M": 2}, platforms=[(-5.0, 25.0, 5.0, 3.0)],
+             placed=[("Q", -5.0, 25.0, 3.6)]),
+        dict(goal="DOLPHIN", forgive=2, ice=[("P", 6.0, 24.0)], boxes=[(-5.0, 21.0)]),
+        dict(goal="SO COOL", forgive=2, decoys="F", pillars=[(0.0, 16.0, 8.0, 4.0)]),
+        dict(goal="THUNDER", forgive=2, placed=[("T", 6.0, 27.0)], boxes=[(0.0, 28.0)]),
     ],
-    # Tap-to-throw sets only the lane: from the ninth level on, each letter of the sequence comes
-    # twice in a row, so the second is shot down the lane the first went; its ice stands where the
-    # throws slide to, so that the merges there free the letter; no level leaves fewer than two
-    # spare moves.
     "tap": [
-        dict(goal="HI", seq="GH", moves=7),
-        dict(goal="GO", seq="FN", moves=7),
-        dict(goal="ME", seq="LD", moves=7),
-        dict(goal="BED", seq="ACD", moves=9),
-        dict(goal="CAT", seq="BS", moves=7, placed=[("A", 1.5, 7.0)]),
-        dict(goal="DOG", seq="CNF", moves=9, boxes=[(-2.0, 5.0)]),
-        dict(goal="SUN", seq="RTM", moves=9, pillars=[(0.0, 3.5, 1.0, 1.0)]),
-        dict(goal="FISH", seq="EGRH", moves=11, boxes=[(2.0, 6.0)]),
-        dict(goal="MILK", seq="LLHHKKJJ", moves=11, pillars=[(-1.8, 4.0, 0.8, 1.0), (1.8, 4.0, 0.8, 1.0)]),
-        dict(goal="TREE", seq="SSQQDD", moves=8, boxes=[(0.0, 9.0)]),
-        dict(goal="JELLY", seq="IIDDKKXX", moves=10, pillars=[(0.0, 4.5, 1.2, 0.8)]),
-        dict(goal="APPLE", seq="OOKKDD", moves=8, ice=[("A", -2.0, 10.5)]),
-        dict(goal="HOUSE", seq="GGNNTTRRDD", moves=12, placed=[("T", 2.0, 7.0)], boxes=[(-2.0, 8.5)]),
-        dict(goal="PIZZA", seq="OOHHYY", moves=8, placed=[("A", 0.0, 8.0)], boxes=[(-2.4, 5.5), (2.4, 5.5)]),
-        dict(goal="GARDEN", seq="FFQQCCMMDD", moves=12, placed=[("A", -2.0, 7.0)], pillars=[(1.2, 4.0, 1.0, 1.0)]),
-        dict(goal="PLANET", seq="OOKKMMDDSS", moves=12, ice=[("A", 2.0, 10.5)], boxes=[(-2.2, 6.5)]),
-        dict(goal="MONKEY", seq="LLNNMMJJDDXX", moves=14, placed=[("N", 2.2, 8.0)], pillars=[(0.0, 3.5, 0.8, 1.0)]),
-        dict(goal="PUZZLE", seq="OOTTYYKKDD", moves=12, ice=[("P", -2.2, 10.5)], boxes=[(1.5, 5.0)]),
-        dict(goal="RAINBOW", seq="QQHHMMNNVV", moves=13, placed=[("A", -2.2, 7.0), ("B", 2.2, 7.0)], boxes=[(0.0, 10.0)]),
-        dict(goal="JELLYFISH", seq="IIDDKKXXEERRGGHH", moves=18, ice=[("J", 2.2, 10.5)], pillars=[(-1.5, 4.0, 0.8, 1.0)]),
+        dict(goal="BE", forgive=4),
+        dict(goal="YOU", forgive=3),
+        dict(goal="EGG", forgive=3),
+        dict(goal="HUG", forgive=3),
+        dict(goal="PEN", forgive=3, boxes=[(-2.0, 5.0)]),
+        dict(goal="RED", forgive=2, placed=[("Q", 1.5, 7.0)]),
+        dict(goal="SOUP", forgive=2, pillars=[(-1.8, 4.0, 0.8, 1.0), (1.8, 4.0, 0.8, 1.0)]),
+        dict(goal="WIND", forgive=1),
+        dict(goal="BLUE", forgive=3, twice=True),
+        dict(goal="FIRE", forgive=2, chain={"E": 2}, twice=True),
+        dict(goal="DOOR", forgive=2, twice=True, pillars=[(0.0, 4.5, 1.2, 0.8)]),
+        dict(goal="WISH", forgive=1, twice=True),
+        dict(goal="ROSE", forgive=3, twice=True),
+        dict(goal="FRUIT", forgive=2, decoys="K", twice=True),
+        dict(goal="BUNNY", forgive=2, decoys="Q", twice=True, boxes=[(2.0, 6.0)]),
+        dict(goal="COOKIE", forgive=1, twice=True),
+        dict(goal="PIZZA", forgive=3, twice=True, placed=[("A", 0.0, 8.0)]),
+        dict(goal="KITTEN", forgive=2, twice=True, ice=[("K", -2.0, 10.5)]),
+        dict(goal="SUMMER", forgive=2, twice=True, ice=[("U", 2.0, 10.5)], boxes=[(-2.2, 6.5)]),
+        dict(goal="BUTTON", forgive=1, twice=True, placed=[("S", 2.2, 8.0)]),
+        dict(goal="PUPPY", forgive=3, twice=True),
+        dict(goal="GOOD JOB", forgive=2, twice=True, pillars=[(-1.5, 4.0, 0.8, 1.0)]),
+        dict(goal="FLOWER", forgive=2, twice=True, placed=[("K", -2.2, 7.0)]),
+        dict(goal="WORLD", forgive=2, twice=True, ice=[("W", 2.2, 10.5)], pillars=[(0.0, 3.5, 0.8, 1.0)]),
+        dict(goal="NICE ONE", forgive=2, twice=True, placed=[("M", 2.2, 8.0)], boxes=[(0.0, 10.0)]),
     ],
 }
 
@@ -143,11 +167,18 @@ LEVELS = {
 # ---------------------------------------------------------------------------------------------
 # Level templates.
 
+def struck(o):
+    """An obstacle's intact look that a thrown letter breaks by hitting it: the particles' push on
+    its collider is summed only for a body they may push, one here with every axis frozen."""
+    o["components"] += [comp("Rigidbody", _mass=1.0, _useGravity=False, _constraints=126), comp("BreakOnHit")]
+    return o
+
+
 def box(root, name, x, z):
     path = "%s/%s" % (root, name)
     material = "jelly_e0963f"
     return obj(name, [comp("Box", _unbroken=path + "/Unbroken", _broken=path + "/Broken")], [
-        solid("Unbroken", (0, 0, 0), (1.3, 1.3, 1.3), material, tag="breakable"),
+        struck(solid("Unbroken", (0, 0, 0), (1.3, 1.3, 1.3), material, tag="breakable")),
         obj("Broken", children=pieces(material, 6, (0.7, 0.7, 0.7), (0.6, 0.6, 0.6)), position=HIDDEN),
     ], position=(x, 0.65, z))
 
@@ -156,7 +187,7 @@ def ice(root, name, character, x, z):
     path = "%s/%s" % (root, name)
     material = "jelly_bfeaffa0"
     return obj(name, [comp("IceCube", _unbroken=path + "/Unbroken", _broken=path + "/Broken")], [
-        solid("Unbroken", (0, 0, 0), (1.45, 1.45, 1.45), material, tag="breakable"),
+        struck(solid("Unbroken", (0, 0, 0), (1.45, 1.45, 1.45), material, tag="breakable")),
         obj("Broken", children=pieces(material, 8, (0.75, 0.75, 0.75), (0.55, 0.55, 0.55)), position=HIDDEN),
         letter_object(character, "Frozen_" + character, (0, 0, 0)),
         obj("Container", [comp("IceLetterContainer")]),
@@ -182,11 +213,14 @@ def level_template(mechanic, index, design):
         children.append(solid("Pillar_%d" % i, (x, height / 2, z), (width, height, width), "jelly_7b66ff"))
     for i, (character, x, z) in enumerate(design.get("ice", [])):
         children.append(ice(root, "Ice_%d" % i, character, x, z))
-    for i, (character, x, z) in enumerate(design.get("placed", [])):
-        children.append(letter_object(character, "Placed_%d_%s" % (i, character), (x, 0.6, z)))
+    for i, (x, z, width, height) in enumerate(design.get("platforms", [])):
+        children.append(solid("Platform_%d" % i, (x, height / 2, z), (width, height, width), "jelly_5a45d8"))
+    for i, (character, x, z, *y) in enumerate(design.get("placed", [])):
+        children.append(letter_object(character, "Placed_%d_%s" % (i, character), (x, y[0] if y else 0.6, z)))
     level = obj(root, [comp("Level", _useOptimization=True),
                        comp("LevelSettings", _goalWord=design["goal"], _moveCount=design["moves"],
-                            _spawnSequence=design["seq"])], children)
+                            _spawnSequence=design["seq"]),
+                       comp("LevelStars", _twoStars=design["stars"][0], _threeStars=design["stars"][1])], children)
     return {"object": level}
 
 
@@ -300,8 +334,8 @@ def joystick():
     ], active=False)
 
 
-def canvas(m):
-    c = drop.canvas()
+def canvas(m, merge, level_count):
+    c = drop.canvas(merge, level_count)
     children = c["children"]
     screens = next(ch for ch in children if ch["name"] == "Screens")
     start = next(ch for ch in screens["children"] if ch["name"] == "Start")
@@ -311,7 +345,7 @@ def canvas(m):
     for child in card["children"]:
         for cc in child.get("components", []):
             if cc["type"] == "Text" and child["name"] == "Hint":
-                cc["fields"]["_text"] = m["hint"]
+                cc["fields"]["_text"] = m["hint"].replace("{merge}", merge)
             if cc["type"] == "Text" and child["name"] == "Hint2":
                 cc["fields"]["_text"] = m["hint2"]
     if m["number"] == 2:
@@ -325,7 +359,7 @@ def canvas(m):
     return c
 
 
-def scene(mechanic):
+def scene(mechanic, merge):
     m = MECHANICS[mechanic]
     base = drop.scene()
     objects = []
@@ -350,7 +384,7 @@ def scene(mechanic):
         elif name == "Spawner":
             o = spawner(mechanic, m)
         elif name == "Canvas":
-            o = canvas(m)
+            o = canvas(m, merge, len(LEVELS[mechanic]))
         elif name == "Levels":
             o = obj("Levels", [comp("LevelManager", _levelTitle="Canvas/Title", _winScreenPhrases=drop.WIN_PHRASES,
                                     _levels=["asset:template/levels/%s/%02d" % (mechanic, i + 1)
@@ -368,9 +402,11 @@ def main():
         for name in os.listdir(levels_dir):
             if name.endswith(".json"):
                 os.remove(os.path.join(levels_dir, name))
-        for i, design in enumerate(LEVELS[mechanic]):
+        levels = [puzzle.resolve(dict(design), hits=True) for design in LEVELS[mechanic]]
+        for i, design in enumerate(levels):
             write("templates/levels/%s/%02d.json" % (mechanic, i + 1), level_template(mechanic, i + 1, design))
-        write("scenes/%s.json" % mechanic, add_shell(scene(mechanic), mechanic))
+        merge = puzzle.first_merge(levels[0])
+        write("scenes/%s.json" % mechanic, add_shell(scene(mechanic, merge), mechanic, merge))
     build_path = os.path.join(drop.CONTENT, "scenes", "build.json")
     with open(build_path) as f:
         build = json.load(f)

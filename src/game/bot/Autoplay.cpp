@@ -222,7 +222,9 @@ void Autoplay::Tick() {
 void Autoplay::Play(const View& v) {
     LetterMover& mover = *v.mover;
     JellyLetter* letter = mover.CurrentLetter();
-    if (!mover.IsActive() || !letter || mover.IsButtonDown()) return;
+    // Not the mover's press flag: a press the level's end cut short leaves it set (the release
+    // of an inactive mover is ignored) until the next press, which is what comes next here.
+    if (!mover.IsActive() || !letter) return;
     const SpawnPoint* points = v.spawner->gameObject().GetComponentInChildren<SpawnPoint>();
     if (!points) return;
     // Only a letter that has arrived: the bring tween ends exactly on the aiming point.

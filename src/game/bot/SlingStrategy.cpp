@@ -12,6 +12,7 @@ namespace {
 constexpr float kStep = 0.5f;
 constexpr float kSpace = 2.0f;  // centre to centre between a laid letter and the others
 constexpr float kByIce = 3.0f;  // a merge this near the ice breaks it
+constexpr float kBesideNext = 1.3f;  // centre to centre from a letter of the next grade to lay one by it
 
 float Nearest(const SlingStrategy::Field& f, glm::vec2 p, const std::function<bool(const DropStrategy::Letter&)>& which) {
     float best = std::numeric_limits<float>::infinity();
@@ -115,6 +116,14 @@ SlingStrategy::Choice SlingStrategy::Choose(const Field& f, int grade, bool need
         const float side = count(-1.0f) <= count(1.0f) ? -1.0f : 1.0f;
         return {{side * (f.right + 1.0f), f.back + 1.0f}, "spent", {}};
     }
+    // A front corner that holds the next grade, waiting for its twin: this letter and its own twin
+    // merge there into that twin, so a chain climbs in one place.
+    for (float side : {-1.0f, 1.0f}) {
+        const glm::vec2 corner = Corner(f, side);
+        const float toNext = Nearest(f, corner, [&](const auto& o) { return o.grade == grade + 1 && o.needed; });
+        const float toSame = Nearest(f, corner, [&](const auto& o) { return o.grade == grade; });
+        if (toNext < 2.6f && toSame > 2.6f) return {IntoSideWall(f, side), "corner", {}};
+    }
     // A free front corner, where its twin can later be hit from above.
     for (float side : {-1.0f, 1.0f}) {
         const glm::vec2 corner = Corner(f, side);
@@ -130,10 +139,12 @@ SlingStrategy::Choice SlingStrategy::Choose(const Field& f, int grade, bool need
             const glm::vec2 p{x, z};
             if (!Reachable(f, p) || !clear(p)) continue;
             float score = 0.0f;
-            const float nearest = Nearest(f, p, [](const auto&) { return true; });
+            // Room around it, except against a waiting letter of the next grade: the merge this
+            // letter and its twin make there touches that one and climbs on.
+            const float nearest = Nearest(f, p, [&](const auto& o) { return !(o.needed && o.grade == grade + 1); });
             if (nearest < kSpace) score += 6.0f + (kSpace - nearest) * 4.0f;
             const float toNext = Nearest(f, p, [&](const auto& o) { return o.grade == grade + 1; });
-            if (std::isfinite(toNext)) score += std::abs(toNext - kSpace) * 0.8f;
+            if (std::isfinite(toNext)) score += std::abs(toNext - kBesideNext) * 0.8f;
             // Short throws scatter least, yet the very shortest may be put back instead.
             score += 0.3f * std::abs(glm::distance(p, f.from) - comfortable) + 0.08f * std::abs(x);
             // Out of the lanes to the letters already waiting, and with a clear lane of its own.

@@ -142,6 +142,16 @@ void LetterSpawner::SubtractCount() {
     ShowMoveCount();
 }
 
+void LetterSpawner::AddMoves(int count) {
+    if (count <= 0) return;
+    const bool emptyHanded = !_currentJellyLetter;
+    _moveCount += count;
+    ShowMoveCount();
+    if (!emptyHanded) return;
+    SpawnAimLetter();
+    MoveAimLetter(0.2f);
+}
+
 void LetterSpawner::ShowMoveCount() { letter_parts::SetLabelText(*_moveCountText, std::to_string(_moveCount)); }
 
 bool LetterSpawner::HasTemplate(int jellyGrade) const {

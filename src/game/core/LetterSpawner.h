@@ -44,6 +44,9 @@ public:
     // −1 means _spawnDelay.
     void MoveAimLetter(float delay);
     void SubtractCount();
+    // More moves for the level in play (bought after a loss): the count grows and, when no letter
+    // is waiting, the next one of the sequence is made and brought to the aiming point.
+    void AddMoves(int count);
     // Throws std::out_of_range, creating nothing, when the grade has no template.
     JellyLetter* SpawnJellyLetter(int jellyGrade, const glm::vec3& position, const glm::quat& rotation, bool isMerged);
     // True when the merge starts; false when either letter may not merge now (it is merging

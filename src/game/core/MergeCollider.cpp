@@ -9,7 +9,7 @@
 namespace jw::game {
 
 void MergeCollider::OnEnable() {
-    _sphereCollider = letter_parts::AddTriggerSphere(gameObject(), 3.0f);
+    _sphereCollider = letter_parts::AddTriggerSphere(gameObject(), kReach);
     Ref<GameObject> self = &gameObject();
     tween::Delay(1.0f, [self] {
         if (GameObject* go = self.Get()) Destroy(go);

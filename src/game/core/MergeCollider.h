@@ -11,6 +11,9 @@ class MergeCollider final : public Component {
     JW_COMPONENT(MergeCollider)
 
 public:
+    // How far from the new letter's centre the sphere reaches.
+    static constexpr float kReach = 3.0f;
+
     void OnEnable() override;
     void OnTriggerEnter(Component& otherCollider) override;
 

@@ -56,6 +56,7 @@ void LevelManager::ListMethods(ui::MethodList& m) {
     m.Add("NextLevel", this, &LevelManager::NextLevel);
     m.Add("RestartLevel", this, &LevelManager::RestartLevel);
     m.Add("DeliteCurrentLevel", this, &LevelManager::DeliteCurrentLevel);
+    m.AddInt("ReplayLevel", [this](int index) { ReplayLevel(index); });
 }
 
 // A bad template is refused here, right after its file was read with the scene, and the others stay
@@ -120,9 +121,10 @@ void LevelManager::LoadLevel(int id) {
         id = 0;
     }
     // A stored index naming a refused slot plays the next playable one; the index becomes the slot
-    // played, so the next win moves on from there.
+    // played, so the next win moves on from there. A replay moves only its own index, never the
+    // progress.
     id = PlayableFrom(id);
-    _currentLevelID = id;
+    (_replayIndex >= 0 ? _replayIndex : _currentLevelID) = id;
     StartLevel(Instantiate(_levels[static_cast<std::size_t>(id)]->gameObject()));
 }
 
@@ -158,9 +160,29 @@ void LevelManager::NextLevel() {
     phrase.SaveData();
     if (_currentTestingLevel) {
         LoadTestingLevel();
+    } else if (_replayIndex >= 0) {
+        // A replay's win goes back to where the progress stands, which it never moved.
+        _replayIndex = -1;
+        RenderCurrentLevel();
+        LoadLevel(_currentLevelID);
     } else {
         LoadLevel(GetNextLevelID());
     }
+}
+
+bool LevelManager::ReplayLevel(int index) {
+    if (_currentTestingLevel || index < 0 || static_cast<std::size_t>(index) >= _levels.size()) return false;
+    if (LevelGoalText* goal = scene().FindObjectOfType<LevelGoalText>()) goal->ClearEffectLetters();
+    DeliteCurrentLevel();
+    _replayIndex = index == _currentLevelID ? -1 : index;
+    if (_replayIndex < 0) {
+        RenderCurrentLevel();
+    } else {
+        Component& label = *Ref<Component>(TextLabel::On(*_levelTitle));
+        TextLabel::SetText(label, fmt::format("LEVEL {0}", index + 1));
+    }
+    LoadLevel(PlayedLevelID());
+    return true;
 }
 
 void LevelManager::RestartLevel() {
@@ -169,7 +191,7 @@ void LevelManager::RestartLevel() {
     if (_currentTestingLevel) {
         LoadTestingLevel();
     } else {
-        LoadLevel(_currentLevelID);
+        LoadLevel(PlayedLevelID());
     }
 }
 

@@ -26,6 +26,14 @@ public:
 
     void NextLevel();
     void RestartLevel();
+    // Plays the level at `index` of the list again (the level list's replay) without touching the
+    // stored progress: its win leads back to the level the progress points at, its retry replays
+    // it. The index of the progress level itself just restarts it. Not in testing mode; false for
+    // an index outside the list.
+    bool ReplayLevel(int index);
+    bool IsReplaying() const { return _replayIndex >= 0; }
+    // The index in the list of the level being played: the replayed one, else the progress one.
+    int PlayedLevelID() const { return _replayIndex >= 0 ? _replayIndex : _currentLevelID; }
     void DeliteCurrentLevel();
     int GetPhrasesCount() const { return static_cast<int>(_winScreenPhrases.size()); }
     const std::string& GetPhrases(int phraseID) const { return _winScreenPhrases.at(static_cast<std::size_t>(phraseID)); }
@@ -41,6 +49,9 @@ public:
     std::size_t LevelCount() const { return _levels.size(); }
     // The slots whose template passed the check at start-up; the others are skipped in play.
     std::size_t PlayableLevelCount() const;
+    bool IsPlayable(int index) const {
+        return index >= 0 && static_cast<std::size_t>(index) < _playable.size() && _playable[static_cast<std::size_t>(index)];
+    }
 
     void OnEnable() override;
     void Reflect(FieldVisitor& v) override;
@@ -70,6 +81,7 @@ private:
     int _currentLevelID = 0;
     int _globalLevelID = 1;
     int _currentMechanicsID = 0;
+    int _replayIndex = -1;  // the level replayed from the list, or -1
 };
 
 }  // namespace jw::game

@@ -27,6 +27,7 @@ void ScreenSwithcer::ListMethods(ui::MethodList& m) {
     m.Add("ShowWinScreen", this, &ScreenSwithcer::ShowWinScreen);
     m.Add("ShowLoseScreen", this, &ScreenSwithcer::ShowLoseScreen);
     m.Add("PauseGame", this, &ScreenSwithcer::PauseGame);
+    m.Add("ResumePlay", this, &ScreenSwithcer::ResumePlay);
 }
 
 void ScreenSwithcer::ShowScreen(int screenID) {
@@ -64,7 +65,13 @@ void ScreenSwithcer::ShowResult(int screenID, bool buildPhrase) {
     if (buildPhrase) simplePhrase->ShowCurrentPhrase();
     ShowScreen(screenID);
     if (_joystick) _joystick->gameObject().SetActive(false);
-    ClearLevel();
+    if (buildPhrase || !_keepLostLevel) ClearLevel();
+}
+
+void ScreenSwithcer::ResumePlay() {
+    if (!_isScreenShowen) return;
+    ShowGameScreen();
+    if (_joystick) _joystick->gameObject().SetActive(true);
 }
 
 void ScreenSwithcer::PauseGame() {
@@ -86,6 +93,7 @@ void ScreenSwithcer::ClearLevel() {
 void ScreenSwithcer::Reflect(FieldVisitor& v) {
     v.Field("_levelTitle", _levelTitle);
     v.Field("simplePhrase", simplePhrase);
+    v.Field("_keepLostLevel", _keepLostLevel);
 }
 
 }  // namespace jw::game

@@ -31,6 +31,10 @@ public:
     void ShowLoseScreen();
     // Toggles: time scale 0 holds every timer and tween of the game, 1 lets them run.
     void PauseGame();
+    // Back to play after a loss, the level as it was (the lose screen's offer of more moves): the
+    // game screen, the mover active, and the on-screen joystick shown when the scene has one, as
+    // the start control shows it there. Does nothing unless a result is showing.
+    void ResumePlay();
 
     bool IsPaused() const { return _isPaused; }
     bool IsScreenShowen() const { return _isScreenShowen; }
@@ -56,6 +60,9 @@ private:
     Ref<LetterMover> _letterMover;
     bool _isPaused = false;
     bool _isScreenShowen = false;
+    // A lost level stays until the player chooses (the retry removes it, as does more moves'
+    // going on with it), rather than being removed 2.5 s after the lose screen.
+    bool _keepLostLevel = false;
 };
 
 }  // namespace jw::game

@@ -65,6 +65,23 @@ float Buzz(glm::vec2 p) {
     return d;
 }
 
+// A five-pointed star pointing up, centred in the square: outer radius r, inner at rf of it.
+float Star(glm::vec2 p) {
+    constexpr float r = 0.42f, rf = 0.45f;
+    const glm::vec2 k1{0.809016994f, -0.587785252f};
+    const glm::vec2 k2{-k1.x, k1.y};
+    p -= glm::vec2(0.5f, 0.47f);
+    p.x = std::abs(p.x);
+    p -= 2.0f * std::max(glm::dot(k1, p), 0.0f) * k1;
+    p -= 2.0f * std::max(glm::dot(k2, p), 0.0f) * k2;
+    p.x = std::abs(p.x);
+    p.y -= r;
+    const glm::vec2 ba = rf * glm::vec2(-k1.y, k1.x) - glm::vec2(0.0f, 1.0f);
+    const float h = std::clamp(glm::dot(p, ba) / glm::dot(ba, ba), 0.0f, r);
+    const float side = p.y * ba.x - p.x * ba.y;
+    return glm::length(p - ba * h) * (side < 0.0f ? -1.0f : 1.0f);
+}
+
 using Shape = std::function<float(glm::vec2)>;
 
 std::shared_ptr<render::Texture> PaintShape(const std::string& name, const Shape& shape) {
@@ -112,11 +129,12 @@ std::shared_ptr<render::Texture> ShellPictures::Paint(const std::string& name) {
             const float body = std::max(Box(p, {0.5f, 0.37f}, {0.19f, 0.16f}, 0.02f), -Box(p, {0.5f, 0.3f}, {0.055f, 0.1f}, 0.02f));
             return std::min(std::max(roof, -(p.y - 0.5f)), body);
         });
+    if (name == "shell_star") return PaintShape(name, Star);
     return nullptr;
 }
 
 void ShellPictures::Register(assets::AssetRegistry& registry) {
-    for (const char* name : {"shell_sound_on", "shell_sound_off", "shell_vibro_on", "shell_vibro_off", "shell_home"})
+    for (const char* name : {"shell_sound_on", "shell_sound_off", "shell_vibro_on", "shell_vibro_off", "shell_home", "shell_star"})
         if (!registry.Has(render::Texture::kAssetKind, name)) registry.Register<render::Texture>(name, Paint(name));
 }
 

@@ -149,8 +149,14 @@ TEST(SlingStrategy, EachLetterGoesWhereItsNextMergeIsSurest) {
          [](const auto&, const auto& c) { EXPECT_GT(c.hit.x, 0.0f); }},
         {"with no twin a needed letter goes to a free front corner", {At(K, 0.0f, 11.0f)}, {}, A, true, "corner",
          [](const auto&, const auto& c) { EXPECT_GT(std::abs(c.target.x), 6.0f) << "into the side wall"; }},
+        {"a corner holding the next grade draws the letter, to make its twin there",
+         {At(B, -4.0f, 3.0f), At(K, 0.0f, 11.0f)}, {}, A, true, "corner",
+         [](const auto&, const auto& c) { EXPECT_LT(c.target.x, -6.0f) << "into the left wall"; }},
+        {"on free ground, beside a waiting letter of the next grade",
+         {At(C, -4.0f, 3.0f), At(K, 4.0f, 3.0f), At(B, 1.0f, 11.0f)}, {}, A, true, "place",
+         [](const auto&, const auto& c) { EXPECT_NEAR(glm::distance(c.target, glm::vec2(1.0f, 11.0f)), 1.3f, 0.5f); }},
         {"the corners taken, onto free ground in reach, off the lanes to the waiting",
-         {At(B, -4.0f, 3.0f), At(C, 4.0f, 3.0f), At(K, 0.0f, 10.5f)}, {}, A, true, "place",
+         {At(C, -4.0f, 3.0f), At(K, 4.0f, 3.0f), At(K, 0.0f, 10.5f)}, {}, A, true, "place",
          [](const auto& f, const auto& c) {
              const float d = glm::distance(c.target, f.from);
              EXPECT_GE(d, f.nearest - 1e-3f);

@@ -77,6 +77,38 @@ TEST(Obstacles, TheMergeSphereBreaksWhatItReachesInEveryMechanicAndNothingFarthe
     }
 }
 
+// The intact look of an obstacle a thrown letter breaks: its collider reports the particles' push.
+nlohmann::json StruckOnHit(nlohmann::json obstacle) {
+    for (auto& child : obstacle["children"])
+        if (child["name"] == "Unbroken") {
+            child["components"].push_back({{"type", "Rigidbody"}, {"fields", {{"_useGravity", false}, {"_constraints", 126}}}});
+            child["components"].push_back({{"type", "BreakOnHit"}});
+        }
+    return obstacle;
+}
+
+TEST(Obstacles, ALetterThatHitsABoxBreaksItInTheThrowingMechanicsOnly) {
+    struct Case {
+        int mechanics;
+        bool onHit;  // the box's collider reports hits
+        bool breaks;
+    } cases[] = {{2, true, true}, {1, true, false}, {2, false, false}};
+    for (const Case& c : cases) {
+        RigOptions o;
+        o.mechanics = c.mechanics;
+        const auto box = LetterRig::Obstacle("Box", "Crate", {0, 0.6f, 0}, 2);
+        o.levelChildren = {c.onHit ? StruckOnHit(box) : box};
+        LetterRig rig(o);
+        rig.StartLevel();
+        rig.Run(0.04f);
+        rig.Spawn('E', {0.0f, 4.0f, 0.0f});
+        rig.Run(1.5f);
+        EXPECT_EQ(!rig.Find("Level/Crate/Unbroken").activeSelf(), c.breaks)
+            << "mechanic " << c.mechanics << (c.onHit ? ", reporting hits" : ", a plain collider");
+        EXPECT_NEAR(rig.Find("Level/Crate").transform().position().y, 0.6f, 1e-4f) << "the box itself never moves";
+    }
+}
+
 TEST(Obstacles, ABrokenIceCubeFreesItsLetterIntoPlay) {
     RigOptions o;
     o.goalWord = "CCX";

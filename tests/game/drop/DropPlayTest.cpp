@@ -19,6 +19,7 @@
 #include "engine/storage/Prefs.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bot/Autoplay.h"
+#include "game/core/Alphabet.h"
 #include "game/core/JellyLetter.h"
 #include "game/core/LetterSpawner.h"
 #include "game/core/SpawnPoint.h"
@@ -29,6 +30,9 @@
 #include "game/levels/ScreenSwithcer.h"
 #include "game/levels/UILetter.h"
 #include "game/mechanics/FirstLetterMover.h"
+#include "game/shell/Balance.h"
+#include "game/shell/LevelTile.h"
+#include "game/shell/Wallet.h"
 
 namespace jw::game::test {
 namespace {
@@ -97,8 +101,82 @@ TEST(DropPlay, RunningOutOfMovesLosesAndContinueReplaysTheSameLevel) {
     ASSERT_TRUE(game.Until([&] { return game.Shown("Canvas/Screens/Start"); }, 1.0f));
     EXPECT_EQ(game.Title(), "LEVEL 1");
     EXPECT_EQ(game.manager().CurrentLevel()->Settings()->goalWordText(), "HI");
-    EXPECT_EQ(game.Text("Spawner/Moves"), "7");
+    EXPECT_EQ(game.Text("Spawner/Moves"), std::to_string(game.manager().CurrentLevel()->Settings()->MoveCount()));
     EXPECT_EQ(Stored("Level ID_1"), -1) << "a loss stores nothing";
+}
+
+// The level list: the levels passed or won are played again from it, the current one is marked,
+// the ones ahead stay shut, and a replay never moves the stored progress.
+TEST(DropPlay, AFinishedLevelIsReplayedFromTheListAndTheProgressStaysPut) {
+    DropScene game(FreshDir("replay"), {540, 960}, false, 3);
+    game.Frames(2);
+    const std::string current = game.manager().CurrentLevel()->Settings()->goalWordText();
+    game.Click("Canvas/Screens/Start/Card/Levels");
+    ASSERT_TRUE(game.Shown("Canvas/LevelList"));
+    auto tile = [&](int n) { return game.Find("Canvas/LevelList/Grid/Tile0" + std::to_string(n)).GetComponent<LevelTile>(); };
+    EXPECT_EQ(tile(3)->state(), LevelTile::State::Finished);
+    EXPECT_EQ(tile(4)->state(), LevelTile::State::Current);
+    EXPECT_EQ(tile(5)->state(), LevelTile::State::Locked);
+    game.Click("Canvas/LevelList/Grid/Tile05");
+    EXPECT_TRUE(game.Shown("Canvas/LevelList")) << "a level not reached yet does not open";
+    EXPECT_EQ(game.manager().CurrentLevel()->Settings()->goalWordText(), current);
+
+    game.Click("Canvas/LevelList/Grid/Tile02");
+    game.Frames(2);
+    EXPECT_FALSE(game.Shown("Canvas/LevelList"));
+    EXPECT_TRUE(game.Shown("Canvas/Screens/Start"));
+    EXPECT_EQ(game.Title(), "LEVEL 2");
+    EXPECT_EQ(game.manager().PlayedLevelID(), 1);
+    // Won with every move left: three stars for the replayed level, and the win leads back to
+    // where the progress stands, which never moved.
+    game.Click("Canvas/Screens/Start/Card/Play");
+    game.switcher().ShowWinScreen();
+    EXPECT_EQ(Stored("Stars_1_1"), 3);
+    ASSERT_TRUE(game.Until([&] { return game.Shown("Canvas/Screens/Win/Next"); }, 3.5f));
+    game.Click("Canvas/Screens/Win/Next");
+    game.Frames(2);
+    EXPECT_EQ(game.Title(), "LEVEL 4");
+    EXPECT_EQ(game.manager().CurrentLevel()->Settings()->goalWordText(), current);
+    EXPECT_EQ(Stored("Level ID_1"), 3);
+    EXPECT_EQ(Stored("Global Level ID_1"), 4);
+    EXPECT_FALSE(game.manager().IsReplaying());
+}
+
+// The lose screen's offer: three more moves for coins go on with the level as it was; without
+// the coins nothing changes but the offer's words.
+TEST(DropPlay, MoreMovesAfterALossGoOnWithTheSameLevel) {
+    DropScene game(FreshDir("more"));
+    game.StartPlaying();
+    auto* wallet = game.scene().FindObjectOfType<Wallet>();
+    ASSERT_NE(wallet, nullptr);
+    Level* level = game.manager().CurrentLevel();
+    auto loseWithTwoApart = [&] {
+        game.spawner().Init(u"GH", 2, level->GoalText());
+        game.Frames(2);
+        game.DropAt(-3.0f);
+        game.DropAt(3.0f);
+        ASSERT_TRUE(game.Until([&] { return game.Shown("Canvas/Screens/Lose"); }, 1.0f));
+    };
+    loseWithTwoApart();
+    ASSERT_TRUE(game.Shown("Canvas/Screens/Lose/More")) << "offered at once";
+    game.Click("Canvas/Screens/Lose/More");
+    EXPECT_TRUE(game.Shown("Canvas/Screens/Lose")) << "no coins, no moves";
+    EXPECT_EQ(game.Text("Canvas/Screens/Lose/More/Label"), "NEED 100 COINS");
+
+    wallet->AddCoins(130);
+    game.Seconds(3.0f);
+    EXPECT_EQ(game.manager().CurrentLevel(), level) << "the lost level waits for the player's choice";
+    game.Click("Canvas/Screens/Lose/More");
+    EXPECT_TRUE(game.Shown("Canvas/Screens/Game"));
+    EXPECT_EQ(game.Text("Spawner/Moves"), "3");
+    EXPECT_EQ(wallet->coinCount(), 30);
+    EXPECT_EQ(Stored("CoinsCount"), 30) << "the spend is stored at once";
+    ASSERT_TRUE(game.Until([&] { return game.LetterInHand() != nullptr; }, 1.0f));
+    EXPECT_EQ(game.LetterInHand()->ID(), Alphabet::GradeByKey(u'G')) << "the sequence goes on";
+    // The three moves thrown apart lose again, and the same level is there to retry.
+    for (float x : {-2.5f, 0.0f, 2.5f}) game.DropAt(x);
+    ASSERT_TRUE(game.Until([&] { return game.Shown("Canvas/Screens/Lose"); }, 2.0f));
+    EXPECT_EQ(game.manager().CurrentLevel(), level);
 }
 
 TEST(DropPlay, PauseHoldsAFallingLetterInMidAir) {
@@ -210,7 +288,7 @@ TEST(DropPlay, TheDragFollowsThePointerBetweenTheLimitsAndTheAimLineReachesTheFl
 // Every screen a player may have sees the arena, the goal row and the labels whole, and no
 // interface piece lies over the goal row.
 TEST(DropPlay, TheWholeStageIsInViewOnPhonesAndMonitors) {
-    DropScene game(FreshDir("view"), {540, 960}, false, 19);  // the longest word
+    DropScene game(FreshDir("view"), {540, 960}, false, 23);  // the longest word
     game.Frames(2);
     ASSERT_EQ(game.manager().CurrentLevel()->GoalText()->CellCount(), 9u);
     const auto* camera = game.Find("Camera").GetComponent<render::Camera>();

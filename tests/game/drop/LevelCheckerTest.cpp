@@ -83,14 +83,91 @@ TEST_F(LevelCheckerTest, EachFaultIsNamedWithItsFileAndField) {
     EXPECT_NE(table.str().find("8 levels checked, 8 with errors"), std::string::npos) << table.str();
 }
 
+// An ice cube holding an A at x, with the collider a cube's intact look has.
+std::string IceAt(float x) {
+    std::ifstream in(Paths::ContentDir() / "templates" / "letters" / "A.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string letter = text.str();
+    letter = letter.substr(letter.find('{', letter.find("\"object\"")));
+    letter = letter.substr(0, letter.rfind('}'));  // the file's own closing brace
+    return R"(, {"name": "Ice", "transform": {"position": [)" + std::to_string(x) + R"(, 0.75, 0]},
+        "components": [{"type": "IceCube", "fields": {"_unbroken": "Level/Ice/Unbroken", "_broken": "Level/Ice/Broken"}}],
+        "children": [{"name": "Unbroken", "tag": "breakable", "transform": {"scale": [1.4, 1.4, 0.8]},
+                      "components": [{"type": "BoxCollider"}]},
+                     {"name": "Broken"}, )" + letter + "]}";
+}
+
+TEST_F(LevelCheckerTest, IceCountsOnlyWhereAMergeCanReachIt) {
+    // The A of "AC" lies in the ice; two B make the C with a merge, which frees the A only when
+    // the cube stands within its reach of the floor where letters meet.
+    LevelChecker checker(_engine);
+    const LevelChecker::Row near = checker.CheckFile(Write("ice-near", Level("AC", 6, "B", IceAt(1.5f))));
+    EXPECT_TRUE(near.errors.empty()) << near.errors.front();
+    EXPECT_EQ(near.fewestThrows, 2);
+    const LevelChecker::Row far = checker.CheckFile(Write("ice-far", Level("AC", 6, "B", IceAt(40.0f))));
+    std::string all;
+    for (const std::string& e : far.errors) all += e + "\n";
+    EXPECT_NE(all.find("object 'Level/Ice', component 'IceCube': the cube stands where no merge and no throw can break it"),
+              std::string::npos)
+        << all;
+    EXPECT_EQ(far.fewestThrows, std::nullopt);
+}
+
+TEST(LevelCurve, AMechanicsListForgivesEnoughAndBreathesAfterAHardLevel) {
+    // Rows as Check makes them: one mechanic's list by position, what each forgives, how hard.
+    auto row = [](int position, int forgiven, double difficulty, std::string word = "") {
+        LevelChecker::Row r;
+        r.file = "l" + std::to_string(position) + ".json";
+        r.mechanic = "sling";
+        r.position = position;
+        r.forgiven = forgiven;
+        r.difficulty = difficulty;
+        r.word = word.empty() ? r.file : word;
+        return r;
+    };
+    struct Case {
+        const char* what;
+        std::vector<LevelChecker::Row> rows;
+        std::vector<std::string> faulty;  // the files with an error, in order
+        std::string expected;             // part of the first error
+    } cases[] = {
+        {"a fair curve", {row(1, 3, 4), row(2, 4, 3), row(6, 1, 9), row(7, 3, 5), row(8, 2, 6)}, {}, ""},
+        {"a gentle level that forgives too little", {row(1, 3, 4), row(4, 2, 5)}, {"l4.json"},
+         "level 4 of sling forgives 2 wasted throws; the first 5 of a mechanic forgive at least 3"},
+        {"a level that forgives nothing", {row(9, 0, 10)}, {"l9.json"}, "forgives no wasted throw"},
+        {"no breather after a hard level", {row(6, 1, 9), row(7, 2, 8)}, {"l7.json"}, "must be a breather"},
+        {"a breather must also play easier", {row(6, 1, 6), row(7, 4, 7)}, {"l7.json"}, "play easier"},
+        {"two mechanics' lists are apart", {row(6, 1, 9), [&] { auto r = row(7, 1, 9); r.mechanic = "tap"; return r; }()}, {}, ""},
+    };
+    for (Case& c : cases) {
+        LevelChecker::CheckCurve(c.rows);
+        std::vector<std::string> faulty;
+        std::string first;
+        for (const auto& r : c.rows)
+            if (!r.errors.empty()) {
+                faulty.push_back(r.file);
+                if (first.empty()) first = r.errors.front();
+            }
+        EXPECT_EQ(faulty, c.faulty) << c.what << ": " << first;
+        EXPECT_NE(first.find(c.expected), std::string::npos) << c.what << ": " << first;
+    }
+
+    std::vector<LevelChecker::Row> words{row(1, 3, 4, "CAT"), row(2, 3, 4, "DOG"), row(3, 3, 4, "CAT")};
+    LevelChecker::CheckWordsUsedOnce(words);
+    EXPECT_TRUE(words[0].errors.empty() && words[1].errors.empty());
+    ASSERT_EQ(words[2].errors.size(), 1u);
+    EXPECT_NE(words[2].errors[0].find("'CAT' is already the goal word of l1.json"), std::string::npos) << words[2].errors[0];
+}
+
 TEST_F(LevelCheckerTest, EveryShippedLevelPasses) {
     std::ostringstream table;
     const int status = LevelChecker::Run((Paths::ContentDir() / "templates" / "levels").string(), table);
     EXPECT_EQ(status, 0) << table.str();
     LevelChecker checker(_engine);
     const auto rows = checker.Check((Paths::ContentDir() / "templates" / "levels" / "drop").string());
-    EXPECT_GE(rows.size(), 20u);
-    for (const auto& row : rows) EXPECT_TRUE(row.errors.empty() && row.fewestThrows) << row.file;
+    EXPECT_GE(rows.size(), 25u);
+    for (const auto& row : rows) EXPECT_TRUE(row.errors.empty() && row.fewestThrows && row.position > 0) << row.file;
 }
 
 }  // namespace

@@ -18,9 +18,13 @@
 #include "engine/physics/Physics.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/bot/PointerScript.h"
 #include "game/core/JellyLetter.h"
 #include "game/core/LetterSpawner.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/LevelSettings.h"
 #include "game/levels/checker/LevelChecker.h"
 #include "game/mechanics/LetterMover.h"
 
@@ -184,14 +188,38 @@ TEST(ShippedThrowRange, TheSlingshotsPullAndTheLaunchersStrengthSetTheRange) {
     }
 }
 
-TEST(ShippedThrowLevels, EachThrowingMechanicHasTwentyLevelsThatPassTheChecker) {
+// A new player's first level teaches the merge with the letters it brings: the start card and the
+// first hint both name it ("G + G makes H" for a level that opens with G).
+TEST(ShippedFirstLevel, ItsHintsNameTheMergeOfItsOwnLetters) {
+    for (const char* file : {"scenes/drop.json", "scenes/sling.json", "scenes/launcher.json", "scenes/tap.json"}) {
+        ShippedSceneRun run;
+        SceneManager& scenes = run.engine->scenes();
+        for (std::size_t i = 0; i < scenes.buildList().size(); ++i)
+            if (scenes.buildList()[i] == file) scenes.LoadSceneNow(static_cast<int>(i));
+        run.Frames(2);
+        const Level* level = run.scene().FindObjectOfType<LevelManager>()->CurrentLevel();
+        ASSERT_NE(level, nullptr) << file;
+        const std::u16string sequence = level->Settings()->GetSpawnSequence();
+        ASSERT_FALSE(sequence.empty()) << file;
+        const char first = static_cast<char>(sequence[0]);
+        const std::string merge = std::string(1, first) + " + " + first + " makes " + static_cast<char>(first + 1);
+        for (const char* hint : {"Canvas/Screens/Start/Card/Hint", "Shell/Hints/Hint1/Card/Text"}) {
+            GameObject* go = run.scene().Find(hint);
+            ASSERT_NE(go, nullptr) << file << ": " << hint;
+            EXPECT_NE(go->GetComponent<ui::Text>()->text().find(merge), std::string::npos)
+                << file << ": " << hint << " reads \"" << go->GetComponent<ui::Text>()->text() << "\", not " << merge;
+        }
+    }
+}
+
+TEST(ShippedThrowLevels, EachThrowingMechanicHasItsLevelsAndEachPassesTheChecker) {
     Engine engine;
     engine.SetRenderingEnabled(false);
     app::InstallEngine(engine, {.audio = false});
     LevelChecker checker(engine);
     for (const char* mechanic : {"sling", "launcher", "tap"}) {
         const auto rows = checker.Check((Paths::ContentDir() / "templates" / "levels" / mechanic).string());
-        EXPECT_GE(rows.size(), 20u) << mechanic;
+        EXPECT_GE(rows.size(), 25u) << mechanic;
         for (const auto& row : rows) {
             EXPECT_TRUE(row.errors.empty()) << row.file << ": " << (row.errors.empty() ? "" : row.errors.front());
             EXPECT_TRUE(row.fewestThrows && *row.Slack() >= 0) << row.file;

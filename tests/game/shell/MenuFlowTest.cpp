@@ -112,13 +112,19 @@ TEST_F(MenuFlowTest, TheMenuOpensDropWhereTheShellHintsRewardsAndComesBack) {
     EXPECT_FALSE(Find("Shell/Hints/Hint1").activeSelf());
     Run(5.0f);
     EXPECT_FALSE(Find("Shell/Hints/Hint2").activeSelf());
-    // The win's continue button also collects the reward.
+    // The win pays by its stars as it is shown, once: every move left is three stars, 150 coins,
+    // and the best of the level is kept under its index in the list (the first: only the shown
+    // level number was stored).
+    Active().FindObjectOfType<ScreenSwithcer>()->ShowWinScreen();
+    Run(0.1f);
+    EXPECT_EQ(Label("Shell/Safe/Wallet/Count"), "400");
+    EXPECT_EQ(Label("Canvas/Screens/Win/Stars/Coins"), "+150");
+    EXPECT_EQ(storage::Prefs::Instance().GetInt("Stars_1_0", 0), 3);
     Active().FindObjectOfType<ScreenSwithcer>()->ShowWinScreen();
     Run(3.2f);
-    EXPECT_EQ(Label("Shell/Safe/Wallet/Count"), "250");
     Find("Canvas/Screens/Win/Next").GetComponent<ui::Button>()->Press();
-    EXPECT_EQ(Label("Shell/Safe/Wallet/Count"), "350");
-    EXPECT_EQ(storage::Prefs::Instance().GetInt("CoinsCount", 0), 350);
+    EXPECT_EQ(Label("Shell/Safe/Wallet/Count"), "400") << "a win shown twice pays once";
+    EXPECT_EQ(storage::Prefs::Instance().GetInt("CoinsCount", 0), 400);
     Find("Canvas/Pause").SetActive(true);
     Run(0.04f);
     auto* sound = Find("Canvas/Pause/Btn_sound").GetComponent<BtnSound>();

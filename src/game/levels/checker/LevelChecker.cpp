@@ -1,6 +1,7 @@
 #include "game/levels/checker/LevelChecker.h"
 
 #include <algorithm>
+#include <map>
 #include <ostream>
 #include <system_error>
 
@@ -16,16 +17,21 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/core/Alphabet.h"
 #include "game/core/JellyLetter.h"
 #include "game/core/LetterSpawner.h"
+#include "game/core/MergeCollider.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelCheck.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSettings.h"
 #include "game/levels/TextCase.h"
 #include "game/levels/checker/LevelPuzzle.h"
+#include "game/levels/obstacles/BreakOnHit.h"
 #include "game/levels/obstacles/IceCube.h"
+#include "game/mechanics/LetterMover.h"
 
 namespace jw::game {
 
@@ -63,6 +69,21 @@ std::vector<fs::path> LevelFiles(const fs::path& where, std::vector<std::string>
     if (ec) errors.push_back(where.string() + ": " + ec.message());
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// The name a stage goes by: its scene file's stem ("scenes/sling.json" is "sling").
+std::string StageName(const std::string& scenePath) { return fs::path(scenePath).stem().string(); }
+
+// The world-space box an object's box collider fills (its size times the object's scale).
+struct Bounds {
+    glm::vec3 centre{0.0f};
+    glm::vec3 half{0.0f};
+};
+Bounds BoundsOf(const GameObject& go) {
+    const auto* box = go.GetComponentInChildren<physics::BoxCollider>(true);
+    const Transform& t = box ? box->gameObject().transform() : go.transform();
+    const glm::vec3 size = box ? box->size() : glm::vec3(0.0f);
+    return {t.position(), glm::abs(size * t.lossyScale()) * 0.5f};
 }
 
 }  // namespace
@@ -112,7 +133,13 @@ void LevelChecker::LoadStages() {
             scenes.UnloadScene(scene);
             continue;
         }
-        Stage stage{&scene, spawner, {}};
+        Stage stage{&scene, spawner, {}, StageName(path), LetterMover::MechanicsNumberOf(scene), {}};
+        // Letters meet on the arena's floor, up to about two letters high.
+        if (const GameObject* floor = scene.Find("Arena/Floor")) {
+            const Bounds b = BoundsOf(*floor);
+            stage.zone = {true, {b.centre.x - b.half.x, b.centre.y + b.half.y, b.centre.z - b.half.z},
+                          {b.centre.x + b.half.x, b.centre.y + b.half.y + 2.0f, b.centre.z + b.half.z}};
+        }
         for (LevelManager* manager : scene.FindObjectsOfType<LevelManager>(true)) {
             LevelListReader reader;
             manager->Reflect(reader);
@@ -137,18 +164,23 @@ void LevelChecker::LoadStages() {
             scene, R"({"objects":[{"name":"Spawner","components":[{"type":"LetterSpawner","fields":{"_jellyLetters":[)" +
                        list + "]}}]}]}",
             "level-check");
-        _stages.push_back({&scene, scene.FindObjectOfType<LetterSpawner>(true), {}});
+        _stages.push_back({&scene, scene.FindObjectOfType<LetterSpawner>(true), {}, {}, 0, {}});
     } catch (const std::exception& e) {
         spdlog::error("level check: no letter templates: {}", e.what());
         scenes.UnloadScene(scene);
     }
 }
 
-const LetterSpawner* LevelChecker::SpawnerFor(const GameObject* levelRoot) {
+const LevelChecker::Stage* LevelChecker::StageFor(const GameObject* levelRoot, int& position) {
     LoadStages();
-    for (const Stage& stage : _stages)
-        if (std::find(stage.levels.begin(), stage.levels.end(), levelRoot) != stage.levels.end()) return stage.spawner;
-    return _stages.empty() ? nullptr : _stages.front().spawner;
+    position = 0;
+    for (const Stage& stage : _stages) {
+        const auto it = std::find(stage.levels.begin(), stage.levels.end(), levelRoot);
+        if (it == stage.levels.end()) continue;
+        position = static_cast<int>(it - stage.levels.begin()) + 1;
+        return &stage;
+    }
+    return _stages.empty() ? nullptr : &_stages.front();
 }
 
 LevelChecker::Row LevelChecker::CheckFile(const fs::path& file) {
@@ -179,7 +211,9 @@ LevelChecker::Row LevelChecker::CheckFile(const fs::path& file) {
         }
     } unload{scenes, own};
     if (!root) return row;
-    const LetterSpawner* spawner = SpawnerFor(root);
+    const Stage* stage = StageFor(root, row.position);
+    const LetterSpawner* spawner = stage ? stage->spawner : nullptr;
+    if (row.position > 0) row.mechanic = stage->name;
     if (!spawner) row.errors.push_back("no letter templates to check against (no spawner in the build list's scenes)");
 
     const Level* level = root->GetComponent<Level>();
@@ -215,7 +249,9 @@ LevelChecker::Row LevelChecker::CheckFile(const fs::path& file) {
             row.errors.push_back(assets::LoadError::Format(sequenceField, "no letter template for " + at));
     }
 
-    // Letters in the arena: the loose ones count at once, each ice cube frees its first one.
+    // Letters in the arena: the loose ones count at once, each ice cube frees its first one once
+    // something breaks it: a merge within its trigger's reach of the cube, or in the throwing
+    // mechanics a thrown letter that hits a cube which breaks on a hit.
     auto gradeOf = [&](const JellyLetter& letter) {
         const MeshData* mesh = letter.SharedMesh().get();
         const int grade = spawner ? spawner->GradeOfMesh(mesh) : 0;
@@ -225,9 +261,26 @@ LevelChecker::Row LevelChecker::CheckFile(const fs::path& file) {
                                                            "expected the mesh of a letter template (it would count as 'A')"));
         return grade;
     };
-    for (const IceCube* cube : root->GetComponentsInChildren<IceCube>())
-        if (const JellyLetter* frozen = cube->gameObject().GetComponentInChildren<JellyLetter>())
-            puzzle.frozenGrades.push_back(gradeOf(*frozen));
+    const Zone zone = stage ? stage->zone : Zone{};
+    const bool throwsHit = stage && stage->mechanics > 1;
+    for (const IceCube* cube : root->GetComponentsInChildren<IceCube>()) {
+        const JellyLetter* frozen = cube->gameObject().GetComponentInChildren<JellyLetter>();
+        if (!frozen) continue;
+        LevelPuzzle::Frozen f{gradeOf(*frozen), true, false};
+        const Bounds b = BoundsOf(cube->gameObject());
+        if (zone.known) {
+            const glm::vec3 outside = glm::max(glm::vec3(0.0f), glm::max(zone.low - b.centre, b.centre - zone.high));
+            f.mergeReaches = glm::length(outside) <= MergeCollider::kReach + glm::length(b.half);
+        }
+        const bool breaksOnHit = cube->gameObject().GetComponentInChildren<BreakOnHit>(true) != nullptr;
+        const bool onFloor = !zone.known || (b.centre.x >= zone.low.x && b.centre.x <= zone.high.x &&
+                                             b.centre.z >= zone.low.z && b.centre.z <= zone.high.z);
+        f.hitReaches = throwsHit && breaksOnHit && onFloor;
+        if (!f.mergeReaches && !f.hitReaches)
+            row.errors.push_back(assets::LoadError::Format({row.file, cube->gameObject().Path(), IceCube::kTypeName, {}},
+                                                           "the cube stands where no merge and no throw can break it"));
+        puzzle.frozen.push_back(f);
+    }
     for (const JellyLetter* letter : root->GetComponentsInChildren<JellyLetter>())
         if (!letter->gameObject().GetComponentInParent<IceCube>(true)) puzzle.placedGrades.push_back(gradeOf(*letter));
 
@@ -245,6 +298,13 @@ LevelChecker::Row LevelChecker::CheckFile(const fs::path& file) {
         row.errors.push_back(assets::LoadError::Format(
             {row.file, root->Path(), LevelSettings::kTypeName, "_moveCount"},
             fmt::format("the word needs at least {} throws, the level gives {}", *row.fewestThrows, row.moveCount)));
+    row.word = TextCase::ToUtf8(puzzle.goalWord);
+    if (row.fewestThrows && *row.fewestThrows <= row.moveCount) {
+        row.forgiven = puzzle.ForgivenWaste(hasTemplate);
+        row.chain = puzzle.ChainLength(hasTemplate);
+        row.decoys = TextCase::ToUtf8(puzzle.Decoys(hasTemplate));
+        row.difficulty = puzzle.Difficulty(hasTemplate);
+    }
     return row;
 }
 
@@ -253,6 +313,8 @@ std::vector<LevelChecker::Row> LevelChecker::Check(const std::string& dir) {
     std::vector<std::string> errors;
     std::vector<Row> rows;
     for (const fs::path& file : LevelFiles(where, errors)) rows.push_back(CheckFile(file));
+    CheckCurve(rows);
+    CheckWordsUsedOnce(rows);
     if (!errors.empty() || rows.empty()) {
         Row none;
         none.file = assets::SceneFile::DisplayName(where);
@@ -260,6 +322,51 @@ std::vector<LevelChecker::Row> LevelChecker::Check(const std::string& dir) {
         rows.push_back(std::move(none));
     }
     return rows;
+}
+
+void LevelChecker::CheckCurve(std::vector<Row>& rows) {
+    // Each mechanic's levels in play order; a level missing from the rows checked breaks no rule.
+    std::map<std::pair<std::string, int>, Row*> byPlace;
+    for (Row& r : rows)
+        if (r.position > 0) byPlace[{r.mechanic, r.position}] = &r;
+    const auto fault = [](Row& r, const std::string& what) {
+        r.errors.push_back(fmt::format("{}: field '_moveCount': {}", r.file, what));
+    };
+    for (auto& [place, row] : byPlace) {
+        Row& r = *row;
+        if (!r.forgiven) continue;  // not winnable: reported already
+        const int forgiven = *r.forgiven;
+        if (place.second <= kGentleLevels && forgiven < kGentleForgiven)
+            fault(r, fmt::format("level {} of {} forgives {} wasted throw{}; the first {} of a mechanic forgive at least {}",
+                                 place.second, r.mechanic, forgiven, forgiven == 1 ? "" : "s", kGentleLevels,
+                                 kGentleForgiven));
+        else if (forgiven < kLeastForgiven)
+            fault(r, fmt::format("level {} of {} forgives no wasted throw; every level forgives at least {}", place.second,
+                                 r.mechanic, kLeastForgiven));
+        const auto before = byPlace.find({place.first, place.second - 1});
+        if (before == byPlace.end() || !before->second->forgiven || *before->second->forgiven > kLeastForgiven) continue;
+        const Row& hard = *before->second;
+        const bool easier = r.difficulty && hard.difficulty && *r.difficulty < *hard.difficulty;
+        if (forgiven < kBreatherForgiven || !easier)
+            fault(r, fmt::format("level {} of {} follows a hard one ({}, forgives {}, difficulty {:.1f}) and must be a "
+                                 "breather: forgive at least {} wasted throws and play easier (it forgives {}, "
+                                 "difficulty {})",
+                                 place.second, r.mechanic, hard.file, *hard.forgiven, hard.difficulty.value_or(0.0),
+                                 kBreatherForgiven, forgiven,
+                                 r.difficulty ? fmt::format("{:.1f}", *r.difficulty) : std::string("-")));
+    }
+}
+
+void LevelChecker::CheckWordsUsedOnce(std::vector<Row>& rows) {
+    std::map<std::string, const Row*> first;
+    for (Row& r : rows) {
+        if (r.word.empty()) continue;
+        const auto [it, fresh] = first.try_emplace(r.word, &r);
+        if (!fresh)
+            r.errors.push_back(fmt::format("{}: field '_goalWord': '{}' is already the goal word of {}; every goal word "
+                                           "is used once in the game",
+                                           r.file, r.word, it->second->file));
+    }
 }
 
 void LevelChecker::PrintTable(const std::vector<Row>& rows, std::ostream& out) {
@@ -270,17 +377,22 @@ void LevelChecker::PrintTable(const std::vector<Row>& rows, std::ostream& out) {
         sequenceWidth = std::max(sequenceWidth, r.spawnSequence.size());
     }
     auto line = [&](const std::string& file, const std::string& goal, const std::string& moves, const std::string& seq,
-                    const std::string& fewest, const std::string& slack, const std::string& result) {
-        out << fmt::format("{:<{}}  {:<{}}  {:>5}  {:<{}}  {:>6}  {:>5}  {}\n", file, fileWidth, goal, goalWidth, moves,
-                           seq, sequenceWidth, fewest, slack, result);
+                    const std::string& fewest, const std::string& slack, const std::string& forgiven,
+                    const std::string& chain, const std::string& decoys, const std::string& difficulty,
+                    const std::string& result) {
+        out << fmt::format("{:<{}}  {:<{}}  {:>5}  {:<{}}  {:>6}  {:>5}  {:>7}  {:>5}  {:<6}  {:>4}  {}\n", file, fileWidth,
+                           goal, goalWidth, moves, seq, sequenceWidth, fewest, slack, forgiven, chain, decoys, difficulty,
+                           result);
     };
-    line("file", "goal", "moves", "sequence", "fewest", "slack", "errors");
+    line("file", "goal", "moves", "sequence", "fewest", "slack", "forgive", "chain", "decoys", "diff", "errors");
     std::size_t failed = 0, errorCount = 0;
     for (const Row& r : rows) {
         const std::string fewest = r.fewestThrows ? std::to_string(*r.fewestThrows) : "-";
         const std::string slack = r.Slack() ? std::to_string(*r.Slack()) : "-";
         line(r.file, r.goalWord, r.errors.empty() || r.moveCount ? std::to_string(r.moveCount) : "-", r.spawnSequence,
-             fewest, slack, r.errors.empty() ? "ok" : std::to_string(r.errors.size()));
+             fewest, slack, r.forgiven ? std::to_string(*r.forgiven) : "-", r.forgiven ? std::to_string(r.chain) : "-",
+             r.decoys.empty() ? "-" : r.decoys, r.difficulty ? fmt::format("{:.1f}", *r.difficulty) : "-",
+             r.errors.empty() ? "ok" : std::to_string(r.errors.size()));
         for (const std::string& e : r.errors) out << "    error: " << e << "\n";
         failed += r.errors.empty() ? 0 : 1;
         errorCount += r.errors.size();

@@ -1,0 +1,28 @@
+#pragma once
+// On a mechanic's card on the menu: the stars won there out of the stars its levels hold,
+// "12/75", from the best kept per level (StarProgress).
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
+
+namespace jw::game {
+
+class MechanicStars final : public Component {
+    JW_COMPONENT(MechanicStars)
+
+public:
+    void Start() override;
+    void Reflect(FieldVisitor& v) override {
+        v.Field("_mechanics", _mechanics);
+        v.Field("_levelCount", _levelCount);
+        v.Field("_label", _label);
+    }
+
+private:
+    int _mechanics = 1;
+    int _levelCount = 0;  // the levels in that mechanic's list
+    Ref<ui::Text> _label;
+};
+
+}  // namespace jw::game

@@ -1,0 +1,21 @@
+// The bot wins the first levels of every mechanic, the ones every new player meets.
+
+#include <gtest/gtest.h>
+
+#include "BotRun.h"
+
+namespace jw::game::test {
+namespace {
+
+class SampleOfLevels : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SampleOfLevels, TheBotWinsTheFirstLevels) {
+    const BotRun run = PlayLevels(GetParam(), 1, 3, 1);
+    EXPECT_EQ(run.wins, 3) << run.lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bot, SampleOfLevels, ::testing::ValuesIn(kMechanics),
+                         [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
+
+}  // namespace
+}  // namespace jw::game::test
