@@ -1,12 +1,16 @@
 # Jellyword: `make play` sets up, builds and starts the game; `make test` sets up, builds and runs
 # every test. PRESET picks the build (release, debug, asan); ARGS go to the game.
+# `make web` builds the game for browsers into build/web; `make serve-web` serves it (HOST, PORT).
 
 PRESET ?= release
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS   ?=
+WEB    := build/web
+HOST   ?= 127.0.0.1
+PORT   ?= 8080
 
-.PHONY: all setup configure build play test bench test-asan fuzz clean
+.PHONY: all setup configure build play test bench test-asan fuzz web serve-web clean
 
 all: build
 
@@ -35,6 +39,19 @@ fuzz: setup
 	@if [ ! -f build/fuzz/build.ninja ]; then cmake --preset fuzz; fi
 	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_scene_loader
 	ctest --test-dir build/fuzz -R fuzz_ --output-on-failure
+
+# The browser build takes its sounds from the desktop build's generator.
+web: configure
+	@bash scripts/web-setup.sh
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target sounds
+	@if [ ! -f $(WEB)/build.ninja ]; then emcmake cmake -S . -B $(WEB) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DJW_NATIVE_SOUNDS=$(CURDIR)/$(BUILD)/generated/sounds >/dev/null; fi
+	@cmake --build $(WEB) -j $(JOBS)
+	@echo "web: build/web/jellyword.html is ready; make serve-web opens it at http://$(HOST):$(PORT)/jellyword.html"
+
+serve-web: web
+	@echo "serving $(WEB) at http://$(HOST):$(PORT)/jellyword.html (HOST=0.0.0.0 lets a phone on this network in)"
+	@python3 -m http.server $(PORT) --bind $(HOST) --directory $(WEB)
 
 clean:
 	rm -rf build

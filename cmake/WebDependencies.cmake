@@ -50,6 +50,7 @@ jw_web_library(CURL::libcurl)
 add_library(jw_stb INTERFACE)
 target_include_directories(jw_stb SYSTEM INTERFACE /usr/include/stb)
 
-# Every file of the browser build: the C++20 pieces its libc++ lacks, and wasm SIMD.
-add_compile_options(-msimd128 "SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/web/include/jw_web_compat.h")
+# Every file of the browser build: wasm SIMD, wasm's own exceptions (the engine's error boundaries
+# catch), and the C++20 pieces its libc++ lacks.
+add_compile_options(-msimd128 -fwasm-exceptions "SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/web/include/jw_web_compat.h")
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/cmake/web/include ${host_headers})

@@ -16,6 +16,10 @@
 #include "engine/render/RenderService.h"
 #include "game/bot/Autoplay.h"
 #include "game/levels/checker/LevelChecker.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/WebPage.h"
+#include "engine/storage/FileOps.h"
+#endif
 
 namespace jw::app {
 namespace {
@@ -58,7 +62,14 @@ int RunApp(const Options& options) {
     Log::Init(Paths::DataDir());
     spdlog::info("data directory: {}", Paths::DataDir().string());
 
+#ifdef __EMSCRIPTEN__
+    // In the browser main() returns before the first frame and the page calls the loop from then
+    // on: the engine and the loop live as long as the page does.
+    Engine& engine = *new Engine;
+    storage::FileOps::SetAfterSystemSync(&platform::WebPage::PersistData);
+#else
     Engine engine;
+#endif
     Random::InitState(options.seed);
     InstallEngine(engine, {.audio = !options.headless});
     // Tools that need the engine but no window: the level checker, then the bot's set-up.
@@ -77,7 +88,12 @@ int RunApp(const Options& options) {
     loop.window.width = options.width;
     loop.window.height = options.height;
     loop.window.fullscreen = options.fullscreen;
+#ifdef __EMSCRIPTEN__
+    platform::AppLoop& app = *new platform::AppLoop(engine, loop);
+    app.onBeforeFrame = [] { platform::WebPage::UpdateSafeArea(); };
+#else
     platform::AppLoop app(engine, loop);
+#endif
     app.onPauseChanged = [&engine](bool paused) { engine.Service<audio::AudioDevice>().SetPaused(paused); };
     app.onWindowReady = [] {
         if (!render::RenderService::Get().InitOnCurrentContext()) spdlog::error("no usable OpenGL: nothing will be drawn");

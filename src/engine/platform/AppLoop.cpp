@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <spdlog/spdlog.h>
 
 #include "engine/input/Screen.h"
@@ -49,6 +52,27 @@ void AppLoop::HandleEvent(const SDL_Event& e) {
 }
 
 int AppLoop::Run() {
+    if (const int code = Begin(); code != 0) return code;
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: it calls one frame per display refresh after main has returned,
+    // so whatever the loop uses must outlive main (the app keeps it for the page's lifetime).
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto* loop = static_cast<AppLoop*>(self);
+            if (loop->Step()) return;
+            emscripten_cancel_main_loop();
+            loop->End();
+        },
+        this, 0, 0);
+    return 0;
+#else
+    while (Step()) {
+    }
+    return End();
+#endif
+}
+
+int AppLoop::Begin() {
     SDL_InitSubSystem(SDL_INIT_EVENTS);
     if (!_options.headless) {
         try {
@@ -71,33 +95,40 @@ int AppLoop::Run() {
     }
     _fixedStep = _options.headless || _window->offscreen();
     _engine.SetRenderingEnabled(_window != nullptr);
+    _last = SDL_GetPerformanceCounter();
+    return 0;
+}
 
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    long frame = 0;
-    while (!_quit && !_engine.quitRequested() && (_options.frames < 0 || frame < _options.frames)) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) HandleEvent(e);
-        if (_paused) {
-            // Nothing advances; wake up for the event that brings the window back.
-            if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
-            last = SDL_GetPerformanceCounter();
-            continue;
-        }
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = _fixedStep ? kFixedFrame : static_cast<float>(static_cast<double>(now - last) / frequency);
-        last = now;
-        if (onBeforeFrame) onBeforeFrame();
-        _engine.Frame(dt);
-        ++frame;
-        const bool lastFrame = _options.frames >= 0 && frame >= _options.frames;
-        if (_window) {
-            if (lastFrame && !_options.screenshot.empty() && onScreenshot) {
-                if (!onScreenshot(_options.screenshot)) spdlog::error("screenshot '{}' was not written", _options.screenshot);
-            }
-            _window->Swap();
-        }
+bool AppLoop::Step() {
+    if (_quit || _engine.quitRequested() || (_options.frames >= 0 && _frame >= _options.frames)) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    if (_paused) {
+#ifndef __EMSCRIPTEN__
+        // Nothing advances; wake up for the event that brings the window back.
+        if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
+#endif
+        _last = SDL_GetPerformanceCounter();
+        return true;
     }
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const float dt = _fixedStep ? kFixedFrame : static_cast<float>(static_cast<double>(now - _last) / frequency);
+    _last = now;
+    if (onBeforeFrame) onBeforeFrame();
+    _engine.Frame(dt);
+    ++_frame;
+    const bool lastFrame = _options.frames >= 0 && _frame >= _options.frames;
+    if (_window) {
+        if (lastFrame && !_options.screenshot.empty() && onScreenshot) {
+            if (!onScreenshot(_options.screenshot)) spdlog::error("screenshot '{}' was not written", _options.screenshot);
+        }
+        _window->Swap();
+    }
+    return true;
+}
+
+int AppLoop::End() {
     if (_window && !_options.screenshot.empty() && _options.frames < 0 && onScreenshot) onScreenshot(_options.screenshot);
     _engine.ApplicationQuit();
     if (onShutdown) onShutdown();
