@@ -75,7 +75,13 @@
   });
 
   // The safe area in drawable pixels, left, top, right, bottom; the engine reads it each frame.
+  // ?safe-insets=top,right,bottom,left (CSS pixels) pretends a notch, as --safe-area does on the
+  // desktop, so a layout can be tried on a browser without one.
   var safe = document.getElementById('safe');
+  var pretend = new URLSearchParams(location.search).get('safe-insets');
+  if (safe && pretend) {
+    safe.style.padding = pretend.split(',').map(function (v) { return (parseFloat(v) || 0) + 'px'; }).join(' ');
+  }
   function measureSafeArea() {
     var canvas = Module.canvas;
     if (!safe || !canvas || !canvas.clientWidth) return;
@@ -90,18 +96,31 @@
   window.addEventListener('orientationchange', function () { setTimeout(measureSafeArea, 100); });
 
   // Saves: the data folder is IndexedDB's, copied back before main() and out after each durable
-  // save. One copy runs at a time; a save made meanwhile asks for one more after it.
-  var persisting = false, again = false;
+  // save. The copy starts once the frame that saved is over (a save's temporary file is gone by
+  // then); one copy runs at a time, and a save made meanwhile asks for one more after it. A copy
+  // that fails (a file replaced while it was read) is tried again.
+  var persisting = false, again = false, scheduled = false, failures = 0;
   Module.jwPersisted = 0;
-  Module.jwPersistData = function () {
+  function persist() {
+    scheduled = false;
     if (persisting) { again = true; return; }
     persisting = true;
     FS.syncfs(false, function (err) {
       persisting = false;
-      if (err) console.warn('jellyword: saving to the browser\'s storage failed: ' + err);
-      else Module.jwPersisted++;
+      if (err) {
+        if (++failures % 5 === 0) console.warn('jellyword: saving to the browser\'s storage failed: ' + err);
+        again = true;
+      } else {
+        failures = 0;
+        Module.jwPersisted++;
+      }
       if (again) { again = false; Module.jwPersistData(); }
     });
+  }
+  Module.jwPersistData = function () {
+    if (scheduled) return;
+    scheduled = true;
+    setTimeout(persist, failures ? 200 : 0);
   };
 
   // The sounds: Ogg Vorbis files beside the page, decoded by the browser into the WAV files the
@@ -175,6 +194,9 @@
   Module.onRuntimeInitialized = function () {
     if (overlay) overlay.className = 'hidden';
     measureSafeArea();
-    Module.jwStartedAt = performance.now();
+    // main() has drawn its first frame by the second display refresh after it starts.
+    requestAnimationFrame(function () {
+      requestAnimationFrame(function () { Module.jwFirstFrameAt = performance.now(); });
+    });
   };
 })();
