@@ -10,7 +10,7 @@ WEB    := build/web
 HOST   ?= 127.0.0.1
 PORT   ?= 8080
 
-.PHONY: all setup configure build play test bench test-asan fuzz web serve-web clean
+.PHONY: all setup configure build play test bench bench-web test-asan fuzz web serve-web clean
 
 all: build
 
@@ -46,12 +46,17 @@ web: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target sounds
 	@if [ ! -f $(WEB)/build.ninja ]; then emcmake cmake -S . -B $(WEB) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DJW_NATIVE_SOUNDS=$(CURDIR)/$(BUILD)/generated/sounds >/dev/null; fi
-	@cmake --build $(WEB) -j $(JOBS)
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB) -j $(JOBS)
 	@echo "web: build/web/jellyword.html is ready; make serve-web opens it at http://$(HOST):$(PORT)/jellyword.html"
 
 serve-web: web
-	@echo "serving $(WEB) at http://$(HOST):$(PORT)/jellyword.html (HOST=0.0.0.0 lets a phone on this network in)"
-	@python3 -m http.server $(PORT) --bind $(HOST) --directory $(WEB)
+	@echo "HOST=0.0.0.0 lets a phone on this network in"
+	@node tests/web/serve.mjs $(WEB) --host $(HOST) --port $(PORT)
+
+# The browser build's figures beside the native game bench's.
+bench-web: web build
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB) -j $(JOBS) --target bench_game_web
+	@node bench/web/bench_web.mjs
 
 clean:
 	rm -rf build

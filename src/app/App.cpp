@@ -108,6 +108,9 @@ int RunApp(const Options& options) {
     // The first scene lays itself out on enable; give it the window's size before the window
     // exists (the platform corrects it once the drawable size is known).
     input::Screen::Get().SetSize(options.width, options.height);
+#ifdef __EMSCRIPTEN__
+    platform::WebPage::SizeScreenToPage();
+#endif
     if (!OpenFirstScene(engine, options.scene, options.sceneFile)) return 1;
     return app.Run();
 }

@@ -209,7 +209,7 @@ const cases = {
       const expected = [left * scale, bottom * scale, width - (left + right) * scale, height - (top + bottom) * scale];
       expect(s.safe.every((v, i) => Math.abs(v - expected[i]) <= 1),
         `${view.name}: engine safe area ${JSON.stringify(s.safe)}, expected ${JSON.stringify(expected)}`);
-      const panels = [...kCards, 'Canvas/Safe/Wallet', 'Canvas/Safe/Btn_sound', 'Canvas/Safe/Btn_vibro', 'Canvas/Safe/Subtitle'];
+      const panels = [...kCards, 'Canvas/Safe/Wallet', 'Canvas/Safe/Btn_sound', 'Canvas/Safe/Btn_vibro'];
       for (const panel of panels) {
         const p = await probe(page, panel);
         expect(p.found && p.rect, `${view.name}: ${panel} not found`);

@@ -74,7 +74,7 @@
     });
   });
 
-  // The safe area in drawable pixels, left, top, right, bottom; the engine reads it each frame.
+  // The safe area's insets in CSS pixels, left, top, right, bottom; the engine reads them each frame.
   // ?safe-insets=top,right,bottom,left (CSS pixels) pretends a notch, as --safe-area does on the
   // desktop, so a layout can be tried on a browser without one.
   var safe = document.getElementById('safe');
@@ -83,12 +83,10 @@
     safe.style.padding = pretend.split(',').map(function (v) { return (parseFloat(v) || 0) + 'px'; }).join(' ');
   }
   function measureSafeArea() {
-    var canvas = Module.canvas;
-    if (!safe || !canvas || !canvas.clientWidth) return;
+    if (!safe) return;
     var style = getComputedStyle(safe);
-    var scale = canvas.width / canvas.clientWidth;
     Module.jwSafeInsets = ['padding-left', 'padding-top', 'padding-right', 'padding-bottom'].map(function (p) {
-      return Math.round((parseFloat(style.getPropertyValue(p)) || 0) * scale);
+      return parseFloat(style.getPropertyValue(p)) || 0;
     });
   }
   Module.jwMeasureSafeArea = measureSafeArea;
