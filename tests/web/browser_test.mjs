@@ -221,6 +221,51 @@ const cases = {
   },
 };
 
+Object.assign(cases, {
+  // A won level is saved to the browser's storage: after a reload the menu's card offers level 2.
+  // The bot wins level 1 (it keeps progress out of the saved data itself); a tap on Next saves it.
+  async reload(browser) {
+    const { page, log } = await openGame(browser, { query: '?autoplay=drop&levels=1-1&seed=1' });
+    await waitFor('the bot to win level 1', () => log.some((l) => /^won 1 of 1/.test(l)), 120000, 250);
+    // The bot is done; the player takes the win screen's Next, which moves the mechanic on.
+    const copies = await page.evaluate(() => Module.jwPersisted);
+    await tapObject(page, 'Canvas/Screens/Win/Next');
+    await waitFor('level 2', async () => /\b2\b/.test((await probe(page, 'Canvas/Title')).text || ''), 20000);
+    // The save reaches IndexedDB with the copy that follows it.
+    await waitFor('the save to reach IndexedDB', () => page.evaluate((n) => Module.jwPersisted > n, copies), 10000);
+    await page.goto(page.url().split('?')[0]);
+    await waitFor('the first frame after the reload', () => page.evaluate(() => typeof Module === 'object' && !!Module.jwFirstFrameAt), 60000);
+    const level = await waitFor('the drop card', async () => {
+      const p = await probe(page, `${kCards[0]}/Level`);
+      return p.found && p.text ? p.text : null;
+    });
+    expect(/\b2\b/.test(level), `after a win and a reload the drop card shows "${level}", not level 2`);
+    await screenshotStats(page, 'menu-after-reload');
+  },
+
+  // The page hidden stops the game's clock, and it goes on from where it was when shown again.
+  async hidden(browser) {
+    const { page } = await openGame(browser);
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await sleep(500);
+    await setHidden(true);
+    await sleep(200);
+    const before = await state(page);
+    await sleep(1500);
+    const during = await state(page);
+    expect(during.time - before.time < 0.05, `the clock ran ${(during.time - before.time).toFixed(2)} s while the page was hidden`);
+    await setHidden(false);
+    await sleep(1000);
+    const after = await state(page);
+    expect(after.time > during.time + 0.3, `the clock did not go on once the page was shown (${during.time} -> ${after.time})`);
+    expect(after.time - during.time < 1.5, `the clock jumped by ${(after.time - during.time).toFixed(2)} s after the page came back`);
+  },
+});
+
 // ---- run -----------------------------------------------------------------------------------
 
 const name = args.case;

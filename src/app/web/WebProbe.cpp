@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "game/levels/TextLabel.h"
@@ -30,13 +31,16 @@ const char* Answer(const nlohmann::json& answer) {
 
 extern "C" {
 
-// {"screen": [w, h], "safe": [x, y, w, h], "scene": name}; pixels with the origin at the bottom left.
+// {"screen": [w, h], "safe": [x, y, w, h], "scene": name, "time": unscaled game seconds, "frames": n};
+// pixels with the origin at the bottom left.
 EMSCRIPTEN_KEEPALIVE const char* jw_web_state() {
     const auto& screen = jw::input::Screen::Get();
     const auto safe = screen.safeArea();
     return Answer({{"screen", {screen.width(), screen.height()}},
                    {"safe", RectJson(safe.x, safe.y, safe.width, safe.height)},
-                   {"scene", jw::Engine::Get().scenes().activeScene().name()}});
+                   {"scene", jw::Engine::Get().scenes().activeScene().name()},
+                   {"time", jw::Time::unscaledTime()},
+                   {"frames", jw::Time::frameCount()}});
 }
 
 // {"found": bool, "active": bool, "text": string or null, "rect": [x, y, w, h] or null}.
