@@ -266,6 +266,38 @@ Object.assign(cases, {
   },
 });
 
+Object.assign(cases, {
+  // The slingshot on a touch screen: a finger pulls back and lets go, and the letter flies.
+  async sling(browser) {
+    const { page } = await openGame(browser, {
+      viewport: { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true } });
+    await tapObject(page, kCards[1]);
+    await waitFor('the slingshot scene', async () => (await probe(page, 'Levels')).found);
+    await tapObject(page, 'Canvas/Screens/Start/Card/Play');
+    const movesBefore = await waitFor('the moves board', async () => {
+      const m = await probe(page, 'Spawner/Moves');
+      return m.found && m.active && /^\d+$/.test(m.text || '') ? Number(m.text) : null;
+    });
+    await sleep(1000);
+    const area = await probe(page, 'Canvas/Press Area');
+    const from = await cssPoint(page, area.rect, 0.5, 0.5);
+    await page.touchscreen.touchStart(from.x, from.y);
+    for (let i = 1; i <= 12; i++) {
+      await page.touchscreen.touchMove(from.x + 2 * i, from.y + 10 * i);
+      await sleep(30);
+    }
+    await screenshotStats(page, 'sling-pulled');
+    await page.touchscreen.touchEnd();
+    const movesAfter = await waitFor('the moves board to count down', async () => {
+      const m = await probe(page, 'Spawner/Moves');
+      return Number(m.text) < movesBefore ? Number(m.text) : null;
+    }, 10000);
+    expect(movesAfter === movesBefore - 1, `moves went from ${movesBefore} to ${movesAfter}`);
+    await sleep(600);
+    await screenshotStats(page, 'sling-after-throw');
+  },
+});
+
 // ---- run -----------------------------------------------------------------------------------
 
 const name = args.case;
