@@ -8,6 +8,8 @@
 # the same archive the machine already installs from, so the system's lists stay untouched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Debian's emscripten runs its tools on Node, and finds their packages (acorn) in Debian's folder.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 root=$PWD
 deps=$root/build/web-deps
 prefix=$deps/prefix
@@ -35,6 +37,15 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # 2. Libraries for wasm. Each is built once; a stamp file marks a finished build.
+quietly() {  # quietly LOG COMMAND...: the command's output goes to LOG, shown when it fails
+  local log=$1; shift
+  if ! "$@" >"$log" 2>&1; then
+    tail -n 40 "$log" >&2
+    echo "web-setup: failed: $* (whole log: $log)" >&2
+    exit 1
+  fi
+}
+
 fetch_sources() {
   local apt=$deps/apt
   if ls "$deps"/libsdl2_*.orig.tar.* "$deps"/bullet_*.orig.tar.* "$deps"/libglu_*.orig.tar.* >/dev/null 2>&1; then
@@ -73,21 +84,21 @@ unpack() {  # unpack NAME TARBALL-GLOB: the tarball into $deps/src/NAME
 build_sdl2() {
   [ -f "$deps/sdl2.done" ] && return
   unpack sdl2 "$deps/libsdl2_*.orig.tar.*"
-  emcmake cmake -S "$deps/src/sdl2" -B "$deps/build/sdl2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF >/dev/null
-  ninja -C "$deps/build/sdl2" -j "$jobs" install >/dev/null
+  quietly "$deps/sdl2.log" emcmake cmake -S "$deps/src/sdl2" -B "$deps/build/sdl2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  quietly "$deps/sdl2.log" ninja -C "$deps/build/sdl2" -j "$jobs" install
   touch "$deps/sdl2.done"
 }
 
 build_bullet() {
   [ -f "$deps/bullet.done" ] && return
   unpack bullet "$deps/bullet_*.orig.tar.*"
-  emcmake cmake -S "$deps/src/bullet" -B "$deps/build/bullet" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  quietly "$deps/bullet.log" emcmake cmake -S "$deps/src/bullet" -B "$deps/build/bullet" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DBUILD_DEMOS=OFF -DBUILD_EXTRAS=OFF \
     -DBUILD_UNIT_TESTS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
     -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DBUILD_BULLET3=OFF -DUSE_GLUT=OFF \
-    -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=ON >/dev/null
-  ninja -C "$deps/build/bullet" -j "$jobs" BulletDynamics BulletCollision LinearMath >/dev/null
+    -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=ON
+  quietly "$deps/bullet.log" ninja -C "$deps/build/bullet" -j "$jobs" BulletDynamics BulletCollision LinearMath
   mkdir -p "$prefix/lib" "$prefix/include/bullet"
   cp "$deps/build/bullet/src/BulletDynamics/libBulletDynamics.a" \
      "$deps/build/bullet/src/BulletCollision/libBulletCollision.a" \
@@ -106,11 +117,11 @@ build_glu_tess() {
   # The sources GLU's own build compiles for libtess (priorityq-heap.c is included by priorityq.c).
   for name in dict geom memalloc mesh normal priorityq render sweep tess tessmono; do
     local c=$src/$name.c
-    emcc -O2 -DNDEBUG -include limits.h -I"$deps/src/glu/include" -I"$src" -I"$deps/src/glu/src/include" -c "$c" -o "$out/$(basename "$c" .c).o"
+    quietly "$deps/glu.log" emcc -O2 -DNDEBUG -include limits.h -I"$deps/src/glu/include" -I"$src" -I"$deps/src/glu/src/include" -c "$c" -o "$out/$(basename "$c" .c).o"
     objs+=("$out/$(basename "$c" .c).o")
   done
   rm -f "$prefix/lib/libGLUtess.a"
-  emar rcs "$prefix/lib/libGLUtess.a" "${objs[@]}"
+  quietly "$deps/glu.log" emar rcs "$prefix/lib/libGLUtess.a" "${objs[@]}"
   cp "$deps/src/glu/include/GL/glu.h" "$prefix/include/GL/"
   touch "$deps/glu.done"
 }

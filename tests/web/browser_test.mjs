@@ -298,6 +298,31 @@ Object.assign(cases, {
   },
 });
 
+Object.assign(cases, {
+  // A browser without WebGL 2 gets a page that says so, not an empty canvas.
+  async nowebgl(browser) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    await page.setViewport({ width: 390, height: 844 });
+    await page.goto(`${baseUrl}/jellyword.html`);
+    await sleep(1500);
+    const shown = await page.evaluate(() => ({
+      text: document.getElementById('message').textContent,
+      visible: getComputedStyle(document.getElementById('overlay')).display !== 'none',
+      started: typeof Module === 'object' && !!Module.jwFirstFrameAt,
+    }));
+    expect(shown.visible && /WebGL 2/.test(shown.text), `the page shows "${shown.text}" (visible: ${shown.visible})`);
+    expect(!shown.started, 'the game started without WebGL 2');
+    await screenshotStats(page, 'no-webgl2');
+  },
+});
+
 // ---- run -----------------------------------------------------------------------------------
 
 const name = args.case;

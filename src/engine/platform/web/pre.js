@@ -9,17 +9,14 @@
 
   // Drawing at a phone's full 3x costs nine times the pixels of 1x for little to see; 2 is plenty.
   var kMaxPixelRatio = 2;
-  var realRatio = window.devicePixelRatio || 1;
   try {
+    var own = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio') ||
+              Object.getOwnPropertyDescriptor(Object.getPrototypeOf(window), 'devicePixelRatio');
+    var real = own && own.get ? function () { return own.get.call(window) || 1; } : function () { return 1; };
+    // Read through to the browser each time: moving to another screen changes the real ratio.
     Object.defineProperty(window, 'devicePixelRatio', {
       configurable: true,
-      get: function () { return Math.min(realRatio, kMaxPixelRatio); },
-    });
-    window.matchMedia && window.addEventListener('resize', function () {
-      // Moving to another screen changes the real ratio; read it without the cap.
-      var d = Object.getOwnPropertyDescriptor(Window.prototype, 'devicePixelRatio') ||
-              Object.getOwnPropertyDescriptor(Object.getPrototypeOf(window), 'devicePixelRatio');
-      if (d && d.get) realRatio = d.get.call(window) || realRatio;
+      get: function () { return Math.min(real(), kMaxPixelRatio); },
     });
   } catch (e) { /* a browser that refuses keeps its own ratio */ }
 
@@ -106,8 +103,10 @@
     FS.syncfs(false, function (err) {
       persisting = false;
       if (err) {
-        if (++failures % 5 === 0) console.warn('jellyword: saving to the browser\'s storage failed: ' + err);
-        again = true;
+        // A few tries, then wait for the next save: a browser without IndexedDB (some private
+        // windows) plays on with its saves in memory.
+        if (++failures === 5) console.warn('jellyword: saving to the browser\'s storage failed: ' + err);
+        if (failures < 5) again = true;
       } else {
         failures = 0;
         Module.jwPersisted++;
@@ -119,6 +118,7 @@
     if (scheduled) return;
     scheduled = true;
     setTimeout(persist, failures ? 200 : 0);
+    if (failures >= 5) failures = 0;
   };
 
   // The sounds: Ogg Vorbis files beside the page, decoded by the browser into the WAV files the
@@ -190,6 +190,7 @@
   });
 
   Module.onRuntimeInitialized = function () {
+    if (Module.jwMissing) return;  // the page says what the browser lacks; the game does not start
     if (overlay) overlay.className = 'hidden';
     measureSafeArea();
     // main() has drawn its first frame by the second display refresh after it starts.
