@@ -3,6 +3,8 @@
 //                per file kind; the goal is 15 MB
 //   first_frame  from navigation to the first frame drawn in headless Chromium (SwiftShader),
 //                the median of three fresh loads; the goal is 4 s
+//   startup      the game bench's start-up to the drop scene's first interactive frame (engine,
+//                letter meshes and soft bodies, scene), wasm against native
 //   frame        the game bench's headless frame with 40 letters in wasm, as a ratio to the same
 //                bench run natively in the same run (bench_game)
 import { execFileSync } from 'node:child_process';
@@ -70,7 +72,9 @@ try {
     }
     return out;
   };
-  const native = fs.existsSync(nativeBench) ? parse(execFileSync(nativeBench, { encoding: 'utf8' })) : {};
+  const nativeText = fs.existsSync(nativeBench) ? execFileSync(nativeBench, { encoding: 'utf8' }) : '';
+  const native = parse(nativeText);
+  const startupMs = (text) => Number((/^startup ms=(\d+)/m.exec(text) || [])[1]);
   const page = await browser.newPage();
   const lines = [];
   page.on('console', (m) => lines.push(m.text()));
@@ -78,8 +82,9 @@ try {
   const end = Date.now() + 300000;
   while (!lines.some((l) => l.startsWith('peak_memory')) && Date.now() < end) await new Promise((r) => setTimeout(r, 500));
   const web = parse(lines.join('\n'));
-  const startup = lines.find((l) => l.startsWith('startup'));
-  if (startup) console.log(`web_bench_${startup}`);
+  // The engine, the letters' meshes and soft bodies (GLU's tessellator at start-up), the scene.
+  const webStartup = startupMs(lines.join('\n')), nativeStartup = startupMs(nativeText);
+  console.log(`startup web_ms=${webStartup} native_ms=${nativeStartup || 'na'} ratio=${nativeStartup ? (webStartup / nativeStartup).toFixed(2) : 'na'}`);
   for (const state of ['settling', 'resting', 'landing']) {
     if (web[state] === undefined) {
       console.log(`frame letters=40 state=${state} error=no_web_figure`);
