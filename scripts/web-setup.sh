@@ -22,7 +22,7 @@ fi
 
 # 1. Packages.
 missing=()
-for p in emscripten chromium cmake ninja-build python3; do
+for p in emscripten chromium cmake ninja-build sox libsox-fmt-base; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 command -v npm >/dev/null 2>&1 || missing+=(npm)
