@@ -12,6 +12,12 @@ endif()
 
 set(JW_CONTENT_DIR "${PROJECT_SOURCE_DIR}/content")
 set(JW_GENERATED_DIR "${PROJECT_BINARY_DIR}/generated")
+set(JW_CONTENT_DIR_ON_HOST "${JW_CONTENT_DIR}")
+if(EMSCRIPTEN)
+  # The page's data file holds both folders at these paths of the browser's file system.
+  set(JW_CONTENT_DIR "/content")
+  set(JW_GENERATED_DIR "/generated")
+endif()
 
 # jw_engine_module(NAME [DEPS targets...] [PRIVATE_DEPS targets...])
 # A static library jw_NAME from every .cpp in the calling folder (and its subfolders).

@@ -17,6 +17,10 @@
 #include "engine/render/RenderService.h"
 #include "game/bot/Autoplay.h"
 #include "game/levels/checker/LevelChecker.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/WebPage.h"
+#include "engine/storage/FileOps.h"
+#endif
 
 namespace jw::app {
 namespace {
@@ -60,9 +64,17 @@ int RunApp(const Options& options) {
     spdlog::info("data directory: {}", Paths::DataDir().string());
     spdlog::info("content directory: {}, generated assets: {}", Paths::ContentDir().string(), Paths::GeneratedDir().string());
 
+#ifdef __EMSCRIPTEN__
+    // In the browser main() returns before the first frame and the page calls the loop from then
+    // on: the saved state, the engine and the loop live as long as the page does.
+    SavedState& saved = *new SavedState(Paths::DataDir());
+    Engine& engine = *new Engine;
+    storage::FileOps::SetAfterSystemSync(&platform::WebPage::PersistData);
+#else
     // Before the engine, so it outlives every component that saves on its way out.
     SavedState saved(Paths::DataDir());
     Engine engine;
+#endif
     Random::InitState(options.seed);
     InstallEngine(engine, {.audio = !options.headless});
     // Tools that need the engine but no window: the level checker, then the bot's set-up.
@@ -81,7 +93,12 @@ int RunApp(const Options& options) {
     loop.window.width = options.width;
     loop.window.height = options.height;
     loop.window.fullscreen = options.fullscreen;
+#ifdef __EMSCRIPTEN__
+    platform::AppLoop& app = *new platform::AppLoop(engine, loop);
+    app.onBeforeFrame = [] { platform::WebPage::UpdateSafeArea(); };
+#else
     platform::AppLoop app(engine, loop);
+#endif
     app.onPauseChanged = [&engine, &saved](bool paused) {
         engine.Service<audio::AudioDevice>().SetPaused(paused);
         // A game in the background may be stopped without another word: what it has is put on disk now.
@@ -100,6 +117,9 @@ int RunApp(const Options& options) {
     // The first scene lays itself out on enable; give it the window's size before the window
     // exists (the platform corrects it once the drawable size is known).
     input::Screen::Get().SetSize(options.width, options.height);
+#ifdef __EMSCRIPTEN__
+    platform::WebPage::SizeScreenToPage();
+#endif
     if (!OpenFirstScene(engine, options.scene, options.sceneFile)) return 1;
     return app.Run();
 }

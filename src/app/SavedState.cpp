@@ -8,10 +8,21 @@
 #include <spdlog/spdlog.h>
 
 namespace jw::app {
+namespace {
+
+// The browser build has no threads: there a save is written where it is made, and the page copies
+// it to the browser's storage after the frame.
+#ifdef __EMSCRIPTEN__
+constexpr auto kWriterMode = storage::BackgroundWriter::Mode::Synchronous;
+#else
+constexpr auto kWriterMode = storage::BackgroundWriter::Mode::Thread;
+#endif
+
+}  // namespace
 
 SavedState::SavedState(const std::filesystem::path& dataDir)
     : _lock(std::make_unique<storage::FolderLock>(dataDir)),
-      _writer(std::make_unique<storage::BackgroundWriter>(storage::BackgroundWriter::Mode::Thread)) {
+      _writer(std::make_unique<storage::BackgroundWriter>(kWriterMode)) {
     _saving = _lock->Owned();
     if (!_saving) {
         spdlog::error("another Jellyword is already running on the data folder '{}' (it holds '{}'); this one plays "

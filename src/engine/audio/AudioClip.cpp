@@ -1,6 +1,8 @@
 #include "engine/audio/AudioClip.h"
 
+#ifndef __EMSCRIPTEN__  // the browser build reads WAV through SDL (web/AudioClipWav.cpp)
 #include <sndfile.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,7 @@
 
 namespace jw::audio {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 std::int16_t ToPcm16(float v) {
@@ -69,6 +72,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path) {
     if (frames == 0) throw AudioError(fmt::format("{}: holds no audio (0 frames)", path.string()));
     return std::make_shared<AudioClip>(path.stem().string(), info.samplerate, outChannels, std::move(samples));
 }
+#endif
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples) {
     return std::make_shared<AudioClip>(std::move(name), sampleRate, channels, std::move(samples));

@@ -18,6 +18,7 @@ public:
 
     // Decodes a WAV, OGG or FLAC file (anything libsndfile reads). More than two channels are mixed
     // down to mono. Throws AudioError naming the file when it is missing, unreadable or empty.
+    // The browser build reads WAV only (web/AudioClipWav.cpp); its page decodes the rest first.
     static std::shared_ptr<AudioClip> Load(const std::filesystem::path& path);
     // A clip from samples already in memory (interleaved when stereo); for tests and generated tones.
     static std::shared_ptr<AudioClip> FromSamples(std::string name, int sampleRate, int channels,

@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <spdlog/spdlog.h>
 
 #include "engine/input/Screen.h"
@@ -49,6 +52,27 @@ void AppLoop::HandleEvent(const SDL_Event& e) {
 }
 
 int AppLoop::Run() {
+    if (const int code = Begin(); code != 0) return code;
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: it calls one frame per display refresh after main has returned,
+    // so whatever the loop uses must outlive main (the app keeps it for the page's lifetime).
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto* loop = static_cast<AppLoop*>(self);
+            if (loop->Step()) return;
+            emscripten_cancel_main_loop();
+            loop->End();
+        },
+        this, 0, 0);
+    return 0;
+#else
+    while (Step()) {
+    }
+    return End();
+#endif
+}
+
+int AppLoop::Begin() {
     SDL_InitSubSystem(SDL_INIT_EVENTS);
     if (!_options.headless) {
         try {
@@ -71,41 +95,54 @@ int AppLoop::Run() {
     }
     _fixedStep = _options.headless || _window->offscreen();
     _engine.SetRenderingEnabled(_window != nullptr);
+    _last = SDL_GetPerformanceCounter();
+    return 0;
+}
 
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    long frame = 0;
-    bool screenshotTried = false;
-    bool screenshotWritten = false;
-    auto takeScreenshot = [&] {
-        screenshotTried = true;
-        screenshotWritten = onScreenshot && onScreenshot(_options.screenshot);
-    };
-    while (!_quit && !_engine.quitRequested() && (_options.frames < 0 || frame < _options.frames)) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) HandleEvent(e);
-        if (_paused) {
-            // Nothing advances; wake up for the event that brings the window back.
-            if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
-            last = SDL_GetPerformanceCounter();
-            continue;
-        }
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = _fixedStep ? kFixedFrame : static_cast<float>(static_cast<double>(now - last) / frequency);
-        last = now;
-        if (onBeforeFrame) onBeforeFrame();
-        _engine.Frame(dt);
-        ++frame;
-        const bool lastFrame = _options.frames >= 0 && frame >= _options.frames;
-        if (_window) {
-            if (lastFrame && !_options.screenshot.empty()) takeScreenshot();
-            _window->Swap();
-        }
+bool AppLoop::Step() {
+#ifdef __EMSCRIPTEN__
+    // A page cannot close itself: when the game asks to quit (the bot done, Esc on the menu) it
+    // stays on its last frame; only the page going away (SDL_QUIT) ends the loop.
+    const bool quitRequested = false;
+#else
+    const bool quitRequested = _engine.quitRequested();
+#endif
+    if (_quit || quitRequested || (_options.frames >= 0 && _frame >= _options.frames)) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    if (_paused) {
+#ifndef __EMSCRIPTEN__
+        // Nothing advances; wake up for the event that brings the window back.
+        if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
+#endif
+        _last = SDL_GetPerformanceCounter();
+        return true;
     }
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const float dt = _fixedStep ? kFixedFrame : static_cast<float>(static_cast<double>(now - _last) / frequency);
+    _last = now;
+    if (onBeforeFrame) onBeforeFrame();
+    _engine.Frame(dt);
+    ++_frame;
+    const bool lastFrame = _options.frames >= 0 && _frame >= _options.frames;
+    if (_window) {
+        if (lastFrame && !_options.screenshot.empty()) TakeScreenshot();
+        _window->Swap();
+    }
+    return true;
+}
+
+void AppLoop::TakeScreenshot() {
+    _screenshotTried = true;
+    _screenshotWritten = onScreenshot && onScreenshot(_options.screenshot);
+}
+
+int AppLoop::End() {
     // Without a frame count (or when the game quit before it) the picture is of the frame it quit on.
-    if (_window && !_options.screenshot.empty() && !screenshotTried) takeScreenshot();
+    if (_window && !_options.screenshot.empty() && !_screenshotTried) TakeScreenshot();
     int exitCode = 0;
-    if (!_options.screenshot.empty() && !screenshotWritten) {
+    if (!_options.screenshot.empty() && !_screenshotWritten) {
         // A caller that asked for a picture and got none must not read success.
         spdlog::error("screenshot '{}' was not written{}", _options.screenshot,
                       _window ? "" : ": --headless draws nothing; use SDL_VIDEODRIVER=offscreen without --headless");

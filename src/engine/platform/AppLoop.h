@@ -4,6 +4,7 @@
 // machine allows, so they replay exactly. While the window is minimised or the app is in the
 // background the loop stops advancing game time, and the clock does not jump when it comes back.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +48,12 @@ public:
     static constexpr float kFixedFrame = 1.0f / 60.0f;
 
 private:
+    // Run() is these three: Begin opens the window, Step runs one frame (false once the loop is
+    // over), End closes down. A browser calls Step from its own frame loop.
+    int Begin();
+    bool Step();
+    int End();
+    void TakeScreenshot();
     void HandleEvent(const SDL_Event& e);
     void SetPaused(bool paused);
 
@@ -57,6 +64,10 @@ private:
     bool _fixedStep = true;
     bool _paused = false;
     bool _quit = false;
+    std::uint64_t _last = 0;  // performance counter at the last frame
+    long _frame = 0;
+    bool _screenshotTried = false;
+    bool _screenshotWritten = false;
 };
 
 }  // namespace jw::platform

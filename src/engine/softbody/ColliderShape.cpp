@@ -83,7 +83,7 @@ bool BuildHull(const std::vector<glm::vec3>& pts, float eps, std::vector<HullFac
         }
         for (const auto& [a, b] : edges) {
             const bool shared = std::any_of(edges.begin(), edges.end(),
-                                            [&](const auto& o) { return o.first == b && o.second == a; });
+                                            [a = a, b = b](const auto& o) { return o.first == b && o.second == a; });
             if (!shared) faces.push_back(MakeFace(pts, a, b, p));
         }
         // Keep the face list from filling up with dead entries on large inputs.

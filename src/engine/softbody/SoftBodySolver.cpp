@@ -114,8 +114,8 @@ void SoftBodySolver::Step(float dt) {
     const auto listeners = _listeners;
     _dispatching = true;
     for (const auto& [id, fn] : listeners) {
-        const bool stillListening = std::any_of(_listeners.begin(), _listeners.end(), [&](const auto& l) { return l.first == id; });
-        if (stillListening && fn) Guarded(this, [&] { fn(*this, report); });
+        const bool stillListening = std::any_of(_listeners.begin(), _listeners.end(), [id = id](const auto& l) { return l.first == id; });
+        if (stillListening && fn) Guarded(this, [&, &fn = fn] { fn(*this, report); });
     }
     _dispatching = false;
     for (ActorId id : _deferred) _solver->RemoveActor(id);

@@ -24,6 +24,10 @@ public:
 
     // The real system calls; shared and stateless.
     static FileOps& System();
+    // Called after each fsync of the real system calls that succeeds: the moment a save is on the
+    // device's storage. The browser build hooks it to copy its files into the browser's own
+    // storage; nothing is hooked on the desktop. nullptr unhooks.
+    static void SetAfterSystemSync(void (*hook)());
 };
 
 }  // namespace jw::storage
