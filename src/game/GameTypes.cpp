@@ -11,6 +11,8 @@
 #include "game/feedback/CameraShake.h"
 #include "game/feedback/HapticOnAnimClip.h"
 #include "game/feedback/HapticOnAnimPreset.h"
+#include "game/feedback/LandingSound.h"
+#include "game/feedback/MusicOnStart.h"
 #include "game/feedback/ParticleDeleter.h"
 #include "game/feedback/PlayHaptic.h"
 #include "game/feedback/PlaySoundOnAnim.h"
@@ -110,6 +112,8 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<ParticleDeleter>();
     registry.Register<PlayHaptic>();
     registry.Register<PlaySoundOnAnim>();
+    registry.Register<MusicOnStart>();
+    registry.Register<LandingSound>();
     registry.Register<Rotate>();
     registry.Register<ShakeCamera>();
     registry.Register<ShakeIt>();

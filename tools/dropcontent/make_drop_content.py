@@ -83,14 +83,17 @@ WIN_PHRASES = [
 LETTER_TEMPLATES = [chr(ord("A") + i) for i in range(26)] + [str(d) for d in range(10)]
 
 SOUNDS = [
-    "merge", "release", "fast_whoosh", "phrase", "win_0", "win_1", "win_2",
+    "merge", "release", "fast_whoosh", "land", "phrase", "win_0", "win_1", "win_2",
     "break_box", "break_glass", "break_ice",
     "trap_player_hit_0", "trap_player_hit_1", "trap_player_hit_2",
     "other_enemy_hit_1", "other_enemy_hit_2", "other_enemy_hit_3",
     "player_happy_0", "player_happy_1", "player_happy_2", "player_happy_3",
-    "music_0", "music_1", "forest", "snow", "desert", "surround_01",
+    "music_0", "music_1", "music_menu", "forest", "snow", "desert", "surround_01",
 ]
-LOOPS = {"music_0", "music_1", "forest", "snow", "desert", "surround_01"}
+LOOPS = {"music_0", "music_1", "music_menu", "forest", "snow", "desert", "surround_01"}
+# The mix of a throw: the merge is its loudest moment, the release, the whoosh and the landing sit
+# well under it (the landing's level is further scaled by the impact's speed). Others play at 1.
+VOLUMES = {"release": 0.6, "fast_whoosh": 0.35, "land": 0.5}
 
 # ---------------------------------------------------------------------------------------------
 # Small builders.
@@ -444,7 +447,8 @@ def canvas():
 
 
 def scene():
-    sounds = [{"name": n, "clip": "asset:audio/" + n, "volume": 1.0, "pitch": 1.0, "loop": n in LOOPS} for n in SOUNDS]
+    sounds = [{"name": n, "clip": "asset:audio/" + n, "volume": VOLUMES.get(n, 1.0), "pitch": 1.0, "loop": n in LOOPS}
+              for n in SOUNDS]
     objects = [
         obj("Audio", [comp("AudioManager", sounds=sounds, playSurroundSound=False), comp("SmoothSurroudings")]),
         obj("Haptics", [comp("HapticReceiver"), comp("PlayHaptic", hapticReceiver="Haptics")]),

@@ -91,6 +91,7 @@ for row, (ws, y) in enumerate([(word, 3.45), (word2, 2.25)]):
 
 scene = {"objects": [
     obj("Audio", [{"type": "AudioManager", "fields": {"sounds": "SOUNDS"}}, {"type": "SmoothSurroudings"}]),
+    obj("Music", [{"type": "MusicOnStart", "fields": {"_music": "music_menu"}}]),
     obj("Haptics", [{"type": "HapticReceiver"}, {"type": "PlayHaptic", "fields": {"hapticReceiver": "Haptics"}}]),
     obj("Analytics", [{"type": "AllAnalytics"}]),
     obj("Camera", [{"type": "Camera", "fields": {"_fieldOfView": 55.0, "_clearMode": 1, "_gradientTop": [0.27, 0.42, 0.98, 1],

@@ -25,6 +25,7 @@
 #include "game/analytics/AllAnalytics.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/PlayHaptic.h"
+#include "game/feedback/SmoothSurroudings.h"
 #include "game/levels/ScreenSwithcer.h"
 #include "game/shell/BtnSound.h"
 
@@ -155,6 +156,22 @@ TEST_F(MenuFlowTest, EveryMechanicOpensFromItsCardWithTheShellAndEveryWayBackWor
             ASSERT_NE(Active().Find("Canvas/Safe/Mechanics"), nullptr) << "back at the menu";
         }
     }
+}
+
+TEST_F(MenuFlowTest, TheMenuHasItsOwnTuneAndALevelsMusicTakesOverFromIt) {
+    engine->scenes().LoadSceneNow(0);
+    auto* ambient = AudioManager::instance->GetComponent<SmoothSurroudings>();
+    ASSERT_NE(ambient, nullptr);
+    Run(2.5f);
+    EXPECT_EQ(ambient->soundPlaying, "music_menu");
+    Find("Canvas/Safe/Mechanics/Drop").GetComponent<ui::Button>()->Press();
+    Run(2.5f);
+    EXPECT_TRUE(ambient->soundPlaying == "music_0" || ambient->soundPlaying == "music_1") << ambient->soundPlaying;
+    input::Input::Get().KeyChanged(input::Key::Escape, true);
+    Run(0.1f);
+    input::Input::Get().KeyChanged(input::Key::Escape, false);
+    Run(2.5f);
+    EXPECT_EQ(ambient->soundPlaying, "music_menu") << "back on the menu, its tune again";
 }
 
 // A scene opened first (as `--scene N` does, and a platform opening a mechanic directly) holds the
