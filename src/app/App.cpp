@@ -15,6 +15,7 @@
 #include "engine/platform/AppLoop.h"
 #include "engine/render/RenderService.h"
 #include "game/bot/Autoplay.h"
+#include "game/levels/LevelManager.h"
 #include "game/levels/checker/LevelChecker.h"
 
 namespace jw::app {
@@ -92,6 +93,7 @@ int RunApp(const Options& options) {
     // The first scene lays itself out on enable; give it the window's size before the window
     // exists (the platform corrects it once the drawable size is known).
     input::Screen::Get().SetSize(options.width, options.height);
+    if (options.level >= 0) game::LevelManager::StartNextAt(options.level);
     if (!OpenFirstScene(engine, options.scene, options.sceneFile)) return 1;
     return app.Run();
 }

@@ -57,6 +57,7 @@
 #include "game/stage/ViewFit.h"
 #include "game/stage/VisibleWith.h"
 #include "game/stage/WordRow.h"
+#include "game/shell/BackKey.h"
 #include "game/shell/Balance.h"
 #include "game/shell/BtnSound.h"
 #include "game/shell/BtnVibro.h"
@@ -137,6 +138,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<CanvasButtons>();
     registry.Register<CanvasUIMediator>();
     registry.Register<MechanicsPicker>();
+    registry.Register<BackKey>();
     registry.Register<MechanicEntry>();
     registry.Register<SafeArea>();
     registry.Register<Wallet>();
