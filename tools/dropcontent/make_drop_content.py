@@ -440,11 +440,11 @@ def canvas():
         # Light labels on a dark pill, with a small step mark between neighbours, so the strip reads
         # as the merge order A > B > C over any background. The marks are a sibling, not children:
         # the panel counts every label among its children as a grade.
-        obj("Alphabet", [rect((0.5, 0), (0.5, 0), (0, 112), (880, 172)),
+        obj("Alphabet", [rect((0.5, 0), (0.5, 0), (0, 112), (850, 172)),
                          comp("Image", _color=list(ALPHABET_PILL), _cornerRadius=44, _raycastTarget=False),
                          comp("AlphabetPanel", _showThrowingLetter=False, _notEnableColor=list(ALPHABET_LABEL),
                               _enableColor=[1, 0.86, 0.15, 1])], alphabet_rows),
-        obj("Alphabet Steps", [rect((0.5, 0), (0.5, 0), (0, 112), (880, 172))], alphabet_steps),
+        obj("Alphabet Steps", [rect((0.5, 0), (0.5, 0), (0, 112), (850, 172))], alphabet_steps),
         obj("Screens", [stretch()], [start, game, win, lose]),
         # Outside the win screen so its words can be cleared before the next phrase is built;
         # shown only while the win screen is.
@@ -480,7 +480,8 @@ def scene():
         arena(),
         obj("Next Caption", [comp("TextMesh", _text="NEXT", _font="asset:font/bold", _size=0.42,
                                   _color=[1, 1, 1, 0.95], _billboard=False, _castShadows=False)],
-            [obj("Tile", mesh("rounded_box", "jelly_f4f0ffe8"), position=(0, -0.73, 0.55), scale=(1.75, 2.2, 0.25))],
+            # Dark like the moves card: the waiting letter is light, and must read on its card.
+            [obj("Tile", mesh("rounded_box", "jelly_3c2d9ee0"), position=(0, -0.73, 0.55), scale=(1.75, 2.2, 0.25))],
             position=(PARK[0], PARK[1] + 0.95, 0)),
         spawner(),
         canvas(),
