@@ -16,6 +16,7 @@
 #include "engine/platform/AppLoop.h"
 #include "engine/render/RenderService.h"
 #include "game/bot/Autoplay.h"
+#include "game/levels/LevelManager.h"
 #include "game/levels/checker/LevelChecker.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/WebPage.h"
@@ -120,6 +121,7 @@ int RunApp(const Options& options) {
 #ifdef __EMSCRIPTEN__
     platform::WebPage::SizeScreenToPage();
 #endif
+    if (options.level >= 0) game::LevelManager::StartNextAt(options.level);
     if (!OpenFirstScene(engine, options.scene, options.sceneFile)) return 1;
     return app.Run();
 }

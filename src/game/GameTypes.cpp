@@ -11,6 +11,8 @@
 #include "game/feedback/CameraShake.h"
 #include "game/feedback/HapticOnAnimClip.h"
 #include "game/feedback/HapticOnAnimPreset.h"
+#include "game/feedback/LandingSound.h"
+#include "game/feedback/MusicOnStart.h"
 #include "game/feedback/ParticleDeleter.h"
 #include "game/feedback/PlayHaptic.h"
 #include "game/feedback/PlaySoundOnAnim.h"
@@ -61,6 +63,7 @@
 #include "game/stage/ViewFit.h"
 #include "game/stage/VisibleWith.h"
 #include "game/stage/WordRow.h"
+#include "game/shell/BackKey.h"
 #include "game/shell/Balance.h"
 #include "game/shell/BtnSound.h"
 #include "game/shell/BtnVibro.h"
@@ -122,6 +125,8 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<ParticleDeleter>();
     registry.Register<PlayHaptic>();
     registry.Register<PlaySoundOnAnim>();
+    registry.Register<MusicOnStart>();
+    registry.Register<LandingSound>();
     registry.Register<Rotate>();
     registry.Register<ShakeCamera>();
     registry.Register<ShakeIt>();
@@ -145,6 +150,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<CanvasButtons>();
     registry.Register<CanvasUIMediator>();
     registry.Register<MechanicsPicker>();
+    registry.Register<BackKey>();
     registry.Register<MechanicEntry>();
     registry.Register<SafeArea>();
     registry.Register<Wallet>();

@@ -3,80 +3,17 @@
 // clock, so the checks on *when* allow a few tens of milliseconds; *how long* is exact to the
 // 10 ms window the measurements use.
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <thread>
 
 #include <gtest/gtest.h>
 
-#include "Signals.h"
-#include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioVoice.h"
+#include "WaveRecording.h"
 
 namespace jw::audio {
 namespace {
 
-namespace fs = std::filesystem;
-
-// OpenAL Soft reads its configuration once, at the first call a process makes, so the wave output
-// is set up before main: every device this test program opens writes to `file`.
-struct WaveConfig {
-    fs::path dir = fs::temp_directory_path() / ("jw-audio-wave-" + std::to_string(::getpid()));
-    fs::path file = dir / "out.wav";
-    WaveConfig() {
-        fs::create_directories(dir);
-        fs::path conf = dir / "alsoft.conf";
-        std::ofstream(conf) << "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\nperiod_size = 512\n"
-                               "output-limiter = false\ndither = false\nhrtf = false\n[wave]\nfile = "
-                            << file.string() << "\n";
-        ::setenv("ALSOFT_CONF", conf.c_str(), 1);
-    }
-    ~WaveConfig() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-};
-const WaveConfig kWave;
-
-constexpr float kLoud = 0.02f;     // a 0.5 tone arrives at about 0.25 RMS
-constexpr float kQuiet = 0.003f;
-// Where in the file an action lands, against the wall clock: a mixing period late, or early when
-// the mixer thread was held up and catches up in a burst. Generous, for loaded CI machines.
-constexpr double kWhen = 0.08;
-constexpr double kHowLong = 0.025;
-
-class WaveOutput : public ::testing::Test {
-protected:
-    void SetUp() override {
-        _t0 = Clock::now();
-        device = std::make_unique<AudioDevice>(AudioDevice::Options{});
-        ASSERT_TRUE(device->hasOutput()) << "OpenAL Soft's wave output did not open";
-    }
-    AudioVoice& Voice(std::shared_ptr<AudioClip> clip) {
-        voices.push_back(std::make_unique<AudioVoice>(*device));
-        voices.back()->SetClip(std::move(clip));
-        EXPECT_TRUE(voices.back()->audible());
-        return *voices.back();
-    }
-    void At(double seconds) { std::this_thread::sleep_until(_t0 + std::chrono::duration<double>(seconds)); }
-    // Seconds since the device opened, taken right after an action so a late wake-up is accounted.
-    double Now() const { return std::chrono::duration<double>(Clock::now() - _t0).count(); }
-    // Closes the device, which finishes the file, and reads what was played.
-    test::Signal Recording() {
-        voices.clear();
-        device.reset();
-        return test::ReadSignal(kWave.file);
-    }
-
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point _t0;
-    std::unique_ptr<AudioDevice> device;
-    std::vector<std::unique_ptr<AudioVoice>> voices;
-};
+using WaveOutput = test::WaveRecording;
+using test::kHowLong, test::kLoud, test::kQuiet, test::kWhen;
 
 test::Signal Slice(const test::Signal& s, double from, double to) {
     auto a = static_cast<long>(std::clamp(from, 0.0, s.seconds()) * s.rate);

@@ -97,14 +97,22 @@ WIN_PHRASES = [
 LETTER_TEMPLATES = [chr(ord("A") + i) for i in range(26)] + [str(d) for d in range(10)]
 
 SOUNDS = [
-    "merge", "release", "fast_whoosh", "phrase", "win_0", "win_1", "win_2",
+    "merge", "release", "fast_whoosh", "land", "phrase", "win_0", "win_1", "win_2",
     "break_box", "break_glass", "break_ice",
     "trap_player_hit_0", "trap_player_hit_1", "trap_player_hit_2",
     "other_enemy_hit_1", "other_enemy_hit_2", "other_enemy_hit_3",
     "player_happy_0", "player_happy_1", "player_happy_2", "player_happy_3",
-    "music_0", "music_1", "forest", "snow", "desert", "surround_01",
+    "music_0", "music_1", "music_menu", "forest", "snow", "desert", "surround_01",
 ]
-LOOPS = {"music_0", "music_1", "forest", "snow", "desert", "surround_01"}
+LOOPS = {"music_0", "music_1", "music_menu", "forest", "snow", "desert", "surround_01"}
+# The mix of a throw: the merge is its loudest moment, the release, the whoosh and the landing sit
+# well under it (the landing's level is further scaled by the impact's speed). Others play at 1.
+VOLUMES = {"release": 0.6, "fast_whoosh": 0.35, "land": 0.5}
+
+# The alphabet strip: its pill, its labels and the step marks between them (sRGB, alpha).
+ALPHABET_PILL = (0.13, 0.07, 0.34, 0.82)
+ALPHABET_LABEL = (0.86, 0.83, 1.0, 1.0)
+ALPHABET_STEP = (0.86, 0.83, 1.0, 0.55)
 
 # ---------------------------------------------------------------------------------------------
 # Small builders.
@@ -328,7 +336,8 @@ def arena():
         solid("Floor", (0, -0.5, 0), (inner + 2 * WALL, 1.0, 2 * SLAB_HALF + 0.8), "jelly_5a45d8"),
         solid("Left Wall", (-ARENA_HALF - WALL / 2, mid, 0), (WALL, height, 2 * SLAB_HALF + 0.8), "jelly_7b66ff"),
         solid("Right Wall", (ARENA_HALF + WALL / 2, mid, 0), (WALL, height, 2 * SLAB_HALF + 0.8), "jelly_7b66ff"),
-        solid("Back Wall", (0, mid, SLAB_HALF + 0.15), (inner, height, 0.3), "jelly_d8d0ff"),
+        # Deep violet like the floor, so the light letters stand out against all they are seen on.
+        solid("Back Wall", (0, mid, SLAB_HALF + 0.15), (inner, height, 0.3), "jelly_4a38c0"),
         solid("Front Glass", (0, mid, -SLAB_HALF - 0.15), (inner + 2 * WALL, height, 0.3), "", visible=False),
         obj("Base", mesh("rounded_box", "jelly_3a2a9a"), position=(0, -1.15, 0.2), scale=(inner + 2.2, 0.4, 3.0)),
     ])
@@ -427,12 +436,15 @@ def canvas(merge="A + A makes B", level_count=0):
     switcher = "Canvas"
     manager = "Levels"
     pause_overlay = "Canvas/Pause"
-    alphabet_rows = []
+    alphabet_rows, alphabet_steps = [], []
     for row, letters in enumerate(["ABCDEFGHIJKLM", "NOPQRSTUVWXYZ"]):
         cells = [obj(c, [rect((0.5, 0.5), (0.5, 0.5), ((i - 6) * 63, 0), (62, 76)), text(c, 54)])
                  for i, c in enumerate(letters)]
         alphabet_rows.append(obj("Row%d" % (row + 1), [rect((0.5, 0.5), (0.5, 0.5), (0, 38 - 76 * row), (820, 76))],
                                  cells))
+        alphabet_steps += [obj("Step%d_%d" % (row + 1, i), [rect((0.5, 0.5), (0.5, 0.5), ((i - 5.5) * 63, 38 - 76 * row), (24, 76)),
+                                                             text("\u203a", 30, ALPHABET_STEP)])
+                           for i in range(len(letters) - 1)]
     overlay_color = (0.12, 0.06, 0.32, 0.74)
     result_area = ((0, 0), (1, 0.735))  # below the goal row, which stays in sight
 
@@ -491,9 +503,14 @@ def canvas(merge="A + A makes B", level_count=0):
         # First, so everything else lies above it: a press anywhere else on the screen aims.
         obj("Press Area", [stretch(), comp("Image", _color=[1, 1, 1, 0]), comp("Selectable"), comp("GameButton")]),
         label("Title", "LEVEL 1", 104, (0.5, 1), (0, -100), (760, 150)),
-        obj("Alphabet", [rect((0.5, 0), (0.5, 0), (0, 112), (820, 152)),
-                         comp("AlphabetPanel", _showThrowingLetter=False, _notEnableColor=[1, 1, 1, 0.32],
+        # Light labels on a dark pill, with a small step mark between neighbours, so the strip reads
+        # as the merge order A > B > C over any background. The marks are a sibling, not children:
+        # the panel counts every label among its children as a grade.
+        obj("Alphabet", [rect((0.5, 0), (0.5, 0), (0, 112), (850, 172)),
+                         comp("Image", _color=list(ALPHABET_PILL), _cornerRadius=44, _raycastTarget=False),
+                         comp("AlphabetPanel", _showThrowingLetter=False, _notEnableColor=list(ALPHABET_LABEL),
                               _enableColor=[1, 0.86, 0.15, 1])], alphabet_rows),
+        obj("Alphabet Steps", [rect((0.5, 0), (0.5, 0), (0, 112), (850, 172))], alphabet_steps),
         obj("Screens", [stretch()], [start, game, win, lose]),
         # Outside the win screen so its words can be cleared before the next phrase is built;
         # shown only while the win screen is.
@@ -511,7 +528,8 @@ def canvas(merge="A + A makes B", level_count=0):
 
 
 def scene(merge="A + A makes B", level_count=0):
-    sounds = [{"name": n, "clip": "asset:audio/" + n, "volume": 1.0, "pitch": 1.0, "loop": n in LOOPS} for n in SOUNDS]
+    sounds = [{"name": n, "clip": "asset:audio/" + n, "volume": VOLUMES.get(n, 1.0), "pitch": 1.0, "loop": n in LOOPS}
+              for n in SOUNDS]
     objects = [
         obj("Audio", [comp("AudioManager", sounds=sounds, playSurroundSound=False), comp("SmoothSurroudings")]),
         obj("Haptics", [comp("HapticReceiver"), comp("PlayHaptic", hapticReceiver="Haptics")]),
@@ -529,7 +547,8 @@ def scene(merge="A + A makes B", level_count=0):
         arena(),
         obj("Next Caption", [comp("TextMesh", _text="NEXT", _font="asset:font/bold", _size=0.42,
                                   _color=[1, 1, 1, 0.95], _billboard=False, _castShadows=False)],
-            [obj("Tile", mesh("rounded_box", "jelly_f4f0ffe8"), position=(0, -0.73, 0.55), scale=(1.75, 2.2, 0.25))],
+            # Dark like the moves card: the waiting letter is light, and must read on its card.
+            [obj("Tile", mesh("rounded_box", "jelly_3c2d9ee0"), position=(0, -0.73, 0.55), scale=(1.75, 2.2, 0.25))],
             position=(PARK[0], PARK[1] + 0.95, 0)),
         spawner(),
         canvas(merge, level_count),

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Adds the interface shell to a mechanic scene file, in place and idempotently:
 
-  - a "Shell" canvas with the way back to the menu (a home button and Escape), the coin wallet,
+  - a "Shell" canvas with the way back to the menu (a home button; Escape opens the pause panel and
+    a second press resumes, or goes to the menu where there is no pause panel), the coin wallet,
     the tutorial hints and the rate-us panel behind a fading panel, all fitted to the safe area;
   - the sound and vibration switches and a menu button on the scene's pause panel ("Canvas/Pause"),
     or the switches under the wallet when the scene has no pause panel;
@@ -69,14 +70,23 @@ def hint_card(name, message, y=-330, stroke=None):
     return obj(name, [fill()], kids, active=False)
 
 
-def shell_root(kind, merge):
+def back_key(has_pause):
+    """Escape (the phone's back button) opens the pause panel and a second press resumes; a scene
+    without a pause panel goes back to the menu."""
+    if not has_pause:
+        return [{"type": "KeyShortcut", "fields": {"_key": "Escape", "_onPressed": {"_calls": [call("Shell", "MechanicsPicker.LoadScene", int=0)]}}}]
+    return [{"type": "BackKey", "fields": {"_panel": "Canvas/Pause", "_pausesGame": True}},
+            {"type": "KeyShortcut", "fields": {"_key": "Escape", "_onPressed": {"_calls": [call("Shell", "BackKey.Toggle")]}}}]
+
+
+def shell_root(kind, merge, has_pause=True):
     hints = [h.replace("{merge}", merge) for h in HINTS[kind]]
     safe = "Shell/Safe"
     return obj("Shell", [
         fill(),
         {"type": "Canvas", "fields": {"_referenceResolution": [1080, 1920], "_matchWidthOrHeight": 0.5}},
         {"type": "MechanicsPicker"},
-        {"type": "KeyShortcut", "fields": {"_key": "Escape", "_onPressed": {"_calls": [call("Shell", "MechanicsPicker.LoadScene", int=0)]}}},
+        *back_key(has_pause),
         {"type": "TutorialLevelSync"},
         {"type": "TutorialManager", "fields": {
             "showDelay": 0.6, "showTime": 3.5,
@@ -157,7 +167,7 @@ def add_shell(scene, kind, merge="A + A makes B"):
         kids.append(switch("Canvas/Pause", "sound", (-100, -520)))
         kids.append(switch("Canvas/Pause", "vibro", (100, -520)))
         pause["children"] = kids
-    root = shell_root(kind, merge)
+    root = shell_root(kind, merge, pause is not None)
     if pause is None:
         # No pause panel to hold them: the switches sit under the wallet instead.
         safe = next(c for c in root["children"] if c["name"] == "Safe")

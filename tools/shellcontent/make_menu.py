@@ -83,13 +83,28 @@ for i, (n, title, hint, scene, color) in enumerate(mechanics):
         ]),
     ]))
 
+# Escape (the phone's back button) on the menu asks whether to quit; a second press, or STAY, closes
+# the question. Last among the canvas's children, so it lies over everything and takes every press.
+quit_panel = obj("Quit", [fill(), image((0.05, 0.03, 0.16, 0.72), 0.0)], [
+    obj("Card", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (820, 520)), image((0.2, 0.12, 0.45, 1), 60.0)], [
+        obj("Question", [rect((0.5, 1), (0.5, 1), (0, -120), (760, 120)), text("Quit Jellyword?", 72)]),
+        obj("Stay", [rect((0.5, 0), (0.5, 0), (-190, 130), (330, 150)), image((0.22, 0.82, 0.45, 1), 75.0),
+                     button([call("Canvas", "BackKey.Toggle")])], [obj("Label", [fill(), text("STAY", 64)])]),
+        obj("Leave", [rect((0.5, 0), (0.5, 0), (190, 130), (330, 150)), image((0.95, 0.3, 0.4, 1), 75.0),
+                      button([call("Canvas", "BackKey.Quit")])], [obj("Label", [fill(), text("QUIT", 64)])]),
+    ]),
+], active=False)
+
 canvas = obj("Canvas", [fill(), {"type": "Canvas", "fields": {"_referenceResolution": [1080, 1920], "_matchWidthOrHeight": 1.0}},
-                        {"type": "MechanicsPicker"}], [
+                        {"type": "MechanicsPicker"},
+                        {"type": "BackKey", "fields": {"_panel": "Canvas/Quit"}},
+                        {"type": "KeyShortcut", "fields": {"_key": "Escape", "_onPressed": {"_calls": [call("Canvas", "BackKey.Toggle")]}}}], [
     obj("Safe", [fill(), {"type": "SafeArea"}], [
         obj("Subtitle", [rect((0.5, 0.5), (0.5, 0.5), (0, 250), (1000, 80)), text("Merge twin letters, spell the word", 46, (1, 1, 1, 0.92))]),
         obj("Mechanics", [fill()], cards),
         wallet(safe_path),
     ] + switches(safe_path)),
+    quit_panel,
 ], layer=5)
 
 letters = []
@@ -106,6 +121,7 @@ for row, (ws, y) in enumerate([(word, 3.45), (word2, 2.25)]):
 
 scene = {"objects": [
     obj("Audio", [{"type": "AudioManager", "fields": {"sounds": "SOUNDS"}}, {"type": "SmoothSurroudings"}]),
+    obj("Music", [{"type": "MusicOnStart", "fields": {"_music": "music_menu"}}]),
     obj("Haptics", [{"type": "HapticReceiver"}, {"type": "PlayHaptic", "fields": {"hapticReceiver": "Haptics"}}]),
     obj("Analytics", [{"type": "AllAnalytics"}]),
     obj("Camera", [{"type": "Camera", "fields": {"_fieldOfView": 55.0, "_clearMode": 1, "_gradientTop": [0.27, 0.42, 0.98, 1],

@@ -27,7 +27,8 @@ Track Merge() {
                                          [](float s) { return std::min(1.0f, s / 0.003f) * std::exp(-s / 0.04f); }));
     t.Voice(0.0f, 0.1f, 0.25f, 0, NoiseBand(kRate, rng, Const(2800.0f), 0.9f, [](float s) { return std::exp(-s / 0.012f); }));
     Room(t, 0.1f, 0.6f, 0.25f);
-    Finish(t, -3.0f);
+    // The merge is the reward of a throw: it is mastered hotter than the throw's other sounds.
+    Finish(t, -0.5f);
     return t;
 }
 
@@ -66,6 +67,21 @@ Track FastWhoosh() {
         r = v * gr;
     });
     Finish(t, -4.0f);
+    return t;
+}
+
+// A soft jelly landing: a low, rounded thump that sags in pitch as the body squashes, with a short
+// wet squelch on top. It is quiet by design; the game scales it further by the impact's speed.
+Track Land() {
+    Track t(0.35f, false, 1);
+    Rng rng(15);
+    t.Voice(0.0f, 0.22f, 1.0f, 0, Glide(kRate, [](float s) { return 85.0f + 70.0f * std::exp(-s / 0.03f); },
+                                        [](float s) { return std::min(1.0f, s / 0.004f) * std::exp(-s / 0.06f); }));
+    t.Voice(0.004f, 0.08f, 0.3f, 0, NoiseBand(kRate, rng, [](float s) { return 900.0f - 2500.0f * s; }, 1.6f,
+                                              [](float s) { return std::min(1.0f, s / 0.003f) * std::exp(-s / 0.018f); }));
+    t.Voice(0.012f, 0.1f, 0.18f, 0, Bubble(240.0f, 1.6f, 0.025f));
+    Room(t, 0.1f, 0.7f, 0.15f);
+    Finish(t, -6.0f);
     return t;
 }
 
@@ -238,6 +254,7 @@ Track BreakIce() {
 std::vector<Recipe> EffectRecipes() {
     std::vector<Recipe> r = {
         {"merge", Merge},           {"release", Release},       {"fast_whoosh", FastWhoosh},
+        {"land", Land},
         {"phrase", Phrase},         {"win_0", Win0},            {"win_1", Win1},
         {"win_2", Win2},            {"break_box", BreakBox},    {"break_glass", BreakGlass},
         {"break_ice", BreakIce},

@@ -1,4 +1,4 @@
-// The two background tunes. Each is a whole number of bars long and rendered as a loop: notes that
+// The background tunes: two for the levels and a calmer one for the menu. Each is a whole number of bars long and rendered as a loop: notes that
 // ring over the end and the reverb's tail continue at the start, so the track repeats seamlessly.
 
 #include <cmath>
@@ -224,10 +224,50 @@ Track Music1() {
     return mix;
 }
 
+// The menu's tune: slower and quieter than the levels', a music box over a soft pad and a
+// plucked bass in F, with only a shaker for a beat. Twelve bars: the four-chord round three
+// times, the melody in the middle four, so the loop opens and closes on the bare accompaniment.
+Track MusicMenu() {
+    const Grid g{84.0f, 4, 12};
+    Rng rng(300);
+    const std::vector<int> chord[] = {{53, 57, 60}, {50, 53, 57}, {46, 50, 53}, {48, 52, 55}};
+    const int bass[] = {41, 38, 46, 36};
+    const std::vector<Note> tune[4] = {
+        {{0, 1, 72}, {1, 1, 77}, {2, 1.5f, 76}, {3.5f, 0.5f, 74}},
+        {{0, 2, 72}, {2, 1, 69}, {3, 1, 74}},
+        {{0, 1, 74}, {1, 1, 77}, {2, 1, 82}, {3, 1, 81}},
+        {{0, 3, 79}, {3, 1, 76}},
+    };
+    Track dry(g.Seconds(), true), send(g.Seconds(), true);
+    const float beat = g.Beat();
+    for (int bar = 0; bar < g.bars; ++bar) {
+        const int c = bar % 4;
+        for (int n : chord[c]) send.VoiceStereo(g.At(bar, 0), 4.0f * beat + 1.5f, 0.09f, Pad(MidiToHz(static_cast<float>(n)), kRate, 4.0f * beat, 0.6f, 0.7f, 1000.0f));
+        dry.Voice(g.At(bar, 0), 2.0f, 0.5f, 0, Pluck(MidiToHz(static_cast<float>(bass[c])), kRate, 0.25f, 0.5f, rng));
+        dry.Voice(g.At(bar, 2.5f), 1.2f, 0.3f, 0, Pluck(MidiToHz(static_cast<float>(bass[c] + 7)), kRate, 0.25f, 0.4f, rng));
+        for (int i = 0; i < 4; ++i) {
+            const int note = chord[c][static_cast<std::size_t>(i % 3)] + 12;
+            send.Voice(g.At(bar, static_cast<float>(i) + 0.5f), 1.2f, 0.08f, i % 2 ? 0.3f : -0.3f, MusicBox(MidiToHz(static_cast<float>(note))));
+        }
+        if (bar >= 4 && bar < 8) {
+            for (const Note& n : tune[c]) {
+                const float f = MidiToHz(static_cast<float>(n.midi));
+                send.Voice(g.At(bar, n.beat), 2.5f, 0.3f, 0.1f, MusicBox(f));
+                send.Voice(g.At(bar, n.beat), 1.5f, 0.06f, -0.2f, Bell(f * 2.0f, 0.4f, 2.0f, 0.6f));
+            }
+        }
+        for (int i = 0; i < 4; ++i) dry.Voice(g.At(bar, static_cast<float>(i) + 0.5f), 0.2f, 0.05f, 0.4f, Shaker(kRate, rng));
+    }
+    Track mix = dry;
+    AddReverb(mix, send, 0.8f, 0.45f, 1.4f);
+    Master(mix);
+    return mix;
+}
+
 }  // namespace
 
 std::vector<Recipe> MusicRecipes() {
-    return {{"music_0", Music0}, {"music_1", Music1}};
+    return {{"music_0", Music0}, {"music_1", Music1}, {"music_menu", MusicMenu}};
 }
 
 }  // namespace soundgen

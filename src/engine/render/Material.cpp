@@ -52,6 +52,7 @@ void Material::Reflect(FieldVisitor& v) {
     v.Field("_gloss", _gloss);
     v.Field("_rim", _rim);
     v.Field("_opacity", _opacity);
+    v.Field("_translucency", _translucency);
     v.Field("_castShadows", _castShadows);
     v.Field("_doubleSided", _doubleSided);
 }

@@ -37,6 +37,10 @@ public:
     void SetGloss(float gloss) { _gloss = gloss; }
     float rim() const { return _rim; }
     void SetRim(float rim) { _rim = rim; }
+    // How much light seems to pass through an opaque jelly body (0 a plain surface, 1 a gummy
+    // sweet): the inner glow, the light shining through its edges and the wet sheen.
+    float translucency() const { return _translucency; }
+    void SetTranslucency(float translucency) { _translucency = translucency; }
     float opacity() const { return _opacity; }
     void SetOpacity(float opacity) { _opacity = opacity; }
     bool castShadows() const { return _castShadows && !transparent(); }
@@ -57,6 +61,7 @@ private:
     float _gloss = 72.0f;
     float _rim = 0.55f;
     float _opacity = 0.5f;
+    float _translucency = 0.0f;
     bool _castShadows = true;
     bool _doubleSided = false;
 };

@@ -37,7 +37,8 @@ std::shared_ptr<void> MakeMaterial(const std::string& name) {
     const auto cut = name.find('_');
     const std::string model = name.substr(0, cut);
     ShadingModel shading;
-    if (model == "jelly") shading = ShadingModel::Jelly;
+    // "gummy" is the lit jelly shading with light through the body: the letters' look.
+    if (model == "jelly" || model == "gummy") shading = ShadingModel::Jelly;
     else if (model == "seethrough") shading = ShadingModel::SeeThrough;
     else if (model == "closedcell") shading = ShadingModel::ClosedCell;
     else if (model == "unlit") shading = ShadingModel::Unlit;
@@ -52,7 +53,9 @@ std::shared_ptr<void> MakeMaterial(const std::string& name) {
         const unsigned long rgba = hex.size() == 6 ? (v << 8) | 0xFF : v;
         color = glm::vec4((rgba >> 24) & 0xFF, (rgba >> 16) & 0xFF, (rgba >> 8) & 0xFF, rgba & 0xFF) / 255.0f;
     }
-    return Material::Create(shading, color, name);
+    auto material = Material::Create(shading, color, name);
+    if (model == "gummy") material->SetTranslucency(1.0f);
+    return material;
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ uniform vec3 uGroundColor;    // linear ambient from below
 uniform vec3 uCameraPos;
 uniform float uGloss;         // specular exponent
 uniform float uRim;           // rim strength
+uniform float uTranslucency;  // light through an opaque body: 0 none, 1 a gummy sweet
 uniform float uOpacity;       // see-through and closed-cell coverage
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
@@ -114,6 +115,24 @@ void main() {
     float fresnel = edge * edge * edge;
     color += uLightColor * highlight * (0.25 + 0.75 * shadow);
     color += mix(base, vec3(1.0), 0.45) * fresnel * uRim;
+
+#if !defined(SEE_THROUGH) && !defined(CLOSED_CELL)
+    // Light through the body, faked on an opaque surface so soft bodies need no sorting: where the
+    // view looks deep into the letter its colour glows from inside, saturated as in a gummy sweet,
+    // and light arriving from behind the letter shines through its thin edges.
+    float depth = ndv * ndv;
+    color += base * (0.18 + 0.55 * base) * depth * uTranslucency;
+    float through = clamp(dot(uLightDir, v) * 0.5 + 0.5, 0.0, 1.0);
+    color += base * uLightColor * through * through * edge * 0.7 * uTranslucency;
+    // A second, broad sheen from above the viewer, so every letter carries a wet highlight
+    // whichever way the sun falls on it.
+    vec3 h2 = normalize(v + vec3(0.0, 0.9, 0.0));
+    float sheen = clamp(dot(n, h2), 0.0, 1.0);
+    sheen *= sheen;
+    sheen *= sheen;
+    sheen *= sheen;
+    color += vec3(sheen * sheen * 0.35 * uTranslucency);
+#endif
 
 #if defined(SEE_THROUGH)
     float alpha = tint.a * uOpacity * mix(0.55, 1.0, fresnel);

@@ -108,6 +108,7 @@ void WorldRenderer::DrawResolved(ShaderProgram& p, const Resolved& r, bool shado
     p.Set("uColor", d.color);
     p.Set("uGloss", std::max(1.0f, r.material->gloss()));
     p.Set("uRim", r.material->rim());
+    p.Set("uTranslucency", r.material->translucency());
     p.Set("uOpacity", r.material->opacity());
     p.Set("uShadowStrength", shadowsOn && d.receiveShadows ? 1.0f : 0.0f);
     if (r.material->doubleSided() || r.gpu->twoSided()) glDisable(GL_CULL_FACE);

@@ -6,6 +6,7 @@
 #include "game/core/JellyCollisionHandler.h"
 #include "game/core/LetterParts.h"
 #include "game/core/LetterSpawner.h"
+#include "game/feedback/LandingSound.h"
 #include "game/mechanics/LetterMover.h"
 #include "game/mechanics/ThrowingRope.h"
 
@@ -30,6 +31,7 @@ void JellyLetter::Init(bool isMerged, int id, LetterSpawner* letterSpawner, game
     _id = id;
     _squishActor = letter_parts::Actor(gameObject());
     _squishSolver = letter_parts::FindSceneSolver(scene());
+    if (!GetComponent<LandingSound>()) gameObject().AddComponent<LandingSound>();
     // Not stored and not killed: one second after Init the letter may merge again, whatever
     // cleared the permission meanwhile.
     tween::Delay(1.0f, [this] { _isEnablrToCollide = true; }, this).SetOwner(this);
@@ -37,6 +39,7 @@ void JellyLetter::Init(bool isMerged, int id, LetterSpawner* letterSpawner, game
 
 void JellyLetter::ActivateAimingMode() {
     _isSquishDisactivated = true;
+    _isAiming = true;
     letter_parts::SetSkinnedVisible(gameObject(), false);
     const auto material = letter_parts::SkinnedMaterial(gameObject());
     const auto mesh = letter_parts::SkinnedMesh(gameObject());
@@ -56,6 +59,7 @@ void JellyLetter::DiactivateAimingMode() {
     RefreshSoftbody();
     SetSoftbodyEnabled(true);
     _isSquishDisactivated = false;
+    _isAiming = false;
     _isThrowed = true;
 }
 

@@ -35,6 +35,8 @@ public:
     bool IsSquishActivate() const { return _isSquishActive; }
     bool EnableToUseCollider() const { return _enableToUseCollider; }
     bool IsThrowed() const { return _isThrowed; }
+    // In the player's hand: a plain mesh carried about, between the aiming mode's start and end.
+    bool IsAiming() const { return _isAiming; }
 
     void Init(bool isMerged, int id, LetterSpawner* letterSpawner, ThrowingRope* throwingRope, bool useOptimization,
               float jellyEffectDuration, bool useFreezeRotation);
@@ -97,6 +99,7 @@ private:
     tween::TweenHandle _throwRotateTween;
     bool _useOptimization = false;
     bool _isThrowed = false;
+    bool _isAiming = false;
     bool _isBounced = false;
     bool _rotate = false;
 };

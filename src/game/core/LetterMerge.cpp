@@ -3,6 +3,7 @@
 // new one stands at their midpoint, is offered to the goal word, hops (in the throwing mechanics)
 // and leaves a trigger sphere that breaks obstacles.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -38,6 +39,9 @@ bool LetterSpawner::MergeLetters(int mergedLevel, JellyLetter* firstJellyLetter,
     // pair simply does not merge.
     if (!HasTemplate(mergedLevel)) return false;
 
+    // Each grade merges a semitone higher than the last, up to a fifth (1.5): a growing chain
+    // climbs, and the top of the climb is still the loudest sound of a throw.
+    AudioManager::instance->Pitch("merge", std::exp2(static_cast<float>(std::clamp(mergedLevel - 1, 0, 7)) / 12.0f));
     AudioManager::instance->Play("merge", false);
     PlayHaptic::instance->PlayHapticPreset("Failure");
     ShakeIt::instance->ShakeCamera(4.0f, 0.7f);

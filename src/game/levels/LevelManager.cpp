@@ -1,6 +1,7 @@
 #include "game/levels/LevelManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -90,6 +91,14 @@ void LevelManager::LoadData() {
     const auto& prefs = storage::Prefs::Instance();
     _currentLevelID = prefs.GetInt(Key(LEVEL_ID, _currentMechanicsID), 0);
     _globalLevelID = prefs.GetInt(Key(GLOBAL_LEVEL_ID, _currentMechanicsID), 1);
+    if (const std::optional<int> k = std::exchange(s_startAt, std::nullopt)) {
+        if (*k >= 0 && *k < static_cast<int>(_levels.size())) {
+            _currentLevelID = *k;
+            _globalLevelID = *k + 1;
+        } else {
+            spdlog::warn("--level {}: this mechanic has levels 0 to {}; starting at the saved level", *k, _levels.size() - 1);
+        }
+    }
     RenderCurrentLevel();
 }
 

@@ -4,6 +4,7 @@
 // "Global Level ID_" followed by the mechanics number). Also writes the level title and holds the
 // win-screen phrases.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ class LevelManager final : public Component, public ui::INamedMethods {
 public:
     static constexpr const char* LEVEL_ID = "Level ID_";
     static constexpr const char* GLOBAL_LEVEL_ID = "Global Level ID_";
+    // For testing (the game's --level flag): the next manager to load, in whichever mechanic
+    // scene opens next, starts at this level index instead of the saved one. Used once.
+    static void StartNextAt(int levelIndex) { s_startAt = levelIndex; }
 
     void NextLevel();
     void RestartLevel();
@@ -72,6 +76,7 @@ private:
 
     Ref<GameObject> _levelTitle;  // the object of the title label
     std::vector<std::string> _winScreenPhrases;
+    static inline std::optional<int> s_startAt;
     std::vector<Ref<Level>> _levels;
     std::vector<bool> _playable;  // per slot of _levels, from the check at start-up
     Ref<LetterSpawner> _letterSpawner;

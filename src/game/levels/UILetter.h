@@ -1,6 +1,7 @@
 #pragma once
 // One cell of the goal word: shows its letter's shape in the closed-cell material until the letter
-// is opened, then hides so the landed copy takes its place.
+// is opened, then hides so the landed copy takes its place, and the cell's tile pops: it jumps a
+// third bigger and wobbles back to its size.
 
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/tween/Tween.h"
 
 namespace jw::game {
 
@@ -25,12 +27,18 @@ public:
     std::shared_ptr<const MeshData> Mesh() const;
 
     void OnEnable() override;
+    void OnDisable() override;
     void Reflect(FieldVisitor& v) override { v.Field("_notOpenedMaterial", _notOpenedMaterial); }
 
 private:
     void FetchParts();
 
+    void Pop();
+
     AssetRef<render::Material> _notOpenedMaterial;
+    glm::vec3 _restScale{1.0f};
+    bool _restScaleKnown = false;
+    tween::TweenHandle _popTween;
     Ref<render::MeshFilter> _meshFilter;
     Ref<render::MeshRenderer> _meshRenderer;
 };

@@ -25,6 +25,8 @@
 #include "game/analytics/AllAnalytics.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/PlayHaptic.h"
+#include "game/feedback/SmoothSurroudings.h"
+#include "game/levels/LevelManager.h"
 #include "game/levels/ScreenSwithcer.h"
 #include "game/shell/BtnSound.h"
 
@@ -56,6 +58,12 @@ protected:
     }
     void Run(float seconds) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += 0.02f) engine->Frame(0.02f);
+    }
+    void PressEscape() {
+        input::Input::Get().KeyChanged(input::Key::Escape, true);
+        Run(0.1f);
+        input::Input::Get().KeyChanged(input::Key::Escape, false);
+        Run(0.04f);
     }
     Scene& Active() { return engine->scenes().activeScene(); }
     GameObject& Find(const std::string& path) {
@@ -130,10 +138,9 @@ TEST_F(MenuFlowTest, TheMenuOpensDropWhereTheShellHintsRewardsAndComesBack) {
     auto* sound = Find("Canvas/Pause/Btn_sound").GetComponent<BtnSound>();
     EXPECT_EQ(sound->img->sprite(), sound->btnSprite.at(1));
 
-    input::Input::Get().KeyChanged(input::Key::Escape, true);
+    Find("Canvas/Pause/Menu").GetComponent<ui::Button>()->Press();
     Run(0.1f);
-    input::Input::Get().KeyChanged(input::Key::Escape, false);
-    ASSERT_NE(Active().Find("Canvas/Safe/Mechanics"), nullptr) << "back at the menu";
+    ASSERT_NE(Active().Find("Canvas/Safe/Mechanics"), nullptr) << "back at the menu, without a question";
     EXPECT_EQ(AudioManager::instance.Get(), menuAudio);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
 }
@@ -144,16 +151,17 @@ TEST_F(MenuFlowTest, EveryMechanicOpensFromItsCardWithTheShellAndEveryWayBackWor
     const char* cards[] = {"Drop", "Slingshot", "Launcher", "Tap"};
     for (const char* card : cards) {
         for (bool byKey : {true, false}) {
-            SCOPED_TRACE(std::string(card) + (byKey ? " and Escape" : " and the home button"));
+            SCOPED_TRACE(std::string(card) + (byKey ? " and Escape, then the pause's menu button" : " and the home button"));
             Find(std::string("Canvas/Safe/Mechanics/") + card).GetComponent<ui::Button>()->Press();
             Run(0.3f);
             ASSERT_NE(Active().Find("Levels"), nullptr) << "a mechanic scene is open";
             ASSERT_NE(Active().Find("Shell/Safe/Home"), nullptr);
             ExpectEveryBindingResolves();
             if (byKey) {
-                input::Input::Get().KeyChanged(input::Key::Escape, true);
+                PressEscape();
+                ASSERT_TRUE(Find("Canvas/Pause").activeSelf()) << "Escape pauses";
+                Find("Canvas/Pause/Menu").GetComponent<ui::Button>()->Press();
                 Run(0.1f);
-                input::Input::Get().KeyChanged(input::Key::Escape, false);
             } else {
                 Find("Shell/Safe/Home").GetComponent<ui::Button>()->Press();
                 Run(0.1f);
@@ -161,6 +169,78 @@ TEST_F(MenuFlowTest, EveryMechanicOpensFromItsCardWithTheShellAndEveryWayBackWor
             ASSERT_NE(Active().Find("Canvas/Safe/Mechanics"), nullptr) << "back at the menu";
         }
     }
+}
+
+TEST_F(MenuFlowTest, TheMenuHasItsOwnTuneAndALevelsMusicTakesOverFromIt) {
+    engine->scenes().LoadSceneNow(0);
+    auto* ambient = AudioManager::instance->GetComponent<SmoothSurroudings>();
+    ASSERT_NE(ambient, nullptr);
+    Run(2.5f);
+    EXPECT_EQ(ambient->soundPlaying, "music_menu");
+    Find("Canvas/Safe/Mechanics/Drop").GetComponent<ui::Button>()->Press();
+    Run(2.5f);
+    EXPECT_TRUE(ambient->soundPlaying == "music_0" || ambient->soundPlaying == "music_1") << ambient->soundPlaying;
+    Find("Shell/Safe/Home").GetComponent<ui::Button>()->Press();
+    Run(2.5f);
+    EXPECT_EQ(ambient->soundPlaying, "music_menu") << "back on the menu, its tune again";
+}
+
+TEST_F(MenuFlowTest, EscapePausesAndResumesALevelAndOnTheMenuAsksBeforeQuitting) {
+    engine->scenes().LoadSceneNow(0);
+    Run(0.1f);
+    PressEscape();
+    ASSERT_TRUE(Find("Canvas/Quit").activeSelf()) << "the question";
+    EXPECT_FALSE(engine->quitRequested());
+    PressEscape();
+    EXPECT_FALSE(Find("Canvas/Quit").activeSelf()) << "a second Escape takes it back";
+    PressEscape();
+    Find("Canvas/Quit/Card/Stay").GetComponent<ui::Button>()->Press();
+    EXPECT_FALSE(Find("Canvas/Quit").activeSelf());
+    EXPECT_FALSE(engine->quitRequested());
+
+    Find("Canvas/Safe/Mechanics/Slingshot").GetComponent<ui::Button>()->Press();
+    Run(0.3f);
+    ASSERT_NE(Active().Find("Levels"), nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        PressEscape();
+        EXPECT_TRUE(Find("Canvas/Pause").activeSelf());
+        EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+        PressEscape();
+        EXPECT_FALSE(Find("Canvas/Pause").activeSelf());
+        EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    }
+    // The pause button and Escape share the one pause: Escape closes what the button opened.
+    Find("Canvas/Screens/Start/Card/Play").GetComponent<ui::Button>()->Press();
+    Run(0.1f);
+    Find("Canvas/Screens/Game/Pause").GetComponent<ui::Button>()->Press();
+    Run(0.04f);
+    ASSERT_TRUE(Find("Canvas/Pause").activeSelf());
+    PressEscape();
+    EXPECT_FALSE(Find("Canvas/Pause").activeSelf());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    ASSERT_NE(Active().Find("Levels"), nullptr) << "still in the level";
+
+    Find("Shell/Safe/Home").GetComponent<ui::Button>()->Press();
+    Run(0.1f);
+    PressEscape();
+    Find("Canvas/Quit/Card/Leave").GetComponent<ui::Button>()->Press();
+    EXPECT_TRUE(engine->quitRequested());
+}
+
+TEST_F(MenuFlowTest, TheLevelFlagOpensTheNextMechanicAtThatLevelOnceAndLeavesTheSavedOneAlone) {
+    storage::Prefs::Instance().SetInt("Level ID_1", 1);
+    LevelManager::StartNextAt(3);
+    engine->scenes().LoadSceneNow(1);
+    Run(0.1f);
+    auto* manager = Active().FindObjectOfType<LevelManager>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->CurrentLevelID(), 3);
+    EXPECT_EQ(Label("Canvas/Title"), "LEVEL 4");
+    EXPECT_EQ(storage::Prefs::Instance().GetInt("Level ID_1", 0), 1) << "nothing saved by opening it";
+    engine->scenes().LoadSceneNow(1);
+    Run(0.1f);
+    EXPECT_EQ(Active().FindObjectOfType<LevelManager>()->CurrentLevelID(), 1) << "once only";
 }
 
 // A scene opened first (as `--scene N` does, and a platform opening a mechanic directly) holds the
