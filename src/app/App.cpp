@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/EngineSetup.h"
+#include "app/SessionRecording.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -14,6 +15,7 @@
 #include "engine/input/Screen.h"
 #include "engine/platform/AppLoop.h"
 #include "engine/render/RenderService.h"
+#include "engine/replay/Recorder.h"
 #include "game/bot/Autoplay.h"
 #include "game/levels/checker/LevelChecker.h"
 
@@ -54,6 +56,7 @@ bool OpenFirstScene(Engine& engine, int requested, const std::string& file) {
 }  // namespace
 
 int RunApp(const Options& options) {
+    if (!options.replay.empty()) return RunReplay(options);
     Paths::SetDataDir(options.dataDir);
     Log::Init(Paths::DataDir());
     spdlog::info("data directory: {}", Paths::DataDir().string());
@@ -78,7 +81,10 @@ int RunApp(const Options& options) {
     loop.window.height = options.height;
     loop.window.fullscreen = options.fullscreen;
     platform::AppLoop app(engine, loop);
-    app.onPauseChanged = [&engine](bool paused) { engine.Service<audio::AudioDevice>().SetPaused(paused); };
+    app.onPauseChanged = [&engine](bool paused) {
+        engine.Service<audio::AudioDevice>().SetPaused(paused);
+        engine.Service<replay::Recorder>().NotePause(paused);
+    };
     app.onWindowReady = [] {
         if (!render::RenderService::Get().InitOnCurrentContext()) spdlog::error("no usable OpenGL: nothing will be drawn");
     };
@@ -92,8 +98,11 @@ int RunApp(const Options& options) {
     // The first scene lays itself out on enable; give it the window's size before the window
     // exists (the platform corrects it once the drawable size is known).
     input::Screen::Get().SetSize(options.width, options.height);
+    StartRecording(engine, options);
     if (!OpenFirstScene(engine, options.scene, options.sceneFile)) return 1;
-    return app.Run();
+    const int code = app.Run();
+    FinishRecording(engine);
+    return code;
 }
 
 }  // namespace jw::app

@@ -44,7 +44,7 @@ void AppLoop::HandleEvent(const SDL_Event& e) {
         default:
             break;
     }
-    if (_feed) _feed->Handle(e);
+    if (_feed && _options.platformInput) _feed->Handle(e);
     if (onEvent) onEvent(e);
 }
 
@@ -85,7 +85,8 @@ int AppLoop::Run() {
             continue;
         }
         const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = _fixedStep ? kFixedFrame : static_cast<float>(static_cast<double>(now - last) / frequency);
+        const float measured = _fixedStep ? kFixedFrame : static_cast<float>(static_cast<double>(now - last) / frequency);
+        const float dt = frameDelta ? frameDelta() : measured;
         last = now;
         if (onBeforeFrame) onBeforeFrame();
         _engine.Frame(dt);

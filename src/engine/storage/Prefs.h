@@ -34,6 +34,9 @@ public:
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
 
+    // Every stored value, by key (a replay's starting state).
+    const std::map<std::string, std::int32_t, std::less<>>& Values() const { return _values; }
+
     // True while memory holds changes that the file does not.
     bool HasUnsavedChanges() const { return _dirty; }
     const std::filesystem::path& FilePath() const { return _path; }

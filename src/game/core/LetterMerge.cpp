@@ -38,6 +38,7 @@ void LetterSpawner::MergeLetters(int mergedLevel, JellyLetter* firstJellyLetter,
     // pair simply does not merge.
     if (!HasTemplate(mergedLevel)) return;
 
+    ++_mergeCount;
     AudioManager::instance->Play("merge", false);
     PlayHaptic::instance->PlayHapticPreset("Failure");
     ShakeIt::instance->ShakeCamera(4.0f, 0.7f);
