@@ -202,7 +202,11 @@ private:
             f.input.reserve(static_cast<std::size_t>(n));
             for (std::uint64_t i = 0; i < n; ++i) f.input.push_back(Event());
         }
-        if (tag & format::kFrameScreen) f.screen = glm::ivec2(UnsignedSide("a screen width"), UnsignedSide("a screen height"));
+        if (tag & format::kFrameScreen) {
+            const int width = UnsignedSide("a screen width");
+            const int height = UnsignedSide("a screen height");
+            f.screen = glm::ivec2(width, height);
+        }
         if (tag & format::kFramePause) f.paused = (tag & format::kFramePaused) != 0;
         else if (tag & format::kFramePaused) _in.Fail(_in.offset(), "a pause value without a pause change");
         if (tag & format::kFrameHashes) {

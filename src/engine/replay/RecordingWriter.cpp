@@ -144,4 +144,19 @@ void RecordingWriter::End(Bytes& out, const FinalState& end) {
     for (std::uint64_t h : end.hashes) w.U64(h);
 }
 
+RecordingWriter::Bytes RecordingWriter::Encode(const Recording& r) {
+    Bytes out;
+    Magic(out);
+    Info(out, r.info);
+    RecordingWriter writer;
+    for (const Stretch& s : r.stretches) {
+        writer.Checkpoint(out, s.start);
+        for (const FrameRecord& f : s.frames) writer.Frame(out, f);
+    }
+    for (const ErrorNote& e : r.errors) Error(out, e);
+    if (!r.log.empty()) Log(out, r.log);
+    if (r.end) End(out, *r.end);
+    return out;
+}
+
 }  // namespace jw::replay

@@ -24,6 +24,8 @@ public:
     static void Error(Bytes& out, const ErrorNote& note);
     static void Log(Bytes& out, std::string_view text);
     static void End(Bytes& out, const FinalState& end);
+    // A whole recording as one file's bytes (tools and tests that edit a recording).
+    static Bytes Encode(const Recording& recording);
 
 private:
     void Position(Bytes& out, glm::vec2 p, bool raw);
