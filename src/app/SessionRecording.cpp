@@ -21,9 +21,7 @@
 #include "engine/replay/StateHash.h"
 #include "engine/storage/Prefs.h"
 
-#ifndef JW_BUILD_VERSION
-#define JW_BUILD_VERSION "unknown"
-#endif
+#include "BuildVersion.h"
 
 namespace jw::app {
 namespace {
