@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -29,8 +30,23 @@ public:
         Add((std::uint64_t{std::bit_cast<std::uint32_t>(v.x)} << 32) | std::bit_cast<std::uint32_t>(v.y));
         Add((std::uint64_t{std::bit_cast<std::uint32_t>(v.z)} << 32) | std::bit_cast<std::uint32_t>(v.w));
     }
+    // Long runs of numbers (every particle of a solver) go four words at a time into independent
+    // lanes, so the multiplies overlap; the lanes are folded in at the end, in a fixed order.
     void Add(std::span<const glm::vec4> values) {
-        for (const glm::vec4& v : values) Add(v);
+        static_assert(sizeof(glm::vec4) == 16);
+        std::uint64_t lane[4] = {_h, _h ^ 0x3C6EF372FE94F82Bull, _h ^ 0xA54FF53A5F1D36F1ull, _h ^ 0x510E527FADE682D1ull};
+        const auto* bytes = reinterpret_cast<const unsigned char*>(values.data());
+        const std::size_t pairs = values.size() / 2;
+        for (std::size_t i = 0; i < pairs; ++i) {
+            for (int k = 0; k < 4; ++k) {
+                std::uint64_t w;
+                std::memcpy(&w, bytes + i * 32 + static_cast<std::size_t>(k) * 8, 8);
+                lane[k] = std::rotl(lane[k] ^ (w * 0x9E3779B97F4A7C15ull), 29) * 0xBF58476D1CE4E5B9ull;
+            }
+        }
+        for (const std::uint64_t l : lane) Add(l);
+        if (values.size() % 2) Add(values.back());
+        Add(std::uint64_t{values.size()});
     }
     void Add(std::string_view s) {
         Add(std::uint64_t{s.size()});

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <sstream>
 
@@ -124,6 +125,7 @@ void Recorder::WriteFile(const std::vector<std::uint8_t>& bytes) {
 }
 
 void Recorder::EndFrame() {
+    const auto began = std::chrono::steady_clock::now();
     const Time::State& t = _engine.time();
     const std::uint64_t frame = t.frameCount;
     FrameRecord f;
@@ -154,6 +156,7 @@ void Recorder::EndFrame() {
     }
     ++_frames;
     _playTime += f.deltaTime;
+    _secondsSpent += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (_errorThisFrame) {
         _errorThisFrame = false;
         WriteCrashFile();
@@ -161,6 +164,7 @@ void Recorder::EndFrame() {
 }
 
 void Recorder::OnSceneLoad(int buildIndex) {
+    const auto began = std::chrono::steady_clock::now();
     const auto& list = _engine.scenes().buildList();
     const std::string path = buildIndex >= 0 && static_cast<std::size_t>(buildIndex) < list.size() ? list[static_cast<std::size_t>(buildIndex)] : std::string();
     const Checkpoint c = TakeCheckpoint(buildIndex, path);
@@ -170,6 +174,7 @@ void Recorder::OnSceneLoad(int buildIndex) {
         WriteFile(_scratch);
     }
     if (_ring) _ring->BeginStretch(c, _playTime);
+    _secondsSpent += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 }
 
 void Recorder::ErrorObserver(const std::string& line) {

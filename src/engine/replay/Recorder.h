@@ -58,6 +58,8 @@ public:
     const std::vector<std::filesystem::path>& crashFiles() const { return _crashFiles; }
     const CrashRing* crashRing() const { return _ring.get(); }
     std::uint64_t framesRecorded() const { return _frames; }
+    // Wall-clock seconds spent making records (hashes, encoding, writing) since Start.
+    double secondsSpent() const { return _secondsSpent; }
 
     // The last lines of the log, for crash files.
     static std::string LogTail();
@@ -82,6 +84,7 @@ private:
     glm::ivec2 _screen{0, 0};
     std::uint64_t _frames = 0;
     double _playTime = 0.0;
+    double _secondsSpent = 0.0;
     std::vector<ErrorNote> _errors;
     bool _errorThisFrame = false;
     double _lastCrashFile = -1e300;

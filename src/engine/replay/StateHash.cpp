@@ -18,6 +18,7 @@ std::vector<std::string> StateHash::PartNames() const {
 }
 
 std::vector<std::uint64_t> StateHash::Compute() const {
+    ++_serial;
     std::vector<std::uint64_t> out;
     out.reserve(_parts.size());
     for (const Part& p : _parts) {

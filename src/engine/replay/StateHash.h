@@ -26,6 +26,8 @@ public:
     // One hash per part, in PartNames() order. A part that throws hashes as its message, so a
     // broken scene still compares.
     std::vector<std::uint64_t> Compute() const;
+    // Counts Compute calls: parts that share a look-up over the scene redo it once per call.
+    std::uint64_t serial() const { return _serial; }
     // All parts folded into one.
     static std::uint64_t Combine(const std::vector<std::uint64_t>& parts);
 
@@ -35,6 +37,7 @@ private:
         PartFn fn;
     };
     std::vector<Part> _parts;
+    mutable std::uint64_t _serial = 0;
 };
 
 }  // namespace jw::replay
