@@ -56,6 +56,10 @@ bool OpenFirstScene(Engine& engine, int requested, const std::string& file) {
 }  // namespace
 
 int RunApp(const Options& options) {
+    if (options.version) {
+        std::printf("%s\n", BuildVersion().c_str());
+        return 0;
+    }
     if (!options.replay.empty()) return RunReplay(options);
     Paths::SetDataDir(options.dataDir);
     Log::Init(Paths::DataDir());

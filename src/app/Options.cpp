@@ -56,6 +56,7 @@ std::string UsageText() {
            "  --record FILE        record the session (input, time steps, state hashes) to a replay file\n"
            "  --replay FILE        play a replay file back (with --headless, or in the window) and check it\n"
            "  --hash-every N       a replay prints the state hash every N frames (default 600)\n"
+           "  --version            the build's version, as recordings carry it\n"
            "  --help               this text\n";
 }
 
@@ -76,6 +77,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
+        else if (a == "--version") o.version = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--bot-trace") o.botTrace = true;
         else if (a == "--fullscreen") o.fullscreen = true;

@@ -30,6 +30,7 @@ struct Options {
     std::string record;             // write the session's input to this replay file
     std::string replay;             // play this replay file back instead of a player
     int hashEvery = 600;            // a replay prints the state hash every this many frames
+    bool version = false;
     bool help = false;
 };
 

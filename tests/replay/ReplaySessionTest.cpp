@@ -93,6 +93,9 @@ TEST_P(BotSession, ReplaysToTheSameStateAtEveryFrame) {
 TEST_P(BotSession, TheOtherBuildReplaysItToTheSameState) {
     const fs::path other = JW_OTHER_GAME_BINARY;
     if (!fs::exists(other)) GTEST_SKIP() << "no other build at " << other;
+    const std::string version = Shell(Quote(JW_GAME_BINARY) + " --version").out;
+    const std::string otherVersion = Shell(Quote(other) + " --version").out;
+    if (otherVersion != version) GTEST_SKIP() << "the other build is of other sources: " << otherVersion << " (this is " << version << ")";
     const fs::path mine = Scratch(std::string(GetParam()) + "-mine.jwreplay");
     const fs::path theirs = Scratch(std::string(GetParam()) + "-theirs.jwreplay");
     ASSERT_NE(Record(JW_GAME_BINARY, GetParam(), "1-3", mine).out.find("won 3 of 3"), std::string::npos);

@@ -127,6 +127,7 @@ void Replayer::AfterFrame() {
         const auto mine = static_cast<std::uint32_t>(_hashes[i]);
         if (mine != *_recorded[static_cast<std::size_t>(j)]) {
             _mismatch = Mismatch{frame, names[i], *_recorded[static_cast<std::size_t>(j)], mine};
+            _engine.RequestQuit();  // nothing after this frame can be compared
             return;
         }
     }
