@@ -21,6 +21,7 @@
 #include "engine/ui/UiPass.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
+#include "game/bot/Autoplay.h"
 #include "game/replay/StateParts.h"
 #include "game/showcase/ShowcaseTypes.h"
 
@@ -99,6 +100,7 @@ void InstallEngine(Engine& engine, const EngineSetupOptions& options) {
     });
     assets::SceneFile::Install(engine);
     game::RegisterStateParts(engine);
+    game::Autoplay::RegisterCommands(engine);
 }
 
 }  // namespace jw::app

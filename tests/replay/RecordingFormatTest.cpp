@@ -87,6 +87,7 @@ Recording Sample() {
     after.input = {{.kind = Kind::MouseMoved, .position = {5.0f, 6.0f}}};
     after.hashMask = 0b111;
     after.hashes = {1, 2, 3};
+    after.commands = {{"level-jump", {1, 4, 5, -2}}, {"nothing", {}}};
     second.frames.push_back(after);
     r.stretches.push_back(second);
 
@@ -134,6 +135,7 @@ TEST(RecordingFormat, EverythingWrittenReadsBackBitForBit) {
             EXPECT_EQ(y.paused, x.paused);
             EXPECT_EQ(y.hashMask, x.hashMask);
             EXPECT_EQ(y.hashes, x.hashes);
+            EXPECT_EQ(y.commands, x.commands);
             ASSERT_EQ(y.input.size(), x.input.size());
             for (std::size_t k = 0; k < x.input.size(); ++k) {
                 EXPECT_EQ(y.input[k].kind, x.input[k].kind) << k;
@@ -196,7 +198,8 @@ TEST(RecordingFormat, DamagedFilesNameTheOffsetAndWhatWasExpected) {
         {"a later format", [](Bytes& b) { b[8] = 9; }, "at byte 8: format version 9"},
         {"frames before anything", [&](Bytes& b) { b[infoAt] = 0x80; }, "a frame before the first checkpoint"},
         {"an unknown record", [](Bytes& b) { b.push_back('Q'); }, "unknown record tag 81"},
-        {"an unknown frame flag", [](Bytes& b) { b.push_back(0xC0); }, "a frame with unknown flags"},
+        {"commands announced and missing", [](Bytes& b) { b.insert(b.end(), {0xC0, 0}); }, "announces commands and has none"},
+        {"a command with too many arguments", [](Bytes& b) { b.insert(b.end(), {0xC0, 1, 1, 'j', 17}); }, "number of arguments is 17"},
         {"an unknown event", [](Bytes& b) { b.insert(b.end(), {0x82, 1, 0x0F}); }, "unknown input event kind 15"},
         {"a key out of range", [](Bytes& b) { b.insert(b.end(), {0x82, 1, static_cast<std::uint8_t>(Kind::Key), 0x7F}); }, "a key is 127"},
         {"a hash for a part not listed", [](Bytes& b) { b.insert(b.end(), {0x84, 0x10}); }, "a hash mask naming parts"},

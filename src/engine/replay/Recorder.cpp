@@ -14,6 +14,7 @@
 #include "engine/core/ErrorBoundary.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/replay/Commands.h"
 #include "engine/replay/RecordingWriter.h"
 #include "engine/replay/StateHash.h"
 #include "engine/storage/Prefs.h"
@@ -35,6 +36,7 @@ Recorder::~Recorder() {
     // The scenes (and their load listener) are gone before the services; the input module,
     // made before this service, is still here.
     if (auto* in = _engine.FindService<input::Input>()) in->SetListener({});
+    if (auto* commands = _engine.FindService<Commands>()) commands->SetListener({});
     if (_fd >= 0) ::close(_fd);
 }
 
@@ -77,6 +79,7 @@ bool Recorder::Start(const SessionInfo& info, const Options& options, int sceneI
         spdlog::default_logger()->sinks().push_back(g_logTail);
     }
     input::Input::Get().SetListener([this](const input::InputEvent& e) { _pending.emplace_back(_engine.time().frameCount, e); });
+    Commands::Get().SetListener([this](const Command& c) { _pendingCommands.emplace_back(_engine.time().frameCount, c); });
     _engine.scenes().SetBeforeLoad([this](int index) { OnSceneLoad(index); });
     if (!_systemId) _systemId = _engine.AddSystem(FramePhase::AfterLateUpdate, kHashOrder, "replay recorder", [this] { EndFrame(); });
     _screen = input::Screen::Get().size();
@@ -134,6 +137,9 @@ void Recorder::EndFrame() {
     std::size_t taken = 0;
     while (taken < _pending.size() && _pending[taken].first < frame) f.input.push_back(_pending[taken++].second);
     _pending.erase(_pending.begin(), _pending.begin() + static_cast<std::ptrdiff_t>(taken));
+    // Commands ran inside this frame, before this record is made (or, late, in the last one).
+    for (auto& [ranIn, command] : _pendingCommands) f.commands.push_back(std::move(command));
+    _pendingCommands.clear();
     f.paused = _pendingPause;
     _pendingPause.reset();
     if (const glm::ivec2 screen = input::Screen::Get().size(); screen != _screen) {

@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/input/InputEvent.h"
+#include "engine/replay/Commands.h"
 
 namespace jw::replay {
 
@@ -50,6 +51,7 @@ struct FrameRecord {
     std::vector<input::InputEvent> input;  // fed before the frame, in order
     std::optional<glm::ivec2> screen;      // the screen's new size, set before the frame
     std::optional<bool> paused;            // the app went to the background (true) or came back
+    std::vector<Command> commands;         // run during the frame, after LateUpdate
     // The state parts whose 32-bit hash changed since the last one written, by bit in `parts`
     // order, with their values in the same order. Only on frames where hashes are due.
     std::uint32_t hashMask = 0;

@@ -5,7 +5,7 @@
 //   'L' the log's last lines, 'E' the final full hashes.
 // A frame is one byte 0x80 | flags, then only what the flags announce, so an idle frame costs one
 // byte: a new time step (float bits), the input events, the screen's new size, a pause change,
-// and the changed state hashes. Pointer positions go as the difference from the previous one in
+// the changed state hashes and the commands a tool ran. Pointer positions go as the difference from the previous one in
 // 1/256 pixel when they lie on that grid (every mouse position does), else as float bits.
 // Deltas restart at each checkpoint, so a file can begin at any stretch.
 
@@ -30,7 +30,8 @@ constexpr std::uint8_t kFrameHashes = 1 << 2;
 constexpr std::uint8_t kFrameScreen = 1 << 3;
 constexpr std::uint8_t kFramePause = 1 << 4;
 constexpr std::uint8_t kFramePaused = 1 << 5;  // the pause change's value
-constexpr std::uint8_t kFrameFlags = 0x3F;
+constexpr std::uint8_t kFrameCommands = 1 << 6;
+constexpr std::uint8_t kFrameFlags = 0x7F;
 
 // An input event's byte: the kind in the low four bits, then these.
 constexpr std::uint8_t kEventDown = 1 << 4;
@@ -47,6 +48,9 @@ constexpr std::size_t kMaxLogBytes = 8u << 20;
 constexpr std::size_t kMaxParts = 32;
 constexpr std::size_t kMaxStoredValues = 100000;
 constexpr std::size_t kMaxEventsPerFrame = 1u << 16;
+constexpr std::size_t kMaxCommandsPerFrame = 64;
+constexpr std::size_t kMaxCommandArgs = 16;
+constexpr std::size_t kMaxCommandName = 64;
 constexpr int kMaxScreenSide = 1 << 15;
 
 }  // namespace jw::replay::format

@@ -217,6 +217,19 @@ private:
             for (std::size_t i = 0; i < info.parts.size(); ++i)
                 if (mask & (std::uint64_t{1} << i)) f.hashes.push_back(_in.U32("a state hash"));
         }
+        if (tag & format::kFrameCommands) {
+            const std::uint64_t n = Count("a frame's number of commands", format::kMaxCommandsPerFrame);
+            if (n == 0) _in.Fail(_in.offset() - 1, "a frame announces commands and has none");
+            for (std::uint64_t i = 0; i < n; ++i) {
+                Command c;
+                c.name = _in.String("a command's name", format::kMaxCommandName);
+                const std::uint64_t argc = Count("a command's number of arguments", format::kMaxCommandArgs);
+                for (std::uint64_t k = 0; k < argc; ++k)
+                    c.args.push_back(static_cast<std::int32_t>(_in.Bounded("a command's argument", std::numeric_limits<std::int32_t>::min(),
+                                                                           std::numeric_limits<std::int32_t>::max())));
+                f.commands.push_back(std::move(c));
+            }
+        }
         return f;
     }
 

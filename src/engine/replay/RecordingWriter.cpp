@@ -93,6 +93,7 @@ void RecordingWriter::Frame(Bytes& out, const FrameRecord& f) {
     if (f.hashMask) flags |= format::kFrameHashes;
     if (f.screen) flags |= format::kFrameScreen;
     if (f.paused) flags |= format::kFramePause | (*f.paused ? format::kFramePaused : 0);
+    if (!f.commands.empty()) flags |= format::kFrameCommands;
     ByteWriter w(out);
     w.U8(format::kFrame | flags);
     if (newDelta) {
@@ -120,6 +121,14 @@ void RecordingWriter::Frame(Bytes& out, const FrameRecord& f) {
     if (f.hashMask) {
         w.Varint(f.hashMask);
         for (std::uint32_t h : f.hashes) w.U32(h);
+    }
+    if (!f.commands.empty()) {
+        w.Varint(f.commands.size());
+        for (const Command& c : f.commands) {
+            w.String(c.name);
+            w.Varint(c.args.size());
+            for (std::int32_t a : c.args) w.Signed(a);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/ErrorBoundary.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/replay/Commands.h"
 #include "engine/replay/Recorder.h"
 #include "engine/replay/StateHash.h"
 #include "engine/storage/Prefs.h"
@@ -23,6 +24,7 @@ Replayer* g_replayer = nullptr;
 
 Replayer::~Replayer() {
     if (_systemId) _engine.RemoveSystem(_systemId);
+    if (_commandSystemId) _engine.RemoveSystem(_commandSystemId);
     if (g_replayer == this) {
         SetCaughtErrorObserver(nullptr);
         g_replayer = nullptr;
@@ -36,6 +38,14 @@ std::vector<std::string> Replayer::Warnings(const Recording& r, const std::strin
         out.push_back(fmt::format("the recording was made by build '{}', this is build '{}': the game may have changed "
                                   "since, and a difference in the state may come from that",
                                   r.info.buildVersion, buildVersion));
+    std::vector<std::string> unknown;
+    for (const Stretch& s : r.stretches)
+        for (const FrameRecord& f : s.frames)
+            for (const Command& c : f.commands)
+                if (!Commands::Get().Has(c.name) && std::find(unknown.begin(), unknown.end(), c.name) == unknown.end())
+                    unknown.push_back(c.name);
+    for (const std::string& name : unknown)
+        out.push_back(fmt::format("the recording runs a command '{}' that this build does not have", name));
     for (const std::string& p : r.info.parts)
         if (std::find(parts.begin(), parts.end(), p) == parts.end())
             out.push_back(fmt::format("the recording hashes a state part '{}' that this build does not have", p));
@@ -76,6 +86,11 @@ void Replayer::Begin(Recording recording, std::ostream& out, int printEvery) {
     g_replayer = this;
     SetCaughtErrorObserver(&Replayer::ErrorObserver);
     _systemId = _engine.AddSystem(FramePhase::AfterLateUpdate, kHashOrder, "replay check", [this] { AfterFrame(); });
+    // The tools' commands, where they ran them: after LateUpdate, before the frame's hash.
+    _commandSystemId = _engine.AddSystem(FramePhase::AfterLateUpdate, kCommandOrder, "replay commands", [this] {
+        if (_next == 0 || _next > _frames.size()) return;
+        for (const Command& c : _frames[_next - 1]->commands) Commands::Get().Run(c);
+    });
 
     SceneManager& scenes = _engine.scenes();
     if (start.sceneIndex >= 0) {

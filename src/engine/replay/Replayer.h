@@ -58,6 +58,7 @@ private:
     std::vector<const FrameRecord*> _frames;
     std::size_t _next = 0;
     int _systemId = 0;
+    int _commandSystemId = 0;
     std::ostream* _out = nullptr;
     int _printEvery = 600;
     std::vector<int> _fileIndexOfPart;               // this build's part i is the file's part j, or -1
