@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -94,7 +95,7 @@ TEST_F(CrashRingTest, AnErrorTheBoundaryCatchesLeavesAReplayThatThrowsItAgain) {
     auto engine = NewEngine("replayed");
     Replayer& replayer = engine->Service<Replayer>();
     std::ostringstream out;
-    replayer.Begin(r, out, 600);
+    replayer.Begin(r, out, 600, /*anyScenePath=*/true);
     const std::size_t caughtBefore = CaughtErrorCount();
     while (!replayer.Done()) {
         const float dt = replayer.BeforeFrame();
@@ -128,6 +129,40 @@ TEST_F(CrashRingTest, TheRingKeepsOnlyWhatTheReplayNeedsOfTheLastTwoMinutes) {
     std::size_t frames = 0;
     for (const Stretch& s : r.stretches) frames += s.frames.size();
     EXPECT_EQ(r.stretches.front().start.frame + frames, engine->time().frameCount) << "up to the last frame";
+}
+
+TEST_F(CrashRingTest, TheFolderKeepsOnlyTheNewestCrashFiles) {
+    const fs::path folder = dir / "many";
+    fs::create_directories(folder);
+    const auto now = fs::file_time_type::clock::now();
+    for (int i = 0; i < 25; ++i) {
+        const fs::path f = folder / ("crash-" + std::to_string(100 + i) + ".jwreplay");
+        std::ofstream(f) << i;
+        fs::last_write_time(f, now - std::chrono::minutes(60 - i));
+    }
+    std::ofstream(folder / "notes.txt") << "not a crash file";
+    CrashRing::Prune(folder, 20);
+    EXPECT_FALSE(fs::exists(folder / "crash-104.jwreplay"));
+    EXPECT_TRUE(fs::exists(folder / "crash-105.jwreplay"));
+    EXPECT_TRUE(fs::exists(folder / "notes.txt"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 21);
+}
+
+TEST_F(CrashRingTest, AReplayThatStartsInASceneOutsideTheContentFolderIsRefused) {
+    auto engine = NewEngine("hostile");
+    for (const std::string path : {"/etc/passwd", "../../secret.json", "scenes/../../x.json"}) {
+        Recording r;
+        r.stretches.push_back({});
+        r.stretches[0].start.scenePath = path;
+        std::ostringstream out;
+        Replayer replayer(*engine);
+        try {
+            replayer.Begin(r, out, 600);
+            ADD_FAILURE() << path << " was opened";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("not under the content folder"), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST_F(CrashRingTest, ADeathBySignalWritesTheRingFromTheHandler) {

@@ -138,6 +138,19 @@ std::optional<std::filesystem::path> CrashRing::Write(const std::vector<ErrorNot
     return path;
 }
 
+void CrashRing::Prune(const std::filesystem::path& folder, std::size_t keep) {
+    std::error_code ec;
+    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("crash-", 0) != 0 || entry.path().extension() != ".jwreplay") continue;
+        files.emplace_back(entry.last_write_time(ec), entry.path());
+    }
+    if (files.size() <= keep) return;
+    std::sort(files.begin(), files.end());
+    for (std::size_t i = 0; i + keep < files.size(); ++i) std::filesystem::remove(files[i].second, ec);
+}
+
 void CrashRing::InstallSignalHandlers() {
     if (_handlersInstalled) return;
     std::error_code ec;

@@ -48,6 +48,10 @@ public:
     // The bytes Write would put in the file, without the errors and the log.
     std::vector<std::uint8_t> Bytes() const;
 
+    // Keeps the newest `keep` crash files in the folder and removes the older ones, so the folder
+    // does not grow with every crash for ever.
+    static void Prune(const std::filesystem::path& folder, std::size_t keep);
+
     // Fatal signals (segmentation fault, bus error, illegal instruction, arithmetic fault, abort,
     // termination) write the ring to a file named now, then go on to whatever handled them before.
     void InstallSignalHandlers();

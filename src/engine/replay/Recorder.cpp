@@ -86,6 +86,7 @@ bool Recorder::Start(const SessionInfo& info, const Options& options, int sceneI
 
     const Checkpoint start = TakeCheckpoint(sceneIndex, scenePath);
     if (!options.crashFolder.empty()) {
+        CrashRing::Prune(options.crashFolder, 20);
         SessionInfo ringInfo = _info;
         ringInfo.hashEvery = 60;
         _ring = std::make_unique<CrashRing>(CrashRing::Options{options.crashFolder, options.crashKeepSeconds, 60}, ringInfo);

@@ -1,6 +1,7 @@
 #include "engine/replay/Replayer.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -52,7 +53,16 @@ std::vector<std::string> Replayer::Warnings(const Recording& r, const std::strin
     return out;
 }
 
-void Replayer::Begin(Recording recording, std::ostream& out, int printEvery) {
+void Replayer::Begin(Recording recording, std::ostream& out, int printEvery, bool anyScenePath) {
+    if (recording.stretches.empty()) throw std::runtime_error("the recording has no checkpoint to start from");
+    if (const std::string& scenePath = recording.stretches.front().start.scenePath;
+        recording.stretches.front().start.sceneIndex < 0 && !scenePath.empty() && !anyScenePath) {
+        const std::filesystem::path path(scenePath);
+        const bool inContent = path.is_relative() && std::none_of(path.begin(), path.end(), [](const auto& p) { return p == ".."; });
+        if (!inContent)
+            throw std::runtime_error(fmt::format("the recording starts in the scene file '{}', which is not under the content folder",
+                                                 scenePath));
+    }
     _recording = std::move(recording);
     _out = &out;
     _printEvery = std::max(1, printEvery);

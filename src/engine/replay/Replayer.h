@@ -36,8 +36,10 @@ public:
     static std::vector<std::string> Warnings(const Recording& recording, const std::string& buildVersion,
                                              const std::vector<std::string>& parts);
     // Restores the first stretch's state and opens its scene. Throws std::runtime_error when
-    // that scene cannot be opened.
-    void Begin(Recording recording, std::ostream& out, int printEvery);
+    // that scene cannot be opened. A recording comes from anywhere (a player's bug report), so a
+    // scene outside the build list must be a file under the content folder, named without "..";
+    // `anyScenePath` lifts that for tests that make their scenes in a scratch folder.
+    void Begin(Recording recording, std::ostream& out, int printEvery, bool anyScenePath = false);
     bool Done() const { return _next >= _frames.size() || _mismatch.has_value(); }
     std::size_t frameCount() const { return _frames.size(); }
     // Feeds the next frame's input; returns its time step.
