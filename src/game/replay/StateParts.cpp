@@ -38,20 +38,7 @@ public:
         wallet = nullptr;
         solvers.clear();
         if (!scene) return *this;
-        scene->ForEachObject([&](GameObject& go) {
-            if (go.IsDestroying() || !go.activeInHierarchy()) return;
-            // By type name, not dynamic_cast: this runs over every component every frame of a
-            // recording, and the types looked for are exact (no subclasses in scene files).
-            for (const auto& c : go.components()) {
-                if (!c->enabled()) continue;
-                Component* component = c.get();
-                const std::string_view type = component->TypeName();
-                if (!spawner && type == LetterSpawner::kTypeName) spawner = static_cast<LetterSpawner*>(component);
-                else if (!manager && type == LevelManager::kTypeName) manager = static_cast<LevelManager*>(component);
-                else if (!wallet && type == Wallet::kTypeName) wallet = static_cast<Wallet*>(component);
-                else if (type == softbody::SoftBodySolver::kTypeName) solvers.push_back(static_cast<softbody::SoftBodySolver*>(component));
-            }
-        });
+        for (GameObject* root : scene->roots()) Visit(*root);
         return *this;
     }
     Scene* scene() const { return _scene; }
@@ -62,6 +49,24 @@ public:
     std::vector<softbody::SoftBodySolver*> solvers;
 
 private:
+    // Depth-first in child order, skipping inactive subtrees whole (cheaper than asking each
+    // object whether it is active in the hierarchy).
+    void Visit(GameObject& go) {
+        if (go.IsDestroying() || !go.activeSelf()) return;
+        // By type name, not dynamic_cast: this runs over every component every frame of a
+        // recording, and the types looked for are exact (no subclasses in scene files).
+        for (const auto& c : go.components()) {
+            if (!c->enabled()) continue;
+            Component* component = c.get();
+            const std::string_view type = component->TypeName();
+            if (!spawner && type == LetterSpawner::kTypeName) spawner = static_cast<LetterSpawner*>(component);
+            else if (!manager && type == LevelManager::kTypeName) manager = static_cast<LevelManager*>(component);
+            else if (!wallet && type == Wallet::kTypeName) wallet = static_cast<Wallet*>(component);
+            else if (type == softbody::SoftBodySolver::kTypeName) solvers.push_back(static_cast<softbody::SoftBodySolver*>(component));
+        }
+        for (Transform* child : go.transform().children()) Visit(child->gameObject());
+    }
+
     Engine& _engine;
     std::uint64_t _serial = ~std::uint64_t{0};
     Scene* _scene = nullptr;
