@@ -31,7 +31,7 @@ std::unique_ptr<Engine> NewEngine(const fs::path& data) {
     return engine;
 }
 
-TEST(BotJump, ALostLevelsJumpIsRecordedAndReplayedWhereTheBotMadeIt) {
+TEST(BotJump, ALostLevelsJumpIsRecordedAndReplayedWhereTheBotMadeItFromAnyStretch) {
     const fs::path dir = Paths::DataDir() / "bot-jump";
     const fs::path file = dir / "lost.jwreplay";
     fs::create_directories(dir);
@@ -59,16 +59,24 @@ TEST(BotJump, ALostLevelsJumpIsRecordedAndReplayedWhereTheBotMadeIt) {
             for (const Command& c : f.commands) jumps += c.name == game::Autoplay::kLevelJump ? 1 : 0;
     EXPECT_EQ(jumps, 2) << "after the first and the second level";
 
-    auto engine = NewEngine(dir / "replayed");
-    Replayer& replayer = engine->Service<Replayer>();
-    std::ostringstream out;
-    replayer.Begin(r, out, 600);
-    while (!replayer.Done()) {
-        const float dt = replayer.BeforeFrame();
-        engine->Frame(dt);
+    // The whole session, and the part of it from the last scene load on, as a crash file holds it
+    // when the session is older than its window: both play back to the recorded state.
+    Recording tail = r;
+    ASSERT_GE(tail.stretches.size(), 3u) << "the menu, level 1, and a stretch per jump";
+    tail.stretches.erase(tail.stretches.begin(), tail.stretches.end() - 1);
+    const Recording* const plays[] = {&r, &tail};
+    for (const Recording* played : plays) {
+        auto engine = NewEngine(dir / "replayed");
+        Replayer& replayer = engine->Service<Replayer>();
+        std::ostringstream out;
+        replayer.Begin(*played, out, 600);
+        while (!replayer.Done()) {
+            const float dt = replayer.BeforeFrame();
+            engine->Frame(dt);
+        }
+        EXPECT_EQ(replayer.Finish(), 0) << out.str();
+        EXPECT_NE(out.str().find("the state matches the recording at every hashed frame"), std::string::npos) << out.str();
     }
-    EXPECT_EQ(replayer.Finish(), 0) << out.str();
-    EXPECT_NE(out.str().find("the state matches the recording at every hashed frame"), std::string::npos) << out.str();
 }
 
 }  // namespace
