@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/EngineSetup.h"
+#include "engine/analytics/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
 #include "engine/input/Screen.h"
@@ -21,9 +22,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The game on its own stored values and analytics folder; the analytics service is the test's and
+// goes with the test, before the process's static objects do.
 std::unique_ptr<Engine> NewEngine(const fs::path& data) {
     fs::remove_all(data);
     storage::Prefs::SetInstance(std::make_unique<storage::Prefs>(data));
+    analytics::AnalyticsOptions analyticsOptions;
+    analyticsOptions.dataDir = data;
+    analytics::Analytics::SetInstance(std::make_unique<analytics::Analytics>(analyticsOptions));
     auto engine = std::make_unique<Engine>();
     engine->SetRenderingEnabled(false);
     app::InstallEngine(*engine, {.audio = false});
@@ -77,6 +83,7 @@ TEST(BotJump, ALostLevelsJumpIsRecordedAndReplayedWhereTheBotMadeItFromAnyStretc
         EXPECT_EQ(replayer.Finish(), 0) << out.str();
         EXPECT_NE(out.str().find("the state matches the recording at every hashed frame"), std::string::npos) << out.str();
     }
+    analytics::Analytics::SetInstance(nullptr);
 }
 
 }  // namespace
