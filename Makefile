@@ -39,7 +39,7 @@ test-asan:
 
 fuzz: setup
 	@if [ ! -f build/fuzz/build.ninja ]; then cmake --preset fuzz; fi
-	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_scene_loader
+	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_scene_loader fuzz_replay_reader
 	ctest --test-dir build/fuzz -R fuzz_ --output-on-failure
 
 install: build

@@ -4,7 +4,10 @@
 add_library(jw_options INTERFACE)
 target_compile_options(jw_options INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-missing-field-initializers>
-  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
+  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
+  # Replays must give the same numbers on every build and platform: never fuse a multiply and an
+  # add into one rounding (clang does by default, and GCC where the target has FMA).
+  -ffp-contract=off)
 if(JW_SANITIZE)
   target_compile_options(jw_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(jw_options INTERFACE -fsanitize=address,undefined)

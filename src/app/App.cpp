@@ -7,6 +7,7 @@
 
 #include "app/EngineSetup.h"
 #include "app/SavedState.h"
+#include "app/SessionRecording.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -15,6 +16,7 @@
 #include "engine/input/Screen.h"
 #include "engine/platform/AppLoop.h"
 #include "engine/render/RenderService.h"
+#include "engine/replay/Recorder.h"
 #include "game/bot/Autoplay.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/checker/LevelChecker.h"
@@ -60,6 +62,11 @@ bool OpenFirstScene(Engine& engine, int requested, const std::string& file) {
 }  // namespace
 
 int RunApp(const Options& options) {
+    if (options.version) {
+        std::printf("%s\n", BuildVersion().c_str());
+        return 0;
+    }
+    if (!options.replay.empty()) return RunReplay(options);
     Paths::SetDataDir(options.dataDir);
     Log::Init(Paths::DataDir());
     spdlog::info("data directory: {}", Paths::DataDir().string());
@@ -102,6 +109,7 @@ int RunApp(const Options& options) {
 #endif
     app.onPauseChanged = [&engine, &saved](bool paused) {
         engine.Service<audio::AudioDevice>().SetPaused(paused);
+        engine.Service<replay::Recorder>().NotePause(paused);
         // A game in the background may be stopped without another word: what it has is put on disk now.
         if (paused) saved.Flush();
     };
@@ -122,8 +130,11 @@ int RunApp(const Options& options) {
     platform::WebPage::SizeScreenToPage();
 #endif
     if (options.level >= 0) game::LevelManager::StartNextAt(options.level);
+    StartRecording(engine, options);
     if (!OpenFirstScene(engine, options.scene, options.sceneFile)) return 1;
-    return app.Run();
+    const int code = app.Run();
+    FinishRecording(engine);
+    return code;
 }
 
 }  // namespace jw::app

@@ -21,6 +21,8 @@
 #include "engine/ui/UiPass.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
+#include "game/bot/Autoplay.h"
+#include "game/replay/StateParts.h"
 #include "game/showcase/ShowcaseTypes.h"
 
 namespace jw::app {
@@ -97,6 +99,8 @@ void InstallEngine(Engine& engine, const EngineSetupOptions& options) {
         ui::UiPass::Record(engine.scenes(), pass, font);
     });
     assets::SceneFile::Install(engine);
+    game::RegisterStateParts(engine);
+    game::Autoplay::RegisterCommands(engine);
 }
 
 }  // namespace jw::app

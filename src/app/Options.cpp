@@ -53,6 +53,10 @@ std::string UsageText() {
            "  --window WxH         window size (default 540x960)\n"
            "  --fullscreen         start in fullscreen (F11 toggles)\n"
            "  --check-levels [DIR] check every level template and print a table\n"
+           "  --record FILE        record the session (input, time steps, state hashes) to a replay file\n"
+           "  --replay FILE        play a replay file back (with --headless, or in the window) and check it\n"
+           "  --hash-every N       a replay prints the state hash every N frames (default 600)\n"
+           "  --version            the build's version, as recordings carry it\n"
            "  --help               this text\n";
 }
 
@@ -73,6 +77,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
+        else if (a == "--version") o.version = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--bot-trace") o.botTrace = true;
         else if (a == "--fullscreen") o.fullscreen = true;
@@ -99,6 +104,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.checkLevels = "";
             if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.checkLevels = args[++i];
         }
+        else if (a == "--record") { if (!value(o.record) || o.record.empty()) return fail("--record takes a file name"); }
+        else if (a == "--replay") { if (!value(o.replay) || o.replay.empty()) return fail("--replay takes a replay file"); }
+        else if (a == "--hash-every") { if (!value(v) || !ParseNumber(v, o.hashEvery) || o.hashEvery < 1) return fail("--hash-every takes a number of frames (1 or more)"); }
         else return fail("unknown option '" + a + "'");
     }
     if (!o.autoplay) {
@@ -106,6 +114,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         if (!o.mechanic.empty()) r.warnings.push_back("--mechanic only chooses what the bot plays; add --autoplay");
         if (o.botTrace) r.warnings.push_back("--bot-trace only traces the bot; add --autoplay");
     }
+    if (!o.record.empty() && !o.replay.empty()) return fail("--record and --replay do not go together");
     return r;
 }
 

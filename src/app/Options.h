@@ -27,6 +27,10 @@ struct Options {
     int height = 960;
     bool fullscreen = false;
     std::optional<std::string> checkLevels;  // a folder, or "" for the shipped levels
+    std::string record;             // write the session's input to this replay file
+    std::string replay;             // play this replay file back instead of a player
+    int hashEvery = 600;            // a replay prints the state hash every this many frames
+    bool version = false;
     bool help = false;
 };
 

@@ -49,22 +49,70 @@ TEST_F(InputTest, ATapBetweenTwoFramesKeepsBothTransitionsInOrder) {
     EXPECT_TRUE(in.pointerHeld());
 }
 
-TEST_F(InputTest, TheFirstFingerIsThePointerUntilItLifts) {
+TEST_F(InputTest, TheFirstFingerIsThePointerAndEveryOtherPressIsAPressOfItsOwn) {
     in.FingerDown(1, {100, 100});
     in.FingerDown(2, {500, 500});
     in.FingerMoved(2, {600, 600});
     in.MouseButton(1, true, {700, 700});
-    EXPECT_EQ(in.pointerPosition(), glm::vec2(100, 100));
+    EXPECT_EQ(in.pointerPosition(), glm::vec2(100, 100)) << "only the first finger moves the pointer";
+    ASSERT_EQ(in.touches().size(), 2u);
+    EXPECT_EQ(in.touches()[1].finger, 2);
+    EXPECT_EQ(in.touches()[1].position, glm::vec2(600, 600));
     in.FingerUp(2, {600, 600});
     EXPECT_TRUE(in.pointerHeld()) << "another finger lifting does not end the press";
+    in.MouseButton(1, false, {700, 700});
     in.FingerMoved(1, {120, 130});
     in.FingerUp(1, {120, 130});
     Frame();
-    EXPECT_EQ(in.pointerTransitions().size(), 2u);
+    const auto t = in.pointerTransitions();
+    struct Expected {
+        Kind kind;
+        glm::vec2 at;
+        bool primary;
+    };
+    const Expected expected[] = {{Kind::Down, {100, 100}, true},  {Kind::Down, {500, 500}, false},
+                                 {Kind::Down, {700, 700}, false}, {Kind::Up, {600, 600}, false},
+                                 {Kind::Up, {700, 700}, false},   {Kind::Up, {120, 130}, true}};
+    ASSERT_EQ(t.size(), std::size(expected));
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        EXPECT_EQ(t[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(t[i].position, expected[i].at) << i;
+        EXPECT_EQ(t[i].primary, expected[i].primary) << i;
+    }
+    EXPECT_TRUE(in.touches().empty());
     EXPECT_FALSE(in.pointerPresent()) << "a lifted finger hovers over nothing";
 
+    in.FingerDown(3, {5, 5});
     in.FingerDown(2, {50, 60});
-    EXPECT_TRUE(in.pointerHeld()) << "once the pointer is free, the next finger takes it";
+    in.FingerUp(3, {5, 5});
+    EXPECT_FALSE(in.pointerHeld()) << "the pointer does not jump to a finger still down";
+    in.FingerDown(4, {70, 80});
+    EXPECT_TRUE(in.pointerHeld()) << "once the pointer is free, the next finger that goes down takes it";
+    EXPECT_EQ(in.pointerPosition(), glm::vec2(70, 80));
+}
+
+TEST_F(InputTest, EveryCallIsHeardAsAnEventAndAppliedBackTheSame) {
+    std::vector<InputEvent> heard;
+    in.SetListener([&](const InputEvent& e) { heard.push_back(e); });
+    in.MouseMoved({1, 2});
+    in.MouseButton(0, true, {1, 2});
+    in.FingerDown(9, {3, 4});
+    in.KeyChanged(Key::Space, true);
+    in.FocusLost();  // heard once, not as the releases it makes
+    in.FocusGained();
+    ASSERT_EQ(heard.size(), 6u);
+    EXPECT_EQ(heard[2], (InputEvent{.kind = InputEvent::Kind::FingerDown, .position = {3, 4}, .finger = 9}));
+    EXPECT_EQ(heard[3], (InputEvent{.kind = InputEvent::Kind::Key, .code = static_cast<int>(Key::Space), .down = true}));
+    Frame();
+    const std::size_t transitions = in.pointerTransitions().size();
+
+    std::vector<InputEvent> again;
+    in.SetListener([&](const InputEvent& e) { again.push_back(e); });
+    for (const InputEvent& e : heard) in.Apply(e);
+    EXPECT_EQ(again, heard);
+    Frame();
+    EXPECT_EQ(in.pointerTransitions().size(), transitions);
+    EXPECT_TRUE(in.focused());
 }
 
 TEST_F(InputTest, KeysAndAPressGoUpWhenTheWindowLosesFocus) {

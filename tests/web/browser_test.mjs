@@ -143,7 +143,7 @@ const cases = {
   },
 
   // A tap on the first card opens its level 1; a drag and release throws a letter, and the moves
-  // board counts one down; Esc goes back to the menu.
+  // board counts one down; Esc pauses and a second Esc resumes.
   async throw(browser) {
     const { page } = await openDropLevel(browser);
     const title = await waitFor('the level title', async () => {
@@ -174,9 +174,11 @@ const cases = {
     expect(movesAfter === movesBefore - 1, `moves went from ${movesBefore} to ${movesAfter}`);
     await sleep(800);
     await screenshotStats(page, 'drop-after-throw');
-    // Esc goes back, as on the desktop.
+    // Esc (a phone's back) opens the pause panel and a second Esc resumes, as on the desktop.
     await page.keyboard.press('Escape');
-    await waitFor('the menu after Esc', async () => (await probe(page, kCards[0])).found, 10000);
+    await waitFor('the pause panel after Esc', async () => (await probe(page, 'Canvas/Pause')).active, 10000);
+    await page.keyboard.press('Escape');
+    await waitFor('play again after a second Esc', async () => !(await probe(page, 'Canvas/Pause')).active, 10000);
   },
 
   // The bot plays in the page from the query string and reports as it does on the desktop.

@@ -8,16 +8,18 @@
 namespace jw {
 namespace {
 std::size_t g_caught = 0;
+CaughtErrorObserver g_observer = nullptr;
 }
 
 void ReportComponentError(const Component* component, const char* what) {
     ++g_caught;
-    if (component) {
-        spdlog::error("{} on '{}': {}", component->TypeName(), component->gameObject().Path(), what);
-    } else {
-        spdlog::error("engine: {}", what);
-    }
+    const std::string line = component ? fmt::format("{} on '{}': {}", component->TypeName(), component->gameObject().Path(), what)
+                                       : fmt::format("engine: {}", what);
+    spdlog::error("{}", line);
+    if (g_observer) g_observer(line);
 }
+
+void SetCaughtErrorObserver(CaughtErrorObserver observer) { g_observer = observer; }
 
 std::size_t CaughtErrorCount() { return g_caught; }
 

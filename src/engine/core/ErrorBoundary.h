@@ -27,4 +27,9 @@ void Guarded(const Component* component, F&& call) noexcept {
 // How many errors the boundary has caught since start; tests read it.
 std::size_t CaughtErrorCount();
 
+// Told every caught error's logged line after it is logged (the replay recorder keeps the input
+// that led to it). One observer; nullptr removes it.
+using CaughtErrorObserver = void (*)(const std::string& line);
+void SetCaughtErrorObserver(CaughtErrorObserver observer);
+
 }  // namespace jw

@@ -37,6 +37,7 @@ void SceneManager::ApplyPendingLoad() {
     if (_pendingLoad < 0) return;
     const int index = _pendingLoad;
     _pendingLoad = -1;
+    if (_beforeLoad) _beforeLoad(index);
     try {
         LoadSceneNow(index);
     } catch (const std::exception& e) {

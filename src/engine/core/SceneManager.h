@@ -47,6 +47,8 @@ public:
 
     // Called by the engine at the end of a frame: runs a pending single-mode load.
     void ApplyPendingLoad();
+    // Told the build index just before a pending load runs (the replay recorder's checkpoints).
+    void SetBeforeLoad(std::function<void(int buildIndex)> listener) { _beforeLoad = std::move(listener); }
     bool hasPendingLoad() const { return _pendingLoad >= 0; }
 
 private:
@@ -58,6 +60,7 @@ private:
     Scene* _persistent = nullptr;
     Scene* _active = nullptr;
     int _pendingLoad = -1;
+    std::function<void(int)> _beforeLoad;
 };
 
 }  // namespace jw

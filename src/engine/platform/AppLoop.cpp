@@ -47,7 +47,7 @@ void AppLoop::HandleEvent(const SDL_Event& e) {
         default:
             break;
     }
-    if (_feed) _feed->Handle(e);
+    if (_feed && _options.platformInput) _feed->Handle(e);
     if (onEvent) onEvent(e);
 }
 
@@ -120,7 +120,8 @@ bool AppLoop::Step() {
     }
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const Uint64 now = SDL_GetPerformanceCounter();
-    const float dt = _fixedStep ? kFixedFrame : static_cast<float>(static_cast<double>(now - _last) / frequency);
+    const float measured = _fixedStep ? kFixedFrame : static_cast<float>(static_cast<double>(now - _last) / frequency);
+    const float dt = frameDelta ? frameDelta() : measured;
     _last = now;
     if (onBeforeFrame) onBeforeFrame();
     _engine.Frame(dt);

@@ -22,6 +22,7 @@ struct LoopOptions {
     bool headless = false;      // no window, no GL
     long frames = -1;           // stop after this many frames; -1 = until quit
     std::string screenshot;     // PNG of the last frame, if set
+    bool platformInput = true;  // false: the window's input is not fed to the game (a replay feeds it)
     WindowOptions window;
 };
 
@@ -42,6 +43,7 @@ public:
     std::function<void(bool paused)> onPauseChanged;       // sound pauses with the game
     std::function<bool(const std::string& path)> onScreenshot;  // reads back the frame just drawn
     std::function<void()> onShutdown;                      // before the window goes
+    std::function<float()> frameDelta;                     // each frame's time step, instead of the clock (a replay)
 
     Window* window() const { return _window.get(); }
     bool fixedTimeStep() const { return _fixedStep; }

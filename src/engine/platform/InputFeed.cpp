@@ -70,6 +70,7 @@ void InputFeed::Handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.FocusLost();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) in.FocusGained();
             if (e.window.event == SDL_WINDOWEVENT_LEAVE) in.MouseLeft();
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateScreenSize();
             break;

@@ -72,6 +72,9 @@ public:
     // background).
     void Flush();
 
+    // Every stored value, by key (a replay's starting state).
+    const std::map<std::string, std::int32_t, std::less<>>& StoredValues() const { return _values; }
+
     // True while memory holds changes that the file does not.
     bool HasUnsavedChanges() const { return _savedGeneration.load() != _generation; }
     const std::filesystem::path& FilePath() const { return _path; }

@@ -1,6 +1,7 @@
 #include "game/bot/Autoplay.h"
 
 #include <charconv>
+#include <stdexcept>
 #include <iostream>
 
 #include <fmt/format.h>
@@ -10,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/replay/Commands.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -135,11 +137,20 @@ void Autoplay::ClickButtonUnder(const GameObject& root) {
     }
 }
 
+void Autoplay::RegisterCommands(Engine& engine) {
+    replay::Commands::Get().Register(kLevelJump, [&engine](const std::vector<std::int32_t>& a) {
+        if (a.size() != 4) throw std::invalid_argument("level-jump takes mechanics, level index, level number, scene");
+        auto& prefs = storage::Prefs::Instance();
+        prefs.SetInt(LevelManager::LEVEL_ID + std::to_string(a[0]), a[1]);
+        prefs.SetInt(LevelManager::GLOBAL_LEVEL_ID + std::to_string(a[0]), a[2]);
+        engine.scenes().LoadScene(a[3]);
+    });
+}
+
 void Autoplay::JumpTo(jw::Scene& scene, int mechanics, int levelIndex, int levelNumber) {
-    auto& prefs = storage::Prefs::Instance();
-    prefs.SetInt(LevelManager::LEVEL_ID + std::to_string(mechanics), levelIndex);
-    prefs.SetInt(LevelManager::GLOBAL_LEVEL_ID + std::to_string(mechanics), levelNumber);
-    _engine.scenes().LoadScene(scene.buildIndex());
+    // Not a player's move: a command, so that a recording of the bot's session replays it.
+    if (!replay::Commands::Get().Has(kLevelJump)) RegisterCommands(_engine);
+    replay::Commands::Get().Run({kLevelJump, {mechanics, levelIndex, levelNumber, scene.buildIndex()}});
     _inLevel = false;
     _throwing = false;
     _script.Clear();

@@ -65,6 +65,11 @@ public:
     static bool InstallFromFlags(Engine& engine, const std::string& levels, const std::string& mechanic = {},
                                  bool trace = false);
 
+    // The command that moves the stored progress to a level and starts its scene again (the jump
+    // past a lost level); registered on every engine the game runs on, so replays have it.
+    static constexpr const char* kLevelJump = "level-jump";
+    static void RegisterCommands(Engine& engine);
+
     const std::vector<Result>& results() const { return _results; }
     int wins() const;
     bool done() const { return _done; }

@@ -42,6 +42,7 @@ bool LetterSpawner::MergeLetters(int mergedLevel, JellyLetter* firstJellyLetter,
     // Each grade merges a semitone higher than the last, up to a fifth (1.5): a growing chain
     // climbs, and the top of the climb is still the loudest sound of a throw.
     AudioManager::instance->Pitch("merge", std::exp2(static_cast<float>(std::clamp(mergedLevel - 1, 0, 7)) / 12.0f));
+    ++_mergeCount;
     AudioManager::instance->Play("merge", false);
     PlayHaptic::instance->PlayHapticPreset("Failure");
     ShakeIt::instance->ShakeCamera(4.0f, 0.7f);

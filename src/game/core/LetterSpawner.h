@@ -75,6 +75,8 @@ public:
     // What the tests and the level flow read back.
     int MoveCount() const { return _moveCount; }
     int CurrentSequenceID() const { return _currentSequenceID; }
+    // Merges begun since the scene loaded.
+    int MergeCount() const { return _mergeCount; }
     JellyLetter* CurrentJellyLetter() const { return _currentJellyLetter.Get(); }
     bool BounceSpawnedLetter() const { return _bounceSpawnedLetter; }
     Component* SquishSolver() const { return _squishSolver.Get(); }
@@ -121,6 +123,7 @@ private:
     CharArray _spawnSequence;
     int _moveCount = 0;
     int _currentSequenceID = 0;
+    int _mergeCount = 0;
     tween::TweenHandle _activateLetterTween;
     tween::TweenHandle _moveTween;
     tween::TweenHandle _rotateTween;

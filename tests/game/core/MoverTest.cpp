@@ -95,6 +95,25 @@ TEST_F(Mover, AReleaseWhileInactiveIsIgnoredAndThePressCarriesOnWhenActiveAgain)
     EXPECT_EQ(mover().releases, 1);
 }
 
+TEST_F(Mover, ASecondFingerRestartsThePressFromWhereThePointerIs) {
+    mover().ChangeActiveState(true);
+    JellyLetter& letter = InHand();
+    rig.Press(100);
+    rig.MovePointer(175);
+    EXPECT_NEAR(X(letter), 1.0f, 1e-4f);
+    input::Input::Get().FingerDown(2, {400.0f, 300.0f});
+    rig.Run(0.02f);
+    EXPECT_EQ(mover().presses, 2) << "the second finger is a second press";
+    EXPECT_NEAR(X(letter), 1.0f, 1e-4f) << "restarted where the pointer (the first finger) is, without a jump";
+    rig.MovePointer(250);
+    EXPECT_NEAR(X(letter), 2.0f, 1e-4f) << "the first finger still slides the letter";
+    input::Input::Get().FingerUp(2, {400.0f, 300.0f});
+    rig.Run(0.02f);
+    EXPECT_EQ(mover().releases, 1) << "the press that ended is the one held";
+    rig.ReleasePress();
+    EXPECT_EQ(mover().releases, 1) << "the first finger's lift finds no press to end";
+}
+
 TEST(MoverLookup, TheSceneSMechanicsNumberIsItsLowestLiveMover) {
     RigOptions o;
     o.mechanics = 3;
