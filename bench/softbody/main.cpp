@@ -47,9 +47,9 @@ int main(int argc, char** argv) {
         SolverSettings awake = settings;
         awake.sleeping = false;
         const SceneFigures w = RunOurPile(scene, letters, awake, seconds);
-        std::printf(" awake_ms=%.3f awake_ms_settling=%.3f awake_ns_per_particle=%.1f awake_mean_speed=%.4f awake_max_speed=%.4f "
+        std::printf(" awake_ms=%.3f awake_ms_settling=%.3f awake_ns_per_particle=%.1f awake_mean_speed=%.4f awake_max_speed=%.4f awake_hash=%016llx "
                     "awake_outside=%d awake_nan=%d",
-                    w.msPerStep, w.msSettling, w.msPerStep * 1e6 / w.particles, w.meanSpeed, w.maxSpeed, w.outside, w.nanCount);
+                    w.msPerStep, w.msSettling, w.msPerStep * 1e6 / w.particles, w.meanSpeed, w.maxSpeed, static_cast<unsigned long long>(w.hash), w.outside, w.nanCount);
         if (bullet) {
             const SceneFigures b = RunBulletPile(scene, letters, seconds);
             std::printf(" bullet_ms=%.3f bullet_ms_settling=%.3f ratio=%.1f awake_ratio=%.1f bullet_outside=%d bullet_mean_speed=%.4f "

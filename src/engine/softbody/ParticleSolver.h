@@ -185,6 +185,9 @@ private:
         bool asleep = false;
         bool held = false;  // this step: every particle held (kinematic: the pose did not change)
         bool posed = false;  // kinematic: its particles have been put where its pose says
+        // Squared distance its furthest particle has moved since the wide and the narrow pair
+        // lists were taken; measured while the body moves, kept while it sleeps (it cannot move).
+        float driftWide2 = 0.0f, driftList2 = 0.0f;
     };
     struct Collider {
         std::uint32_t generation = 1;
@@ -218,15 +221,19 @@ private:
     int ChooseSubsteps(float dt) const;
     void Predict(float h, float t0, float t1);
     void FindParticlePairs(float margin);
-    // Largest distance a particle has moved since `from` was taken.
-    float Drift(const std::vector<glm::vec4>& from) const;
+    // Largest distance a particle has moved since the wide (narrow) pair list was taken, from
+    // what the bodies measured while they moved.
+    float DriftWide() const;
+    float DriftList() const;
+    // Measures how far the body's particles have moved since the lists were taken.
+    void MeasureDrift(Actor& a);
     void FilterPairs(float margin);
     void PickSolvedPairs();
     void FindColliderContacts();
     void ProjectShapes();
     void SolveParticleContacts(float h);
     void SolveColliderContacts(float h);
-    void UpdateVelocities(float h);
+    void UpdateVelocities(float h, bool measureWide, bool measureList);
     void SettleParticles(float dt, float holdSpeed);
     void EndStep(float dt, bool report);
     void FitActor(Actor& actor);

@@ -9,16 +9,28 @@ namespace jw::softbody {
 
 using namespace solver;
 
-float ParticleSolver::Drift(const std::vector<glm::vec4>& from) const {
+float ParticleSolver::DriftWide() const {
     float moved2 = 0.0f;
-    const std::size_t n = std::min(_pos.size(), from.size());
-    const glm::vec4* p = _pos.data();
-    const glm::vec4* q = from.data();
-    for (std::size_t i = 0; i < n; ++i) {
-        const float dx = p[i].x - q[i].x, dy = p[i].y - q[i].y, dz = p[i].z - q[i].z;
-        moved2 = std::max(moved2, dx * dx + dy * dy + dz * dz);
-    }
+    for (std::uint32_t slot : _order) moved2 = std::max(moved2, _actors[slot].driftWide2);
     return std::sqrt(moved2);
+}
+
+float ParticleSolver::DriftList() const {
+    float moved2 = 0.0f;
+    for (std::uint32_t slot : _order) moved2 = std::max(moved2, _actors[slot].driftList2);
+    return std::sqrt(moved2);
+}
+
+void ParticleSolver::MeasureDrift(Actor& a) {
+    const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
+    auto measure = [&](const std::vector<glm::vec4>& from) {
+        float moved2 = 0.0f;
+        if (from.size() < end) return moved2;
+        for (std::uint32_t i = begin; i < end; ++i) moved2 = std::max(moved2, Distance2(_pos[i], from[i]));
+        return moved2;
+    };
+    if (_wideValid) a.driftWide2 = measure(_widePos);
+    if (_listValid) a.driftList2 = measure(_listPos);
 }
 
 void ParticleSolver::FilterPairs(float margin) {

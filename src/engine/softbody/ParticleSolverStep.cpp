@@ -50,8 +50,8 @@ void ParticleSolver::Step(float dt) {
     // step's travel here instead would rebuild the lists on every step that anything moves at a
     // walking pace, which a pile settling after a landing does for seconds.
     const float skin = kSkin * _maxRadius, wideSkin = kWideSkin * _maxRadius;
-    if (_wideValid && Drift(_widePos) + _lastMaxSpeed * h > 0.5f * wideSkin) _wideValid = false;
-    if (!_wideValid || (_listValid && Drift(_listPos) + _lastMaxSpeed * h > 0.5f * skin)) _listValid = false;
+    if (_wideValid && DriftWide() + _lastMaxSpeed * h > 0.5f * wideSkin) _wideValid = false;
+    if (!_wideValid || (_listValid && DriftList() + _lastMaxSpeed * h > 0.5f * skin)) _listValid = false;
     for (int sub = 0; sub < n; ++sub) {
         const float t0 = static_cast<float>(sub) / static_cast<float>(n);
         const float t1 = static_cast<float>(sub + 1) / static_cast<float>(n);
@@ -78,14 +78,23 @@ void ParticleSolver::Step(float dt) {
             SolveParticleContacts(h);
             SolveColliderContacts(h);
         }
-        UpdateVelocities(h);
         // Drift is judged from where the substeps leave the particles: how hard shape and
         // contacts push a loaded particle to and fro inside a substep does not matter, only
-        // where it ends up.
-        if (builtWide) _widePos.assign(_pos.begin(), _pos.end());
-        else if (Drift(_widePos) > 0.5f * wideSkin) _wideValid = false;
-        if (built) _listPos.assign(_pos.begin(), _pos.end());
-        else if (Drift(_listPos) > 0.5f * skin) _listValid = false;
+        // where it ends up. The velocity update measures it on the way; a list just taken has
+        // none.
+        UpdateVelocities(h, !builtWide, !built);
+        if (builtWide) {
+            _widePos.assign(_pos.begin(), _pos.end());
+            for (std::uint32_t s : _order) _actors[s].driftWide2 = 0.0f;
+        } else if (DriftWide() > 0.5f * wideSkin) {
+            _wideValid = false;
+        }
+        if (built) {
+            _listPos.assign(_pos.begin(), _pos.end());
+            for (std::uint32_t s : _order) _actors[s].driftList2 = 0.0f;
+        } else if (DriftList() > 0.5f * skin) {
+            _listValid = false;
+        }
     }
     SettleParticles(dt, holdSpeed);
     EndStep(dt, true);
@@ -105,6 +114,7 @@ void ParticleSolver::BeginStep(float dt) {
         if (a.settings.kinematic) {
             for (std::uint32_t i = begin; i < end; ++i) _force[i] = glm::vec4(0.0f);
             std::fill(_stepInvMass.begin() + begin, _stepInvMass.begin() + end, 0.0f);
+            MeasureDrift(a);
             continue;
         }
         if (a.asleep) {
@@ -146,6 +156,7 @@ void ParticleSolver::BeginStep(float dt) {
             a.lastSpin += delta;
         }
         for (std::uint32_t i = begin; i < end; ++i) maxSpeed2 = std::max(maxSpeed2, glm::dot(_vel[i], _vel[i]));
+        MeasureDrift(a);
     }
     for (std::uint32_t slot : _order) {
         Actor& a = _actors[slot];
@@ -219,22 +230,36 @@ void ParticleSolver::Predict(float h, float t0, float t1) {
     }
 }
 
-void ParticleSolver::UpdateVelocities(float h) {
+void ParticleSolver::UpdateVelocities(float h, bool measureWide, bool measureList) {
     const float invH = 1.0f / h;
     const float vmax = _settings.maxSpeed, vmax2 = vmax * vmax;
+    measureWide = measureWide && _widePos.size() == _pos.size();
+    measureList = measureList && _listPos.size() == _pos.size();
     for (std::uint32_t slot : _order) {
-        const Actor& a = _actors[slot];
-        if (a.settings.kinematic || a.asleep) continue;
+        Actor& a = _actors[slot];
+        if (a.asleep) continue;
         const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
-        for (std::uint32_t i = begin; i < end; ++i) {
-            glm::vec4 v = (_pos[i] - _prev[i]) * invH;
-            const float s2 = v.x * v.x + v.y * v.y + v.z * v.z;
-            if (s2 > vmax2) v *= vmax / std::sqrt(s2);
-            _vel[i] = v;
+        float wide2 = 0.0f, list2 = 0.0f;
+        if (!a.settings.kinematic) {
+            for (std::uint32_t i = begin; i < end; ++i) {
+                glm::vec4 v = (_pos[i] - _prev[i]) * invH;
+                const float s2 = v.x * v.x + v.y * v.y + v.z * v.z;
+                if (s2 > vmax2) v *= vmax / std::sqrt(s2);
+                _vel[i] = v;
+                if (measureWide) wide2 = std::max(wide2, Distance2(_pos[i], _widePos[i]));
+                if (measureList) list2 = std::max(list2, Distance2(_pos[i], _listPos[i]));
+            }
+        } else {
+            // Kinematic particles were put in place by the prediction and stay there.
+            for (std::uint32_t i = begin; i < end; ++i) {
+                if (measureWide) wide2 = std::max(wide2, Distance2(_pos[i], _widePos[i]));
+                if (measureList) list2 = std::max(list2, Distance2(_pos[i], _listPos[i]));
+            }
         }
+        if (measureWide) a.driftWide2 = wide2;
+        if (measureList) a.driftList2 = list2;
     }
 }
-
 
 void ParticleSolver::SettleParticles(float dt, float holdSpeed) {
     // What a particle carries into the next step, judged by its motion over the whole step:
