@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/softbody/BestFitRotation.h"
+#include "engine/softbody/ClusterKernels.h"
 #include "engine/softbody/SolverMath.h"
 
 namespace jw::softbody {
@@ -20,16 +21,12 @@ void ParticleSolver::ProjectShapes() {
             const std::uint32_t* idx = _clusterParticle.data() + cl.first;
             const glm::vec4* rest = _clusterRest.data() + cl.first;
             // Moments about the first member keep the sums small wherever the body is.
-            const glm::vec3 anchor = V3(_pos[idx[0]]);
-            glm::vec3 sum(0.0f), a0(0.0f), a1(0.0f), a2(0.0f);
-            for (std::uint32_t e = 0; e < cl.count; ++e) {
-                const glm::vec3 x = (V3(_pos[idx[e]]) - anchor) * rest[e].w;
-                sum += x;
-                a0 += x * rest[e].x;
-                a1 += x * rest[e].y;
-                a2 += x * rest[e].z;
-            }
-            const glm::vec3 centre = anchor + sum * cl.invTotalMass;
+            const glm::vec4 anchor4(V3(_pos[idx[0]]), 0.0f);
+            glm::vec4 sums[4];
+            ClusterMoments(_pos.data(), idx, rest, cl.count, anchor4, sums);
+            const glm::vec3 anchor = V3(anchor4);
+            const glm::vec3 a0 = V3(sums[1]), a1 = V3(sums[2]), a2 = V3(sums[3]);
+            const glm::vec3 centre = anchor + V3(sums[0]) * cl.invTotalMass;
             const glm::mat3 moment(a0, a1, a2);
             // Warm-started, so usually one or two rounds; a lagging fit would slow every spin.
             ExtractRotation(moment, cl.rotation, 6);
@@ -52,9 +49,7 @@ void ParticleSolver::ProjectShapes() {
                     r += shear * keep;
                 }
             }
-            for (std::uint32_t e = 0; e < cl.count; ++e) {
-                _goal[idx[e]] += V4(centre + r * V3(rest[e]));
-            }
+            AddClusterGoals(_goal.data(), idx, rest, cl.count, V4(centre), V4(r[0]), V4(r[1]), V4(r[2]));
         }
         const float alpha = a.shapeAlpha;
         const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
