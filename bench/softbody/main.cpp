@@ -40,9 +40,11 @@ int main(int argc, char** argv) {
         const PileScene scene = PileScene::Make(bodies, 0.8f);
         const SceneFigures f = RunOurPile(scene, letters, settings, seconds);
         std::printf("softbody letters=%d particles=%zu ms=%.3f ms_settling=%.3f ns_per_particle=%.1f substeps=%.2f "
-                    "searches_per_step=%.2f searches_settling=%.2f outside=%d mean_speed=%.4f max_speed=%.4f nan=%d top=%.2f hash=%016llx",
+                    "searches_per_step=%.2f searches_settling=%.2f outside=%d mean_speed=%.4f max_speed=%.4f nan=%d top=%.2f hash=%016llx "
+                    "awake_bodies=%d asleep_at=%.2f",
                     bodies, f.particles, f.msPerStep, f.msSettling, f.msPerStep * 1e6 / f.particles, f.meanSubsteps, f.searchesPerStep, f.searchesSettling,
-                    f.outside, f.meanSpeed, f.maxSpeed, f.nanCount, f.top, static_cast<unsigned long long>(f.hash));
+                    f.outside, f.meanSpeed, f.maxSpeed, f.nanCount, f.top, static_cast<unsigned long long>(f.hash),
+                    f.awakeBodies, f.asleepAt);
         // The same pile with every body kept awake: what the solver's work itself costs.
         SolverSettings awake = settings;
         awake.sleeping = false;
@@ -50,6 +52,10 @@ int main(int argc, char** argv) {
         std::printf(" awake_ms=%.3f awake_ms_settling=%.3f awake_ns_per_particle=%.1f awake_mean_speed=%.4f awake_max_speed=%.4f awake_hash=%016llx "
                     "awake_outside=%d awake_nan=%d",
                     w.msPerStep, w.msSettling, w.msPerStep * 1e6 / w.particles, w.meanSpeed, w.maxSpeed, static_cast<unsigned long long>(w.hash), w.outside, w.nanCount);
+        // Where an awake step's time goes, per stage, in ms and in ns per particle per substep.
+        const double perParticleSubstep = 1e6 / (static_cast<double>(w.particles) * w.meanSubsteps);
+        for (const auto& [name, ms] : w.stages) std::printf(" awake_%s_ms=%.3f", name.c_str(), ms);
+        std::printf(" awake_ns_per_particle_substep=%.1f", w.msPerStep * perParticleSubstep);
         if (bullet) {
             const SceneFigures b = RunBulletPile(scene, letters, seconds);
             std::printf(" bullet_ms=%.3f bullet_ms_settling=%.3f ratio=%.1f awake_ratio=%.1f bullet_outside=%d bullet_mean_speed=%.4f "

@@ -133,6 +133,14 @@ public:
     // How many times the wide particle pair list has been rebuilt (the neighbour search run), for
     // benchmarks: a resting pile should not need it.
     std::uint64_t pairSearches() const { return _listBuilds; }
+    // Milliseconds spent in each stage of the steps taken while timing was on, for benchmarks.
+    struct StageTimes {
+        double begin = 0, predict = 0, pairs = 0, colliderContacts = 0, shapes = 0, particleContacts = 0,
+               colliderSolve = 0, velocities = 0, settle = 0, fit = 0, report = 0, sleep = 0;
+    };
+    void SetStageTiming(bool on) { _timing = on; }
+    const StageTimes& stageTimes() const { return _stageTimes; }
+    void ResetStageTimes() { _stageTimes = {}; }
 
     // --- per-particle data, in the solver frame (w unused) --------------------------------------
     std::size_t particleCount() const { return _pos.size(); }
@@ -235,7 +243,9 @@ private:
     void SolveColliderContacts(float h);
     void UpdateVelocities(float h, bool measureWide, bool measureList);
     void SettleParticles(float dt, float holdSpeed);
-    void EndStep(float dt, bool report);
+    void EndStep(float dt);
+    // While timing: adds the time since the last mark to `stage`.
+    void Mark(double& stage);
     void FitActor(Actor& actor);
     void BuildReport();
     void RefreshDerived();
@@ -298,6 +308,9 @@ private:
     float _lastMaxSpeed = 0.0f;
     int _lastSubsteps = 0;
     std::uint32_t _passCount = 0;
+    bool _timing = false;
+    StageTimes _stageTimes;
+    std::int64_t _lastMark = 0;
 };
 
 }  // namespace jw::softbody

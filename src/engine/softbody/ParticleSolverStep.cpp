@@ -1,6 +1,7 @@
 #include "engine/softbody/ParticleSolver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/softbody/BestFitRotation.h"
@@ -17,9 +18,20 @@ constexpr float kJigglingShare = 1.0f / 16.0f;
 
 }  // namespace
 
+void ParticleSolver::Mark(double& stage) {
+    if (!_timing) return;
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch()).count();
+    stage += static_cast<double>(now - _lastMark) * 1e-6;
+    _lastMark = now;
+}
+
 void ParticleSolver::Step(float dt) {
     if (!Finite(dt) || dt <= 0.0f) return;
     dt = std::min(dt, 0.25f);
+    StageTimes& t = _stageTimes;
+    double untimed = 0;
+    Mark(untimed);
     BeginStep(dt);
     const int n = ChooseSubsteps(dt);
     _lastSubsteps = n;
@@ -34,8 +46,9 @@ void ParticleSolver::Step(float dt) {
         if (a.particles.count > 0 && !a.asleep && !(a.settings.kinematic && a.held && a.posed)) quiet = false;
     }
     if (quiet) {
-        EndStep(dt, false);
+        EndStep(dt);
         UpdateSleep(dt);
+        Mark(t.sleep);
         return;
     }
     _stepStart.assign(_pos.begin(), _pos.end());
@@ -52,6 +65,7 @@ void ParticleSolver::Step(float dt) {
     const float skin = kSkin * _maxRadius, wideSkin = kWideSkin * _maxRadius;
     if (_wideValid && DriftWide() + _lastMaxSpeed * h > 0.5f * wideSkin) _wideValid = false;
     if (!_wideValid || (_listValid && DriftList() + _lastMaxSpeed * h > 0.5f * skin)) _listValid = false;
+    Mark(t.begin);
     for (int sub = 0; sub < n; ++sub) {
         const float t0 = static_cast<float>(sub) / static_cast<float>(n);
         const float t1 = static_cast<float>(sub + 1) / static_cast<float>(n);
@@ -61,6 +75,7 @@ void ParticleSolver::Step(float dt) {
         // while every particle stays within half the skin of where it was; a resting pile keeps
         // its lists for as long as it rests.
         Predict(h, t0, t1);
+        Mark(t.predict);
         bool builtWide = false, built = false;
         if (!_wideValid) {
             FindParticlePairs(pairMargin + wideSkin);
@@ -72,11 +87,16 @@ void ParticleSolver::Step(float dt) {
             _listValid = built = true;
         }
         if (built || sub == 0) PickSolvedPairs();
+        Mark(t.pairs);
         FindColliderContacts();
+        Mark(t.colliderContacts);
         for (int it = 0; it < _settings.iterations; ++it) {
             ProjectShapes();
+            Mark(t.shapes);
             SolveParticleContacts(h);
+            Mark(t.particleContacts);
             SolveColliderContacts(h);
+            Mark(t.colliderSolve);
         }
         // Drift is judged from where the substeps leave the particles: how hard shape and
         // contacts push a loaded particle to and fro inside a substep does not matter, only
@@ -95,10 +115,16 @@ void ParticleSolver::Step(float dt) {
         } else if (DriftList() > 0.5f * skin) {
             _listValid = false;
         }
+        Mark(t.velocities);
     }
     SettleParticles(dt, holdSpeed);
-    EndStep(dt, true);
+    Mark(t.settle);
+    EndStep(dt);
+    Mark(t.fit);
+    BuildReport();
+    Mark(t.report);
     UpdateSleep(dt);
+    Mark(t.sleep);
 }
 
 void ParticleSolver::BeginStep(float dt) {
@@ -360,7 +386,7 @@ void ParticleSolver::FitActor(Actor& a) {
     s.angularVelocity = Finite(omega) ? omega : glm::vec3(0.0f);
 }
 
-void ParticleSolver::EndStep(float dt, bool report) {
+void ParticleSolver::EndStep(float dt) {
     const float maxAng = _settings.maxAngularSpeed;
     for (std::uint32_t slot : _order) {
         Actor& a = _actors[slot];
@@ -399,7 +425,6 @@ void ParticleSolver::EndStep(float dt, bool report) {
         c.fromPos = c.toPos;
         c.fromRot = c.toRot;
     }
-    if (report) BuildReport();
 }
 
 void ParticleSolver::BuildReport() {
