@@ -19,10 +19,13 @@ int main(int argc, char** argv) {
     float seconds = 10.0f;
     int only = 0;
     bool bullet = true;
+    int substeps = 0, iterations = 0;  // 0: the solver's defaults
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::strtof(argv[++i], nullptr);
         if (std::strcmp(argv[i], "--letters") == 0 && i + 1 < argc) only = std::atoi(argv[++i]);
         if (std::strcmp(argv[i], "--no-bullet") == 0) bullet = false;
+        if (std::strcmp(argv[i], "--substeps") == 0 && i + 1 < argc) substeps = std::atoi(argv[++i]);
+        if (std::strcmp(argv[i], "--iterations") == 0 && i + 1 < argc) iterations = std::atoi(argv[++i]);
     }
     // Real letters, A to Z in turn; a lattice box of 200 particles for the lattice scenes.
     const jw::glyphs::GlyphLibrary glyphs;
@@ -35,6 +38,8 @@ int main(int argc, char** argv) {
     ParticleBlueprint blob = BlueprintBuilder::Box({5, 8, 5}, 0.1f);
     BlueprintBuilder::MakeClusters(blob, 0.25f);
     SolverSettings settings;
+    if (substeps > 0) settings.substeps = substeps;
+    if (iterations > 0) settings.iterations = iterations;
     for (int bodies : {1, 8, 32, 64, 128}) {
         if (only && bodies != only) continue;
         const PileScene scene = PileScene::Make(bodies, 0.8f);
