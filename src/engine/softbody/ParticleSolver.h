@@ -196,6 +196,9 @@ private:
         // Squared distance its furthest particle has moved since the wide and the narrow pair
         // lists were taken; measured while the body moves, kept while it sleeps (it cannot move).
         float driftWide2 = 0.0f, driftList2 = 0.0f;
+        // Squared distance its furthest particle has been from where the step found it, up to
+        // this substep's prediction.
+        float stepTravel2 = 0.0f;
     };
     struct Collider {
         std::uint32_t generation = 1;
@@ -237,6 +240,10 @@ private:
     void MeasureDrift(Actor& a);
     void FilterPairs(float margin);
     void PickSolvedPairs();
+    // Once a step: the particles that may come near each collider during the step, judged from
+    // where they start with room for `travel`; the substeps test only those (or every particle of
+    // a body that went further).
+    void FindColliderCandidates(int substeps, float travel);
     void FindColliderContacts();
     void ProjectShapes();
     void SolveParticleContacts(float h);
@@ -301,6 +308,10 @@ private:
     bool _listValid = false, _wideValid = false;
     std::uint64_t _listBuilds = 0;
     std::vector<ColliderContact> _colliderContacts;
+    std::vector<std::uint32_t> _candidates;  // particles, by collider, then by body in _order
+    std::vector<std::uint32_t> _candidateEnd;  // per collider x body in _order: end in _candidates
+    float _candidateTravel = 0.0f;
+    std::vector<glm::vec3> _stepBounds;  // per actor slot: min and max of its step start, with room
     std::vector<ParticleContact> _contacts;
     std::vector<std::int32_t> _simplexStart, _simplexCount, _simplices;
 

@@ -52,6 +52,10 @@ void ParticleSolver::Step(float dt) {
         return;
     }
     _stepStart.assign(_pos.begin(), _pos.end());
+    // Room for the fastest particle's travel over the step and what gravity adds to it; a body
+    // that goes further is tested in full.
+    const float g = glm::length(_gravity);
+    FindColliderCandidates(n, 2.0f * (_lastMaxSpeed + g * dt) * dt + _maxRadius);
     for (std::uint32_t s : _order) {
         Actor& a = _actors[s];
         ShapeWeights(a.settings, h, _settings.iterations, a.shapeAlpha, a.shapeBeta);
@@ -224,6 +228,7 @@ void ParticleSolver::Predict(float h, float t0, float t1) {
                 hi = glm::max(hi, glm::max(_pos[i], _prev[i]));
             }
         } else {
+            float travel2 = a.stepTravel2;
             for (std::uint32_t i = begin; i < end; ++i) {
                 glm::vec4 v = (_vel[i] + dv) * keep;
                 const float s2 = v.x * v.x + v.y * v.y + v.z * v.z;
@@ -235,7 +240,9 @@ void ParticleSolver::Predict(float h, float t0, float t1) {
                 _pos[i] = q;
                 lo = glm::min(lo, glm::min(p, q));
                 hi = glm::max(hi, glm::max(p, q));
+                travel2 = std::max(travel2, std::max(Distance2(p, _stepStart[i]), Distance2(q, _stepStart[i])));
             }
+            a.stepTravel2 = travel2;
         }
         const float r = a.particles.count ? _radius[begin] : 0.0f;
         a.boxMin = V3(lo) - glm::vec3(r);
