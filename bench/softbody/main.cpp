@@ -20,12 +20,14 @@ int main(int argc, char** argv) {
     int only = 0;
     bool bullet = true;
     int substeps = 0, iterations = 0;  // 0: the solver's defaults
+    int threads = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::strtof(argv[++i], nullptr);
         if (std::strcmp(argv[i], "--letters") == 0 && i + 1 < argc) only = std::atoi(argv[++i]);
         if (std::strcmp(argv[i], "--no-bullet") == 0) bullet = false;
         if (std::strcmp(argv[i], "--substeps") == 0 && i + 1 < argc) substeps = std::atoi(argv[++i]);
         if (std::strcmp(argv[i], "--iterations") == 0 && i + 1 < argc) iterations = std::atoi(argv[++i]);
+        if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) threads = std::atoi(argv[++i]);
     }
     // Real letters, A to Z in turn; a lattice box of 200 particles for the lattice scenes.
     const jw::glyphs::GlyphLibrary glyphs;
@@ -40,14 +42,15 @@ int main(int argc, char** argv) {
     SolverSettings settings;
     if (substeps > 0) settings.substeps = substeps;
     if (iterations > 0) settings.iterations = iterations;
+    settings.threads = threads;
     for (int bodies : {1, 8, 32, 64, 128}) {
         if (only && bodies != only) continue;
         const PileScene scene = PileScene::Make(bodies, 0.8f);
         const SceneFigures f = RunOurPile(scene, letters, settings, seconds);
-        std::printf("softbody letters=%d particles=%zu ms=%.3f ms_settling=%.3f ns_per_particle=%.1f substeps=%.2f "
+        std::printf("softbody threads=%d letters=%d particles=%zu ms=%.3f ms_settling=%.3f ns_per_particle=%.1f substeps=%.2f "
                     "searches_per_step=%.2f searches_settling=%.2f outside=%d mean_speed=%.4f max_speed=%.4f nan=%d top=%.2f hash=%016llx "
                     "awake_bodies=%d asleep_at=%.2f",
-                    bodies, f.particles, f.msPerStep, f.msSettling, f.msPerStep * 1e6 / f.particles, f.meanSubsteps, f.searchesPerStep, f.searchesSettling,
+                    settings.threads, bodies, f.particles, f.msPerStep, f.msSettling, f.msPerStep * 1e6 / f.particles, f.meanSubsteps, f.searchesPerStep, f.searchesSettling,
                     f.outside, f.meanSpeed, f.maxSpeed, f.nanCount, f.top, static_cast<unsigned long long>(f.hash),
                     f.awakeBodies, f.asleepAt);
         // The same pile with every body kept awake: what the solver's work itself costs.

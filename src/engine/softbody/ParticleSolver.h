@@ -14,6 +14,7 @@
 // ParticleSolverSleep; bodies and colliders are managed in ParticleSolver.cpp.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "engine/softbody/ParticleBlueprint.h"
 #include "engine/softbody/SolverSettings.h"
 #include "engine/softbody/SpatialHash.h"
+#include "engine/softbody/WorkerPool.h"
 
 namespace jw::softbody {
 
@@ -199,6 +201,7 @@ private:
         // Squared distance its furthest particle has been from where the step found it, up to
         // this substep's prediction.
         float stepTravel2 = 0.0f;
+        float settledSpeed2 = 0.0f;  // largest squared particle speed the step ends with
     };
     struct Collider {
         std::uint32_t generation = 1;
@@ -246,6 +249,12 @@ private:
     void FindColliderCandidates(int substeps, float travel);
     void FindColliderContacts();
     void ProjectShapes();
+    void ProjectShapes(Actor& a);
+    // Calls fn(actor) for every live actor, spread over the worker threads.
+    template <class Fn>
+    void ForEachActor(Fn&& fn) {
+        _pool->ParallelFor(_order.size(), 2, [&](std::size_t k) { fn(_actors[_order[k]]); });
+    }
     void SolveParticleContacts(float h);
     void SolveColliderContacts(float h);
     void UpdateVelocities(float h, bool measureWide, bool measureList);
@@ -319,6 +328,7 @@ private:
     float _lastMaxSpeed = 0.0f;
     int _lastSubsteps = 0;
     std::uint32_t _passCount = 0;
+    std::unique_ptr<WorkerPool> _pool = std::make_unique<WorkerPool>(1);
     bool _timing = false;
     StageTimes _stageTimes;
     std::int64_t _lastMark = 0;

@@ -12,9 +12,13 @@ namespace jw::softbody {
 using namespace solver;
 
 void ParticleSolver::ProjectShapes() {
-    for (std::uint32_t slot : _order) {
-        Actor& a = _actors[slot];
-        if (a.settings.kinematic || a.asleep || a.clusterCount == 0) continue;
+    // A body's clusters move only its own particles: bodies are matched side by side.
+    ForEachActor([this](Actor& a) { ProjectShapes(a); });
+}
+
+void ParticleSolver::ProjectShapes(Actor& a) {
+    {
+        if (a.settings.kinematic || a.asleep || a.clusterCount == 0) return;
         const float beta = a.shapeBeta;
         for (std::uint32_t c = a.clusterFirst; c < a.clusterFirst + a.clusterCount; ++c) {
             Cluster& cl = _clusters[c];

@@ -209,9 +209,9 @@ void ParticleSolver::Predict(float h, float t0, float t1) {
     const glm::vec4 dv = V4(_gravity * h);
     const float keep = _settings.airDamping > 0.0f ? std::max(0.0f, 1.0f - _settings.airDamping * h) : 1.0f;
     const float vmax = _settings.maxSpeed, vmax2 = vmax * vmax;
-    for (std::uint32_t slot : _order) {
-        Actor& a = _actors[slot];
-        if (a.asleep) continue;  // still where its last bounds were taken
+    // Bodies predict their own particles and bounds, side by side.
+    ForEachActor([&](Actor& a) {
+        if (a.asleep) return;  // still where its last bounds were taken
         const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
         glm::vec4 lo(1e30f), hi(-1e30f);
         if (a.settings.kinematic) {
@@ -247,7 +247,7 @@ void ParticleSolver::Predict(float h, float t0, float t1) {
         const float r = a.particles.count ? _radius[begin] : 0.0f;
         a.boxMin = V3(lo) - glm::vec3(r);
         a.boxMax = V3(hi) + glm::vec3(r);
-    }
+    });
     const float reach = _maxRadius + _settings.collisionMargin;
     for (Collider& c : _colliders) {
         if (!c.alive) continue;
@@ -268,9 +268,8 @@ void ParticleSolver::UpdateVelocities(float h, bool measureWide, bool measureLis
     const float vmax = _settings.maxSpeed, vmax2 = vmax * vmax;
     measureWide = measureWide && _widePos.size() == _pos.size();
     measureList = measureList && _listPos.size() == _pos.size();
-    for (std::uint32_t slot : _order) {
-        Actor& a = _actors[slot];
-        if (a.asleep) continue;
+    ForEachActor([&](Actor& a) {
+        if (a.asleep) return;
         const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
         float wide2 = 0.0f, list2 = 0.0f;
         if (!a.settings.kinematic) {
@@ -291,7 +290,7 @@ void ParticleSolver::UpdateVelocities(float h, bool measureWide, bool measureLis
         }
         if (measureWide) a.driftWide2 = wide2;
         if (measureList) a.driftList2 = list2;
-    }
+    });
 }
 
 void ParticleSolver::SettleParticles(float dt, float holdSpeed) {
@@ -305,11 +304,11 @@ void ParticleSolver::SettleParticles(float dt, float holdSpeed) {
     const float invDt = 1.0f / dt;
     const float hold = holdSpeed * dt, hold2 = hold * hold;
     const float tolerance = 0.5f + glm::length(_gravity) * dt;
-    float maxSpeed2 = 0.0f;
-    for (std::uint32_t slot : _order) {
-        Actor& a = _actors[slot];
-        if (a.settings.kinematic || a.asleep) continue;
+    ForEachActor([&](Actor& a) {
+        a.settledSpeed2 = 0.0f;
+        if (a.settings.kinematic || a.asleep) return;
         const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
+        float maxSpeed2 = 0.0f;
         glm::vec4 shift(0.0f);
         std::uint32_t moving = 0;
         for (std::uint32_t i = begin; i < end; ++i) {
@@ -337,7 +336,10 @@ void ParticleSolver::SettleParticles(float dt, float holdSpeed) {
         const float n = static_cast<float>(a.particles.count);
         const glm::vec3 meanShift = glm::vec3(shift) / n;
         a.held = static_cast<float>(moving) <= kJigglingShare * n && glm::dot(meanShift, meanShift) < hold2;
-    }
+        a.settledSpeed2 = maxSpeed2;
+    });
+    float maxSpeed2 = 0.0f;
+    for (std::uint32_t slot : _order) maxSpeed2 = std::max(maxSpeed2, _actors[slot].settledSpeed2);
     _lastMaxSpeed = std::sqrt(maxSpeed2);
 }
 
@@ -395,10 +397,9 @@ void ParticleSolver::FitActor(Actor& a) {
 
 void ParticleSolver::EndStep(float dt) {
     const float maxAng = _settings.maxAngularSpeed;
-    for (std::uint32_t slot : _order) {
-        Actor& a = _actors[slot];
+    ForEachActor([&](Actor& a) {
         const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
-        if (a.particles.count == 0 || a.asleep) continue;
+        if (a.particles.count == 0 || a.asleep) return;
         if (a.settings.kinematic) {
             a.state.origin = a.kinematicTo.position;
             a.state.rotation = a.kinematicTo.rotation;
@@ -406,7 +407,7 @@ void ParticleSolver::EndStep(float dt) {
             a.state.linearVelocity = (a.kinematicTo.position - a.kinematicFrom.position) / dt;
             a.state.angularVelocity = glm::vec3(0.0f);
             a.kinematicFrom = a.kinematicTo;
-            continue;
+            return;
         }
         FitActor(a);
         ActorState& s = a.state;
@@ -427,7 +428,7 @@ void ParticleSolver::EndStep(float dt) {
         }
         s.angularVelocity = spin;
         a.lastSpin = spin;
-    }
+    });
     for (Collider& c : _colliders) {
         c.fromPos = c.toPos;
         c.fromRot = c.toRot;
