@@ -1,12 +1,15 @@
 // Figures of the particle solver: cost of one 1/60 s step for piles of 1 to 128 bodies in a box,
-// with resting bodies asleep and with every body kept awake, the same scene on Bullet's own soft
-// bodies, and how still and contained the pile is after 10 s.
-// One key=value line per scene.
+// with resting bodies asleep and with every body kept awake (per stage, and on 2 and 4 threads),
+// the same scene on Bullet's own soft bodies, and how still and contained the pile is after 15 s
+// (timed over the last second). One key=value line per scene. Flags: --letters N, --seconds S,
+// --no-bullet, --threads N, --substeps N, --iterations N.
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "BulletPile.h"
 #include "OurPile.h"
@@ -16,7 +19,8 @@
 using namespace jw::softbody;
 
 int main(int argc, char** argv) {
-    float seconds = 10.0f;
+    // Long enough for the 64-letter pile to fall asleep (about 10 s) and be timed asleep.
+    float seconds = 15.0f;
     int only = 0;
     bool bullet = true;
     int substeps = 0, iterations = 0;  // 0: the solver's defaults
@@ -64,11 +68,22 @@ int main(int argc, char** argv) {
         const double perParticleSubstep = 1e6 / (static_cast<double>(w.particles) * w.meanSubsteps);
         for (const auto& [name, ms] : w.stages) std::printf(" awake_%s_ms=%.3f", name.c_str(), ms);
         std::printf(" awake_ns_per_particle_substep=%.1f", w.msPerStep * perParticleSubstep);
+        // The awake pile again with the per-body stages on more threads: the same bits, less time.
+        std::vector<std::pair<int, double>> spread;
+        for (int t : {2, 4}) {
+            if (bodies < 32 || settings.threads != 1) break;
+            SolverSettings wide = awake;
+            wide.threads = t;
+            const SceneFigures m = RunOurPile(scene, letters, wide, seconds);
+            std::printf(" awake_threads%d_ms=%.3f awake_threads%d_same=%d", t, m.msPerStep, t, m.hash == w.hash ? 1 : 0);
+            spread.emplace_back(t, m.msPerStep);
+        }
         if (bullet) {
             const SceneFigures b = RunBulletPile(scene, letters, seconds);
             std::printf(" bullet_ms=%.3f bullet_ms_settling=%.3f ratio=%.1f awake_ratio=%.1f bullet_outside=%d bullet_mean_speed=%.4f "
                         "bullet_max_speed=%.4f bullet_nan=%d",
                         b.msPerStep, b.msSettling, b.msPerStep / f.msPerStep, b.msPerStep / w.msPerStep, b.outside, b.meanSpeed, b.maxSpeed, b.nanCount);
+            for (const auto& [t, ms] : spread) std::printf(" awake_threads%d_ratio=%.1f", t, b.msPerStep / ms);
         }
         std::printf("\n");
         std::fflush(stdout);
