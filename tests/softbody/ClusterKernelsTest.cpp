@@ -1,4 +1,4 @@
-// The wide shape-matching kernels give the scalar code's bits on every instruction set this
+// The wide shape-matching kernels (moments, goals, rotations) give the scalar code's bits on every instruction set this
 // machine runs, so a step is the same whichever one the processor picks (and a replay recorded
 // on one machine plays back on another of the same platform).
 
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 #include <hwy/targets.h>
 
 #include "engine/softbody/ClusterKernels.h"
@@ -64,6 +65,40 @@ TEST(ClusterKernels, EveryInstructionSetGivesTheScalarBits) {
         }
         hwy::SetSupportedTargetsForTest(0);
     }
+}
+
+// Four clusters side by side, each taking another path through the fit: nearly there (one small
+// Newton step), turned far from its guess (the large-turn rounds finish on the scalar form),
+// squashed flat (torque steps), and no shape at all (left as it was).
+TEST(ClusterKernels, RotationsOfFourClustersMatchOneAtATime) {
+    const glm::quat guess = glm::normalize(glm::quat(0.9f, 0.1f, -0.3f, 0.2f));
+    const glm::mat3 aim = glm::mat3_cast(glm::normalize(glm::quat(0.88f, 0.12f, -0.31f, 0.21f)));
+    const glm::mat3 moments[4] = {
+        aim * glm::mat3(1.3f, 0.1f, 0.0f, 0.05f, 0.9f, 0.02f, 0.0f, 0.03f, 1.1f),
+        glm::mat3_cast(glm::angleAxis(2.5f, glm::normalize(glm::vec3(1, 2, 3)))) * 0.02f,
+        aim * glm::mat3(1.0f, 0.0f, 0.0f, 0.0f, 1e-4f, 0.0f, 0.0f, 0.0f, 1e-4f),
+        glm::mat3(0.0f),
+    };
+    float m[9][4], q[4][4];
+    for (int lane = 0; lane < 4; ++lane) {
+        for (int i = 0; i < 9; ++i) m[i][lane] = moments[lane][i / 3][i % 3];
+        q[0][lane] = guess.w; q[1][lane] = guess.x; q[2][lane] = guess.y; q[3][lane] = guess.z;
+    }
+    float expected[4][4];
+    std::memcpy(expected, q, sizeof q);
+    kernels::ExtractRotations4Scalar(m, expected, 6);
+    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        SCOPED_TRACE(hwy::TargetName(target));
+        hwy::SetSupportedTargetsForTest(target);
+        float got[4][4];
+        std::memcpy(got, q, sizeof q);
+        ExtractRotations4(m, got, 6);
+        EXPECT_EQ(std::memcmp(got, expected, sizeof got), 0);
+    }
+    hwy::SetSupportedTargetsForTest(0);
+    // The lanes did differ: a check that all four came out alike would prove nothing.
+    EXPECT_NE(expected[1][0], expected[1][1]);
+    EXPECT_EQ(expected[0][3], guess.w);
 }
 
 }  // namespace

@@ -21,12 +21,18 @@ void ClusterMoments(const glm::vec4* pos, const std::uint32_t* idx, const glm::v
 void AddClusterGoals(glm::vec4* goal, const std::uint32_t* idx, const glm::vec4* rest, std::uint32_t count,
                      const glm::vec4& centre, const glm::vec4& r0, const glm::vec4& r1, const glm::vec4& r2);
 
+// ExtractRotation (BestFitRotation.h) for four clusters at once, lane by lane with exactly its
+// arithmetic: m[c * 3 + r][lane] is row r of column c of a lane's moment matrix, q[0..3][lane]
+// its guess and result as w, x, y, z.
+void ExtractRotations4(const float m[9][4], float q[4][4], int rounds);
+
 namespace kernels {
 // The scalar forms, which the wide ones must match bit for bit.
 void ClusterMomentsScalar(const glm::vec4* pos, const std::uint32_t* idx, const glm::vec4* rest, std::uint32_t count,
                           const glm::vec4& anchor, glm::vec4 out[4]);
 void AddClusterGoalsScalar(glm::vec4* goal, const std::uint32_t* idx, const glm::vec4* rest, std::uint32_t count,
                            const glm::vec4& centre, const glm::vec4& r0, const glm::vec4& r1, const glm::vec4& r2);
+void ExtractRotations4Scalar(const float m[9][4], float q[4][4], int rounds);
 }  // namespace kernels
 
 }  // namespace jw::softbody
