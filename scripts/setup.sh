@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang
   libsdl2-dev libepoxy-dev libopenal-dev libopenal1 libsndfile1-dev
   libbullet-dev libbullet-extras-dev libglm-dev nlohmann-json3-dev libstb-dev libglu1-mesa-dev
-  libfmt-dev libspdlog-dev libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libfmt-dev libspdlog-dev libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev libhwy-dev
   fonts-dejavu-core mesa-utils libgl1-mesa-dri libegl-mesa0 sox
   dpkg-dev desktop-file-utils  # make package (dpkg-shlibdeps) and the install tests
 )

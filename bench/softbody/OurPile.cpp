@@ -24,10 +24,17 @@ SceneFigures RunOurPile(const PileScene& scene, const std::vector<const Particle
     double total = 0, tailTotal = 0, substepSum = 0;
     std::uint64_t searchesBefore = 0;
     std::size_t spawned = 0;
+    std::vector<ActorId> actors;
+    SceneFigures f;
     for (int s = 0; s < steps; ++s) {
         while (spawned < scene.positions.size() && scene.spawnTimes[spawned] <= static_cast<float>(s) * dt) {
-            solver.AddActor(*blueprints[spawned % blueprints.size()], Pose{scene.positions[spawned], scene.rotations[spawned], glm::vec3(1.0f)});
+            actors.push_back(solver.AddActor(*blueprints[spawned % blueprints.size()],
+                                             Pose{scene.positions[spawned], scene.rotations[spawned], glm::vec3(1.0f)}));
             ++spawned;
+        }
+        if (s == steps - tail) {
+            solver.SetStageTiming(true);
+            solver.ResetStageTimes();
         }
         const auto t0 = std::chrono::steady_clock::now();
         solver.Step(dt);
@@ -36,8 +43,18 @@ SceneFigures RunOurPile(const PileScene& scene, const std::vector<const Particle
         substepSum += solver.lastSubsteps();
         if (s >= steps - tail) tailTotal += ms;
         if (s == steps - tail - 1) searchesBefore = solver.pairSearches();
+        int awake = 0;
+        for (ActorId a : actors) awake += solver.Asleep(a) ? 0 : 1;
+        if (spawned == scene.positions.size() && awake == 0 && f.asleepAt < 0) f.asleepAt = static_cast<double>(s + 1) * dt;
+        if (awake > 0) f.asleepAt = -1;
+        f.awakeBodies = awake;
     }
-    SceneFigures f;
+    const ParticleSolver::StageTimes& st = solver.stageTimes();
+    const std::pair<const char*, double> stages[] = {
+        {"begin", st.begin}, {"predict", st.predict}, {"pairs", st.pairs}, {"collider_contacts", st.colliderContacts},
+        {"shapes", st.shapes}, {"particle_contacts", st.particleContacts}, {"collider_solve", st.colliderSolve},
+        {"velocities", st.velocities}, {"settle", st.settle}, {"fit", st.fit}, {"report", st.report}, {"sleep", st.sleep}};
+    for (const auto& [name, ms] : stages) f.stages.emplace_back(name, ms / tail);
     f.searchesPerStep = static_cast<double>(solver.pairSearches() - searchesBefore) / tail;
     f.searchesSettling = static_cast<double>(solver.pairSearches()) / steps;
     f.msSettling = total / steps;

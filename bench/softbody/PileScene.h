@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -42,4 +44,8 @@ struct SceneFigures {
     double searchesSettling = 0;  // and over the whole run
     double top = 0;               // height of the highest particle at the end
     std::uint64_t hash = 0;       // of the final positions and velocities: equal runs give equal hashes
+    int awakeBodies = 0;          // bodies not asleep at the end
+    double asleepAt = -1;         // seconds until every body had arrived and was asleep (-1: never)
+    // Milliseconds per step of each solver stage over the last second.
+    std::vector<std::pair<std::string, double>> stages;
 };

@@ -1,12 +1,15 @@
 // Figures of the particle solver: cost of one 1/60 s step for piles of 1 to 128 bodies in a box,
-// with resting bodies asleep and with every body kept awake, the same scene on Bullet's own soft
-// bodies, and how still and contained the pile is after 10 s.
-// One key=value line per scene.
+// with resting bodies asleep and with every body kept awake (per stage, and on 2 and 4 threads),
+// the same scene on Bullet's own soft bodies, and how still and contained the pile is after 15 s
+// (timed over the last second). One key=value line per scene. Flags: --letters N, --seconds S,
+// --no-bullet, --threads N, --substeps N, --iterations N.
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "BulletPile.h"
 #include "OurPile.h"
@@ -16,13 +19,19 @@
 using namespace jw::softbody;
 
 int main(int argc, char** argv) {
-    float seconds = 10.0f;
+    // Long enough for the 64-letter pile to fall asleep (about 10 s) and be timed asleep.
+    float seconds = 15.0f;
     int only = 0;
     bool bullet = true;
+    int substeps = 0, iterations = 0;  // 0: the solver's defaults
+    int threads = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::strtof(argv[++i], nullptr);
         if (std::strcmp(argv[i], "--letters") == 0 && i + 1 < argc) only = std::atoi(argv[++i]);
         if (std::strcmp(argv[i], "--no-bullet") == 0) bullet = false;
+        if (std::strcmp(argv[i], "--substeps") == 0 && i + 1 < argc) substeps = std::atoi(argv[++i]);
+        if (std::strcmp(argv[i], "--iterations") == 0 && i + 1 < argc) iterations = std::atoi(argv[++i]);
+        if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) threads = std::atoi(argv[++i]);
     }
     // Real letters, A to Z in turn; a lattice box of 200 particles for the lattice scenes.
     const jw::glyphs::GlyphLibrary glyphs;
@@ -35,26 +44,46 @@ int main(int argc, char** argv) {
     ParticleBlueprint blob = BlueprintBuilder::Box({5, 8, 5}, 0.1f);
     BlueprintBuilder::MakeClusters(blob, 0.25f);
     SolverSettings settings;
+    if (substeps > 0) settings.substeps = substeps;
+    if (iterations > 0) settings.iterations = iterations;
+    settings.threads = threads;
     for (int bodies : {1, 8, 32, 64, 128}) {
         if (only && bodies != only) continue;
         const PileScene scene = PileScene::Make(bodies, 0.8f);
         const SceneFigures f = RunOurPile(scene, letters, settings, seconds);
-        std::printf("softbody letters=%d particles=%zu ms=%.3f ms_settling=%.3f ns_per_particle=%.1f substeps=%.2f "
-                    "searches_per_step=%.2f searches_settling=%.2f outside=%d mean_speed=%.4f max_speed=%.4f nan=%d top=%.2f hash=%016llx",
-                    bodies, f.particles, f.msPerStep, f.msSettling, f.msPerStep * 1e6 / f.particles, f.meanSubsteps, f.searchesPerStep, f.searchesSettling,
-                    f.outside, f.meanSpeed, f.maxSpeed, f.nanCount, f.top, static_cast<unsigned long long>(f.hash));
+        std::printf("softbody threads=%d letters=%d particles=%zu ms=%.3f ms_settling=%.3f ns_per_particle=%.1f substeps=%.2f "
+                    "searches_per_step=%.2f searches_settling=%.2f outside=%d mean_speed=%.4f max_speed=%.4f nan=%d top=%.2f hash=%016llx "
+                    "awake_bodies=%d asleep_at=%.2f",
+                    settings.threads, bodies, f.particles, f.msPerStep, f.msSettling, f.msPerStep * 1e6 / f.particles, f.meanSubsteps, f.searchesPerStep, f.searchesSettling,
+                    f.outside, f.meanSpeed, f.maxSpeed, f.nanCount, f.top, static_cast<unsigned long long>(f.hash),
+                    f.awakeBodies, f.asleepAt);
         // The same pile with every body kept awake: what the solver's work itself costs.
         SolverSettings awake = settings;
         awake.sleeping = false;
         const SceneFigures w = RunOurPile(scene, letters, awake, seconds);
-        std::printf(" awake_ms=%.3f awake_ms_settling=%.3f awake_ns_per_particle=%.1f awake_mean_speed=%.4f awake_max_speed=%.4f "
+        std::printf(" awake_ms=%.3f awake_ms_settling=%.3f awake_ns_per_particle=%.1f awake_mean_speed=%.4f awake_max_speed=%.4f awake_hash=%016llx "
                     "awake_outside=%d awake_nan=%d",
-                    w.msPerStep, w.msSettling, w.msPerStep * 1e6 / w.particles, w.meanSpeed, w.maxSpeed, w.outside, w.nanCount);
+                    w.msPerStep, w.msSettling, w.msPerStep * 1e6 / w.particles, w.meanSpeed, w.maxSpeed, static_cast<unsigned long long>(w.hash), w.outside, w.nanCount);
+        // Where an awake step's time goes, per stage, in ms and in ns per particle per substep.
+        const double perParticleSubstep = 1e6 / (static_cast<double>(w.particles) * w.meanSubsteps);
+        for (const auto& [name, ms] : w.stages) std::printf(" awake_%s_ms=%.3f", name.c_str(), ms);
+        std::printf(" awake_ns_per_particle_substep=%.1f", w.msPerStep * perParticleSubstep);
+        // The awake pile again with the per-body stages on more threads: the same bits, less time.
+        std::vector<std::pair<int, double>> spread;
+        for (int t : {2, 4}) {
+            if (bodies < 32 || settings.threads != 1) break;
+            SolverSettings wide = awake;
+            wide.threads = t;
+            const SceneFigures m = RunOurPile(scene, letters, wide, seconds);
+            std::printf(" awake_threads%d_ms=%.3f awake_threads%d_same=%d", t, m.msPerStep, t, m.hash == w.hash ? 1 : 0);
+            spread.emplace_back(t, m.msPerStep);
+        }
         if (bullet) {
             const SceneFigures b = RunBulletPile(scene, letters, seconds);
             std::printf(" bullet_ms=%.3f bullet_ms_settling=%.3f ratio=%.1f awake_ratio=%.1f bullet_outside=%d bullet_mean_speed=%.4f "
                         "bullet_max_speed=%.4f bullet_nan=%d",
                         b.msPerStep, b.msSettling, b.msPerStep / f.msPerStep, b.msPerStep / w.msPerStep, b.outside, b.meanSpeed, b.maxSpeed, b.nanCount);
+            for (const auto& [t, ms] : spread) std::printf(" awake_threads%d_ratio=%.1f", t, b.msPerStep / ms);
         }
         std::printf("\n");
         std::fflush(stdout);

@@ -294,8 +294,10 @@ std::uint64_t Hash(const ParticleSolver& solver) {
     return h;
 }
 
-std::uint64_t RunScene() {
-    ParticleSolver solver;
+std::uint64_t RunScene(int threads) {
+    SolverSettings settings;
+    settings.threads = threads;
+    ParticleSolver solver(settings);
     solver.SetGravity({0.0f, -20.0f, 0.0f});
     AddFloor(solver);
     solver.AddCollider(ColliderShape::Sphere(0.3f), {0.3f, 0.3f, 0.0f}, glm::quat(1, 0, 0, 0));
@@ -309,8 +311,12 @@ std::uint64_t RunScene() {
     return Hash(solver);
 }
 
-TEST(ParticleSolver, SameSceneGivesIdenticalParticlesAfterAThousandSteps) {
-    EXPECT_EQ(RunScene(), RunScene());
+// Run after run, and whatever the number of threads the per-body stages are spread over.
+TEST(ParticleSolver, SameSceneGivesIdenticalParticlesAfterAThousandStepsOnAnyThreadCount) {
+    const std::uint64_t one = RunScene(1);
+    EXPECT_EQ(one, RunScene(1));
+    EXPECT_EQ(one, RunScene(2));
+    EXPECT_EQ(one, RunScene(4));
 }
 
 }  // namespace

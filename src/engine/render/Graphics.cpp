@@ -50,6 +50,7 @@ bool Graphics::InitOnCurrentContext() {
 }
 
 void Graphics::Shutdown() {
+    if (_available) _pacer.Reset();
     _world.reset();
     _screenRenderer.reset();
     _meshes.reset();
@@ -104,6 +105,7 @@ void Graphics::EndFrame() {
     }
     _meshes->EndFrame();
     _textures->EndFrame();
+    _pacer.EndFrame();
 }
 
 Image Graphics::ReadFrame() const {

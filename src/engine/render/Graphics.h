@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/render/Font.h"
+#include "engine/render/FramePacer.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/ScreenPass.h"
 #include "engine/render/Screenshot.h"
@@ -40,7 +41,8 @@ public:
     void DrawWorld(const CameraView& camera, const LightSetup& light, const RenderList& list);
     void DrawWorld(const CameraView& camera, const LightSetup& light, const RenderList& list, const Viewport& viewport);
     ScreenPass& screen() { return _screen; }
-    // Draws the 2D pass, writes a requested screenshot, and lets caches forget what went unused.
+    // Draws the 2D pass, writes a requested screenshot, and lets caches forget what went unused;
+    // waits while the GPU is more than a couple of frames behind.
     void EndFrame();
 
     // The frame just ended, read back from the framebuffer (empty when headless).
@@ -71,6 +73,7 @@ private:
     std::unique_ptr<WorldRenderer> _world;
     std::unique_ptr<ScreenRenderer> _screenRenderer;
     ScreenPass _screen;
+    FramePacer _pacer;
     std::unordered_map<std::string, std::shared_ptr<Font>> _fonts;
     std::string _pendingScreenshot;
     FrameStats _stats;

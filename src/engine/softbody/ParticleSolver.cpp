@@ -27,6 +27,8 @@ void ParticleSolver::SetSettings(const SolverSettings& settings) {
     s.airDamping = nonNegative(s.airDamping);
     s.maxDepenetrationSpeed = positive(s.maxDepenetrationSpeed, 2.0f);
     s.particleMass = nonNegative(s.particleMass);
+    s.threads = std::clamp(s.threads, 1, 16);
+    if (s.threads != _pool->threads()) _pool = std::make_unique<WorkerPool>(s.threads);
     _settings = s;
     WakeAll();
 }

@@ -14,6 +14,7 @@
 // ParticleSolverSleep; bodies and colliders are managed in ParticleSolver.cpp.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "engine/softbody/ParticleBlueprint.h"
 #include "engine/softbody/SolverSettings.h"
 #include "engine/softbody/SpatialHash.h"
+#include "engine/softbody/WorkerPool.h"
 
 namespace jw::softbody {
 
@@ -133,6 +135,14 @@ public:
     // How many times the wide particle pair list has been rebuilt (the neighbour search run), for
     // benchmarks: a resting pile should not need it.
     std::uint64_t pairSearches() const { return _listBuilds; }
+    // Milliseconds spent in each stage of the steps taken while timing was on, for benchmarks.
+    struct StageTimes {
+        double begin = 0, predict = 0, pairs = 0, colliderContacts = 0, shapes = 0, particleContacts = 0,
+               colliderSolve = 0, velocities = 0, settle = 0, fit = 0, report = 0, sleep = 0;
+    };
+    void SetStageTiming(bool on) { _timing = on; }
+    const StageTimes& stageTimes() const { return _stageTimes; }
+    void ResetStageTimes() { _stageTimes = {}; }
 
     // --- per-particle data, in the solver frame (w unused) --------------------------------------
     std::size_t particleCount() const { return _pos.size(); }
@@ -185,6 +195,13 @@ private:
         bool asleep = false;
         bool held = false;  // this step: every particle held (kinematic: the pose did not change)
         bool posed = false;  // kinematic: its particles have been put where its pose says
+        // Squared distance its furthest particle has moved since the wide and the narrow pair
+        // lists were taken; measured while the body moves, kept while it sleeps (it cannot move).
+        float driftWide2 = 0.0f, driftList2 = 0.0f;
+        // Squared distance its furthest particle has been from where the step found it, up to
+        // this substep's prediction.
+        float stepTravel2 = 0.0f;
+        float settledSpeed2 = 0.0f;  // largest squared particle speed the step ends with
     };
     struct Collider {
         std::uint32_t generation = 1;
@@ -218,17 +235,33 @@ private:
     int ChooseSubsteps(float dt) const;
     void Predict(float h, float t0, float t1);
     void FindParticlePairs(float margin);
-    // Largest distance a particle has moved since `from` was taken.
-    float Drift(const std::vector<glm::vec4>& from) const;
+    // Largest distance a particle has moved since the wide (narrow) pair list was taken, from
+    // what the bodies measured while they moved.
+    float DriftWide() const;
+    float DriftList() const;
+    // Measures how far the body's particles have moved since the lists were taken.
+    void MeasureDrift(Actor& a);
     void FilterPairs(float margin);
     void PickSolvedPairs();
+    // Once a step: the particles that may come near each collider during the step, judged from
+    // where they start with room for `travel`; the substeps test only those (or every particle of
+    // a body that went further).
+    void FindColliderCandidates(int substeps, float travel);
     void FindColliderContacts();
     void ProjectShapes();
+    void ProjectShapes(Actor& a);
+    // Calls fn(actor) for every live actor, spread over the worker threads.
+    template <class Fn>
+    void ForEachActor(Fn&& fn) {
+        _pool->ParallelFor(_order.size(), 2, [&](std::size_t k) { fn(_actors[_order[k]]); });
+    }
     void SolveParticleContacts(float h);
     void SolveColliderContacts(float h);
-    void UpdateVelocities(float h);
+    void UpdateVelocities(float h, bool measureWide, bool measureList);
     void SettleParticles(float dt, float holdSpeed);
-    void EndStep(float dt, bool report);
+    void EndStep(float dt);
+    // While timing: adds the time since the last mark to `stage`.
+    void Mark(double& stage);
     void FitActor(Actor& actor);
     void BuildReport();
     void RefreshDerived();
@@ -284,6 +317,10 @@ private:
     bool _listValid = false, _wideValid = false;
     std::uint64_t _listBuilds = 0;
     std::vector<ColliderContact> _colliderContacts;
+    std::vector<std::uint32_t> _candidates;  // particles, by collider, then by body in _order
+    std::vector<std::uint32_t> _candidateEnd;  // per collider x body in _order: end in _candidates
+    float _candidateTravel = 0.0f;
+    std::vector<glm::vec3> _stepBounds;  // per actor slot: min and max of its step start, with room
     std::vector<ParticleContact> _contacts;
     std::vector<std::int32_t> _simplexStart, _simplexCount, _simplices;
 
@@ -291,6 +328,10 @@ private:
     float _lastMaxSpeed = 0.0f;
     int _lastSubsteps = 0;
     std::uint32_t _passCount = 0;
+    std::unique_ptr<WorkerPool> _pool = std::make_unique<WorkerPool>(1);
+    bool _timing = false;
+    StageTimes _stageTimes;
+    std::int64_t _lastMark = 0;
 };
 
 }  // namespace jw::softbody

@@ -9,16 +9,28 @@ namespace jw::softbody {
 
 using namespace solver;
 
-float ParticleSolver::Drift(const std::vector<glm::vec4>& from) const {
+float ParticleSolver::DriftWide() const {
     float moved2 = 0.0f;
-    const std::size_t n = std::min(_pos.size(), from.size());
-    const glm::vec4* p = _pos.data();
-    const glm::vec4* q = from.data();
-    for (std::size_t i = 0; i < n; ++i) {
-        const float dx = p[i].x - q[i].x, dy = p[i].y - q[i].y, dz = p[i].z - q[i].z;
-        moved2 = std::max(moved2, dx * dx + dy * dy + dz * dz);
-    }
+    for (std::uint32_t slot : _order) moved2 = std::max(moved2, _actors[slot].driftWide2);
     return std::sqrt(moved2);
+}
+
+float ParticleSolver::DriftList() const {
+    float moved2 = 0.0f;
+    for (std::uint32_t slot : _order) moved2 = std::max(moved2, _actors[slot].driftList2);
+    return std::sqrt(moved2);
+}
+
+void ParticleSolver::MeasureDrift(Actor& a) {
+    const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
+    auto measure = [&](const std::vector<glm::vec4>& from) {
+        float moved2 = 0.0f;
+        if (from.size() < end) return moved2;
+        for (std::uint32_t i = begin; i < end; ++i) moved2 = std::max(moved2, Distance2(_pos[i], from[i]));
+        return moved2;
+    };
+    if (_wideValid) a.driftWide2 = measure(_widePos);
+    if (_listValid) a.driftList2 = measure(_listPos);
 }
 
 void ParticleSolver::FilterPairs(float margin) {
@@ -111,35 +123,91 @@ void ParticleSolver::FindParticlePairs(float margin) {
     }
 }
 
+void ParticleSolver::FindColliderCandidates(int substeps, float travel) {
+    _candidates.clear();
+    _candidateEnd.clear();
+    _candidateTravel = travel;
+    const float reach = _maxRadius + _settings.collisionMargin;
+    const glm::vec3 room(travel);
+    // Each body's bounds where the step finds it, so a collider far from a body skips it whole.
+    _stepBounds.resize(2 * _actors.size());
+    for (std::uint32_t slot : _order) {
+        Actor& a = _actors[slot];
+        a.stepTravel2 = 0.0f;
+        glm::vec3 lo(1e30f), hi(-1e30f);
+        for (std::uint32_t i = a.particles.first; i < a.particles.first + a.particles.count; ++i) {
+            lo = glm::min(lo, V3(_stepStart[i]));
+            hi = glm::max(hi, V3(_stepStart[i]));
+        }
+        _stepBounds[2 * slot] = lo - room;
+        _stepBounds[2 * slot + 1] = hi + room;
+    }
+    for (const Collider& c : _colliders) {
+        if (!c.alive) continue;
+        // Every substep's bounds lie within the bounds at the substep boundaries, taken as the
+        // prediction takes them.
+        glm::vec3 boxMin(1e30f), boxMax(-1e30f);
+        for (int k = 0; k <= substeps; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(substeps);
+            glm::vec3 lo, hi;
+            Bounds(c.shape.LocalMin(), c.shape.LocalMax(), glm::mix(c.fromPos, c.toPos, t), glm::slerp(c.fromRot, c.toRot, t), lo, hi);
+            boxMin = glm::min(boxMin, lo);
+            boxMax = glm::max(boxMax, hi);
+        }
+        boxMin -= glm::vec3(reach);
+        boxMax += glm::vec3(reach);
+        for (std::uint32_t slot : _order) {
+            const Actor& a = _actors[slot];
+            if (!a.settings.kinematic && !a.asleep && Overlap(_stepBounds[2 * slot], _stepBounds[2 * slot + 1], boxMin, boxMax)) {
+                for (std::uint32_t i = a.particles.first; i < a.particles.first + a.particles.count; ++i) {
+                    const glm::vec3 p = V3(_stepStart[i]);
+                    if (Overlap(p - room, p + room, boxMin, boxMax)) _candidates.push_back(i);
+                }
+            }
+            _candidateEnd.push_back(static_cast<std::uint32_t>(_candidates.size()));
+        }
+    }
+}
+
 void ParticleSolver::FindColliderContacts() {
     _colliderContacts.clear();
     const float margin = _settings.collisionMargin;
+    // A body whose particles all stayed within the room (less a little for rounding) has every
+    // particle that can touch a collider this substep among the step's candidates.
+    const float within2 = 0.81f * _candidateTravel * _candidateTravel;
+    std::size_t range = 0;
     for (std::uint32_t ci = 0; ci < _colliders.size(); ++ci) {
         const Collider& c = _colliders[ci];
         if (!c.alive) continue;
         const glm::quat invStart = glm::conjugate(c.startRot);
         const glm::mat3 endRot = glm::mat3_cast(c.endRot);
         const glm::mat3 startRot = glm::mat3_cast(c.startRot);
+        auto test = [&](std::uint32_t i, float friction) {
+            const glm::vec3 p = V3(_prev[i]), x = V3(_pos[i]);
+            const glm::vec3 lo = glm::min(p, x), hi = glm::max(p, x);
+            if (!Overlap(lo, hi, c.boxMin, c.boxMax)) return;
+            // The contact plane comes from where the particle started the substep, so a fast
+            // particle meets the surface it was heading for instead of the far side.
+            const glm::vec3 local = invStart * (p - c.startPos);
+            glm::vec3 n;
+            const float d = c.shape.Distance(local, n);
+            const float travel = glm::length(x - p);
+            if (d - _radius[i] > travel + margin) return;
+            const glm::vec3 surface = local - n * d;
+            const glm::vec3 pointEnd = c.endPos + endRot * surface;
+            const glm::vec3 pointStart = c.startPos + startRot * surface;
+            _colliderContacts.push_back({i, ci, endRot * n, pointEnd, pointEnd - pointStart, friction, _radius[i] - d});
+        };
         for (std::uint32_t slot : _order) {
             const Actor& a = _actors[slot];
+            const std::uint32_t first = range ? _candidateEnd[range - 1] : 0, last = _candidateEnd[range];
+            ++range;
             if (a.settings.kinematic || a.asleep || !Overlap(a.boxMin, a.boxMax, c.boxMin, c.boxMax)) continue;
             const float friction = 0.5f * (Clamp01(a.settings.friction) + Clamp01(c.settings.friction));
-            const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
-            for (std::uint32_t i = begin; i < end; ++i) {
-                const glm::vec3 p = V3(_prev[i]), x = V3(_pos[i]);
-                const glm::vec3 lo = glm::min(p, x), hi = glm::max(p, x);
-                if (!Overlap(lo, hi, c.boxMin, c.boxMax)) continue;
-                // The contact plane comes from where the particle started the substep, so a fast
-                // particle meets the surface it was heading for instead of the far side.
-                const glm::vec3 local = invStart * (p - c.startPos);
-                glm::vec3 n;
-                const float d = c.shape.Distance(local, n);
-                const float travel = glm::length(x - p);
-                if (d - _radius[i] > travel + margin) continue;
-                const glm::vec3 surface = local - n * d;
-                const glm::vec3 pointEnd = c.endPos + endRot * surface;
-                const glm::vec3 pointStart = c.startPos + startRot * surface;
-                _colliderContacts.push_back({i, ci, endRot * n, pointEnd, pointEnd - pointStart, friction, _radius[i] - d});
+            if (a.stepTravel2 <= within2) {
+                for (std::uint32_t k = first; k < last; ++k) test(_candidates[k], friction);
+            } else {
+                for (std::uint32_t i = a.particles.first; i < a.particles.first + a.particles.count; ++i) test(i, friction);
             }
         }
     }

@@ -124,6 +124,7 @@ void ParticleSolver::UpdateSleep(float dt) {
             a.lastSpin = glm::vec3(0.0f);
             a.state.linearVelocity = glm::vec3(0.0f);
             a.state.angularVelocity = glm::vec3(0.0f);
+            MeasureDrift(a);  // where the step's end left it, which it keeps while asleep
         }
     }
 }

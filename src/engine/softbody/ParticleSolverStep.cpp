@@ -1,6 +1,7 @@
 #include "engine/softbody/ParticleSolver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/softbody/BestFitRotation.h"
@@ -17,9 +18,20 @@ constexpr float kJigglingShare = 1.0f / 16.0f;
 
 }  // namespace
 
+void ParticleSolver::Mark(double& stage) {
+    if (!_timing) return;
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch()).count();
+    stage += static_cast<double>(now - _lastMark) * 1e-6;
+    _lastMark = now;
+}
+
 void ParticleSolver::Step(float dt) {
     if (!Finite(dt) || dt <= 0.0f) return;
     dt = std::min(dt, 0.25f);
+    StageTimes& t = _stageTimes;
+    double untimed = 0;
+    Mark(untimed);
     BeginStep(dt);
     const int n = ChooseSubsteps(dt);
     _lastSubsteps = n;
@@ -34,11 +46,16 @@ void ParticleSolver::Step(float dt) {
         if (a.particles.count > 0 && !a.asleep && !(a.settings.kinematic && a.held && a.posed)) quiet = false;
     }
     if (quiet) {
-        EndStep(dt, false);
+        EndStep(dt);
         UpdateSleep(dt);
+        Mark(t.sleep);
         return;
     }
     _stepStart.assign(_pos.begin(), _pos.end());
+    // Room for the fastest particle's travel over the step and what gravity adds to it; a body
+    // that goes further is tested in full.
+    const float g = glm::length(_gravity);
+    FindColliderCandidates(n, 2.0f * (_lastMaxSpeed + g * dt) * dt + _maxRadius);
     for (std::uint32_t s : _order) {
         Actor& a = _actors[s];
         ShapeWeights(a.settings, h, _settings.iterations, a.shapeAlpha, a.shapeBeta);
@@ -50,8 +67,9 @@ void ParticleSolver::Step(float dt) {
     // step's travel here instead would rebuild the lists on every step that anything moves at a
     // walking pace, which a pile settling after a landing does for seconds.
     const float skin = kSkin * _maxRadius, wideSkin = kWideSkin * _maxRadius;
-    if (_wideValid && Drift(_widePos) + _lastMaxSpeed * h > 0.5f * wideSkin) _wideValid = false;
-    if (!_wideValid || (_listValid && Drift(_listPos) + _lastMaxSpeed * h > 0.5f * skin)) _listValid = false;
+    if (_wideValid && DriftWide() + _lastMaxSpeed * h > 0.5f * wideSkin) _wideValid = false;
+    if (!_wideValid || (_listValid && DriftList() + _lastMaxSpeed * h > 0.5f * skin)) _listValid = false;
+    Mark(t.begin);
     for (int sub = 0; sub < n; ++sub) {
         const float t0 = static_cast<float>(sub) / static_cast<float>(n);
         const float t1 = static_cast<float>(sub + 1) / static_cast<float>(n);
@@ -61,6 +79,7 @@ void ParticleSolver::Step(float dt) {
         // while every particle stays within half the skin of where it was; a resting pile keeps
         // its lists for as long as it rests.
         Predict(h, t0, t1);
+        Mark(t.predict);
         bool builtWide = false, built = false;
         if (!_wideValid) {
             FindParticlePairs(pairMargin + wideSkin);
@@ -72,24 +91,44 @@ void ParticleSolver::Step(float dt) {
             _listValid = built = true;
         }
         if (built || sub == 0) PickSolvedPairs();
+        Mark(t.pairs);
         FindColliderContacts();
+        Mark(t.colliderContacts);
         for (int it = 0; it < _settings.iterations; ++it) {
             ProjectShapes();
+            Mark(t.shapes);
             SolveParticleContacts(h);
+            Mark(t.particleContacts);
             SolveColliderContacts(h);
+            Mark(t.colliderSolve);
         }
-        UpdateVelocities(h);
         // Drift is judged from where the substeps leave the particles: how hard shape and
         // contacts push a loaded particle to and fro inside a substep does not matter, only
-        // where it ends up.
-        if (builtWide) _widePos.assign(_pos.begin(), _pos.end());
-        else if (Drift(_widePos) > 0.5f * wideSkin) _wideValid = false;
-        if (built) _listPos.assign(_pos.begin(), _pos.end());
-        else if (Drift(_listPos) > 0.5f * skin) _listValid = false;
+        // where it ends up. The velocity update measures it on the way; a list just taken has
+        // none.
+        UpdateVelocities(h, !builtWide, !built);
+        if (builtWide) {
+            _widePos.assign(_pos.begin(), _pos.end());
+            for (std::uint32_t s : _order) _actors[s].driftWide2 = 0.0f;
+        } else if (DriftWide() > 0.5f * wideSkin) {
+            _wideValid = false;
+        }
+        if (built) {
+            _listPos.assign(_pos.begin(), _pos.end());
+            for (std::uint32_t s : _order) _actors[s].driftList2 = 0.0f;
+        } else if (DriftList() > 0.5f * skin) {
+            _listValid = false;
+        }
+        Mark(t.velocities);
     }
     SettleParticles(dt, holdSpeed);
-    EndStep(dt, true);
+    Mark(t.settle);
+    EndStep(dt);
+    Mark(t.fit);
+    BuildReport();
+    Mark(t.report);
     UpdateSleep(dt);
+    Mark(t.sleep);
 }
 
 void ParticleSolver::BeginStep(float dt) {
@@ -105,6 +144,7 @@ void ParticleSolver::BeginStep(float dt) {
         if (a.settings.kinematic) {
             for (std::uint32_t i = begin; i < end; ++i) _force[i] = glm::vec4(0.0f);
             std::fill(_stepInvMass.begin() + begin, _stepInvMass.begin() + end, 0.0f);
+            MeasureDrift(a);
             continue;
         }
         if (a.asleep) {
@@ -146,6 +186,7 @@ void ParticleSolver::BeginStep(float dt) {
             a.lastSpin += delta;
         }
         for (std::uint32_t i = begin; i < end; ++i) maxSpeed2 = std::max(maxSpeed2, glm::dot(_vel[i], _vel[i]));
+        MeasureDrift(a);
     }
     for (std::uint32_t slot : _order) {
         Actor& a = _actors[slot];
@@ -168,9 +209,9 @@ void ParticleSolver::Predict(float h, float t0, float t1) {
     const glm::vec4 dv = V4(_gravity * h);
     const float keep = _settings.airDamping > 0.0f ? std::max(0.0f, 1.0f - _settings.airDamping * h) : 1.0f;
     const float vmax = _settings.maxSpeed, vmax2 = vmax * vmax;
-    for (std::uint32_t slot : _order) {
-        Actor& a = _actors[slot];
-        if (a.asleep) continue;  // still where its last bounds were taken
+    // Bodies predict their own particles and bounds, side by side.
+    ForEachActor([&](Actor& a) {
+        if (a.asleep) return;  // still where its last bounds were taken
         const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
         glm::vec4 lo(1e30f), hi(-1e30f);
         if (a.settings.kinematic) {
@@ -187,6 +228,7 @@ void ParticleSolver::Predict(float h, float t0, float t1) {
                 hi = glm::max(hi, glm::max(_pos[i], _prev[i]));
             }
         } else {
+            float travel2 = a.stepTravel2;
             for (std::uint32_t i = begin; i < end; ++i) {
                 glm::vec4 v = (_vel[i] + dv) * keep;
                 const float s2 = v.x * v.x + v.y * v.y + v.z * v.z;
@@ -198,12 +240,14 @@ void ParticleSolver::Predict(float h, float t0, float t1) {
                 _pos[i] = q;
                 lo = glm::min(lo, glm::min(p, q));
                 hi = glm::max(hi, glm::max(p, q));
+                travel2 = std::max(travel2, std::max(Distance2(p, _stepStart[i]), Distance2(q, _stepStart[i])));
             }
+            a.stepTravel2 = travel2;
         }
         const float r = a.particles.count ? _radius[begin] : 0.0f;
         a.boxMin = V3(lo) - glm::vec3(r);
         a.boxMax = V3(hi) + glm::vec3(r);
-    }
+    });
     const float reach = _maxRadius + _settings.collisionMargin;
     for (Collider& c : _colliders) {
         if (!c.alive) continue;
@@ -219,22 +263,35 @@ void ParticleSolver::Predict(float h, float t0, float t1) {
     }
 }
 
-void ParticleSolver::UpdateVelocities(float h) {
+void ParticleSolver::UpdateVelocities(float h, bool measureWide, bool measureList) {
     const float invH = 1.0f / h;
     const float vmax = _settings.maxSpeed, vmax2 = vmax * vmax;
-    for (std::uint32_t slot : _order) {
-        const Actor& a = _actors[slot];
-        if (a.settings.kinematic || a.asleep) continue;
+    measureWide = measureWide && _widePos.size() == _pos.size();
+    measureList = measureList && _listPos.size() == _pos.size();
+    ForEachActor([&](Actor& a) {
+        if (a.asleep) return;
         const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
-        for (std::uint32_t i = begin; i < end; ++i) {
-            glm::vec4 v = (_pos[i] - _prev[i]) * invH;
-            const float s2 = v.x * v.x + v.y * v.y + v.z * v.z;
-            if (s2 > vmax2) v *= vmax / std::sqrt(s2);
-            _vel[i] = v;
+        float wide2 = 0.0f, list2 = 0.0f;
+        if (!a.settings.kinematic) {
+            for (std::uint32_t i = begin; i < end; ++i) {
+                glm::vec4 v = (_pos[i] - _prev[i]) * invH;
+                const float s2 = v.x * v.x + v.y * v.y + v.z * v.z;
+                if (s2 > vmax2) v *= vmax / std::sqrt(s2);
+                _vel[i] = v;
+                if (measureWide) wide2 = std::max(wide2, Distance2(_pos[i], _widePos[i]));
+                if (measureList) list2 = std::max(list2, Distance2(_pos[i], _listPos[i]));
+            }
+        } else {
+            // Kinematic particles were put in place by the prediction and stay there.
+            for (std::uint32_t i = begin; i < end; ++i) {
+                if (measureWide) wide2 = std::max(wide2, Distance2(_pos[i], _widePos[i]));
+                if (measureList) list2 = std::max(list2, Distance2(_pos[i], _listPos[i]));
+            }
         }
-    }
+        if (measureWide) a.driftWide2 = wide2;
+        if (measureList) a.driftList2 = list2;
+    });
 }
-
 
 void ParticleSolver::SettleParticles(float dt, float holdSpeed) {
     // What a particle carries into the next step, judged by its motion over the whole step:
@@ -247,11 +304,11 @@ void ParticleSolver::SettleParticles(float dt, float holdSpeed) {
     const float invDt = 1.0f / dt;
     const float hold = holdSpeed * dt, hold2 = hold * hold;
     const float tolerance = 0.5f + glm::length(_gravity) * dt;
-    float maxSpeed2 = 0.0f;
-    for (std::uint32_t slot : _order) {
-        Actor& a = _actors[slot];
-        if (a.settings.kinematic || a.asleep) continue;
+    ForEachActor([&](Actor& a) {
+        a.settledSpeed2 = 0.0f;
+        if (a.settings.kinematic || a.asleep) return;
         const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
+        float maxSpeed2 = 0.0f;
         glm::vec4 shift(0.0f);
         std::uint32_t moving = 0;
         for (std::uint32_t i = begin; i < end; ++i) {
@@ -279,7 +336,10 @@ void ParticleSolver::SettleParticles(float dt, float holdSpeed) {
         const float n = static_cast<float>(a.particles.count);
         const glm::vec3 meanShift = glm::vec3(shift) / n;
         a.held = static_cast<float>(moving) <= kJigglingShare * n && glm::dot(meanShift, meanShift) < hold2;
-    }
+        a.settledSpeed2 = maxSpeed2;
+    });
+    float maxSpeed2 = 0.0f;
+    for (std::uint32_t slot : _order) maxSpeed2 = std::max(maxSpeed2, _actors[slot].settledSpeed2);
     _lastMaxSpeed = std::sqrt(maxSpeed2);
 }
 
@@ -335,12 +395,11 @@ void ParticleSolver::FitActor(Actor& a) {
     s.angularVelocity = Finite(omega) ? omega : glm::vec3(0.0f);
 }
 
-void ParticleSolver::EndStep(float dt, bool report) {
+void ParticleSolver::EndStep(float dt) {
     const float maxAng = _settings.maxAngularSpeed;
-    for (std::uint32_t slot : _order) {
-        Actor& a = _actors[slot];
+    ForEachActor([&](Actor& a) {
         const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
-        if (a.particles.count == 0 || a.asleep) continue;
+        if (a.particles.count == 0 || a.asleep) return;
         if (a.settings.kinematic) {
             a.state.origin = a.kinematicTo.position;
             a.state.rotation = a.kinematicTo.rotation;
@@ -348,7 +407,7 @@ void ParticleSolver::EndStep(float dt, bool report) {
             a.state.linearVelocity = (a.kinematicTo.position - a.kinematicFrom.position) / dt;
             a.state.angularVelocity = glm::vec3(0.0f);
             a.kinematicFrom = a.kinematicTo;
-            continue;
+            return;
         }
         FitActor(a);
         ActorState& s = a.state;
@@ -369,12 +428,11 @@ void ParticleSolver::EndStep(float dt, bool report) {
         }
         s.angularVelocity = spin;
         a.lastSpin = spin;
-    }
+    });
     for (Collider& c : _colliders) {
         c.fromPos = c.toPos;
         c.fromRot = c.toRot;
     }
-    if (report) BuildReport();
 }
 
 void ParticleSolver::BuildReport() {

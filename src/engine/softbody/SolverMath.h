@@ -23,6 +23,12 @@ constexpr float kInvLog4 = 0.72134752f;
 constexpr float kSkin = 1.8f;
 constexpr float kWideSkin = 3.0f;
 
+// Squared distance of the xyz parts, summed in x, y, z order.
+inline float Distance2(const glm::vec4& p, const glm::vec4& q) {
+    const float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
 inline glm::vec3 V3(const glm::vec4& v) { return glm::vec3(v.x, v.y, v.z); }
 inline glm::vec4 V4(const glm::vec3& v) { return glm::vec4(v.x, v.y, v.z, 0.0f); }
 

@@ -14,6 +14,9 @@ struct SolverSettings {
     // about its radius per substep (nothing tunnels through a thin stroke or a wall).
     int maxSubsteps = 12;
     int iterations = 1;
+    // Threads for the per-body stages (shape matching, prediction, velocities, fitting), the
+    // caller included; the result is the same whatever the count. 1 starts no thread.
+    int threads = 1;
 
     float maxSpeed = 40.0f;         // particle speeds are clamped to this (NaN and explosion guard)
     float maxAngularSpeed = 30.0f;  // rad/s; a body's spin is clamped to this
