@@ -1,6 +1,6 @@
 # The browser build's libraries, under the same target names as the desktop's so every module links
 # as it does there. SDL2, Bullet and GLU's tessellator were built for wasm by scripts/web-setup.sh;
-# OpenAL and GLES 3 (WebGL 2) come with Emscripten; glm, nlohmann-json, stb, fmt and spdlog are the
+# OpenAL and GLES 3 (WebGL 2) come with Emscripten; glm, Highway, nlohmann-json, stb, fmt and spdlog are the
 # Debian packages' headers, used header-only. Only the folders of those headers are put on the
 # include path, never /usr/include itself, whose C library headers are the host's.
 set(JW_WEB_DEPS "${PROJECT_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH "SDL2, Bullet and GLU built for wasm")
@@ -9,7 +9,7 @@ if(NOT EXISTS "${JW_WEB_DEPS}/lib/libSDL2.a")
 endif()
 
 set(host_headers "${PROJECT_BINARY_DIR}/host-include")
-foreach(dir glm nlohmann fmt spdlog)
+foreach(dir glm hwy nlohmann fmt spdlog)
   if(NOT EXISTS "${host_headers}/${dir}")
     if(NOT EXISTS "/usr/include/${dir}")
       message(FATAL_ERROR "/usr/include/${dir}: missing; scripts/setup.sh installs it")
@@ -30,6 +30,9 @@ endfunction()
 
 jw_web_library(glm::glm INCLUDES ${host_headers})
 jw_web_library(nlohmann_json::nlohmann_json INCLUDES ${host_headers})
+# Highway for the one target the build is compiled for (wasm SIMD128): no run-time dispatch, so no
+# library to link.
+jw_web_library(hwy::hwy INCLUDES ${host_headers} DEFINES HWY_COMPILE_ONLY_STATIC)
 jw_web_library(fmt::fmt INCLUDES ${host_headers} DEFINES FMT_HEADER_ONLY)
 jw_web_library(spdlog::spdlog INCLUDES ${host_headers} LIBS fmt::fmt DEFINES SPDLOG_FMT_EXTERNAL SPDLOG_NO_THREAD_ID)
 # SDL's headers first: Emscripten's own include path carries an older SDL's.
