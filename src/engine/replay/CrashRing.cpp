@@ -155,8 +155,10 @@ void CrashRing::InstallSignalHandlers() {
     if (_handlersInstalled) return;
     std::error_code ec;
     std::filesystem::create_directories(_options.folder, ec);  // the handler cannot make folders
+#ifndef __EMSCRIPTEN__
     // A stack overflow faults with no stack left to handle it on; give the handler one, unless
-    // someone (a sanitizer runtime) already has.
+    // someone (a sanitizer runtime) already has. A browser has no signal stacks: a fault there is a
+    // trap of the page, which no handler sees.
     stack_t current{};
     if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
         static std::vector<char> altStack(64 * 1024);
@@ -165,6 +167,7 @@ void CrashRing::InstallSignalHandlers() {
         ss.ss_size = altStack.size();
         sigaltstack(&ss, nullptr);
     }
+#endif
     g_ring = this;
     for (int s : kSignals) {
         struct sigaction action {};
