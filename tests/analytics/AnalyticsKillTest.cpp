@@ -3,6 +3,7 @@
 #include "AnalyticsFixture.h"
 #include "TestCollector.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,12 +73,19 @@ TEST_P(AnalyticsKill, EveryReportedEventIsDeliveredOnceAfterAKillAtAnyMoment) {
             RunReporter(options, round, fds[1], background);
         }
         ::close(fds[1]);
+        // Every other round waits for the reporter's first event to reach the disk before the
+        // clock starts, so kills in the middle of reporting are tested however slow the machine
+        // is; the other rounds kill blind, start-up included.
+        std::int32_t n = -1, lastAck = -1;
+        if (round % 2 == 1) {
+            pollfd ready{fds[0], POLLIN, 0};
+            if (::poll(&ready, 1, 20000) == 1 && ::read(fds[0], &n, sizeof n) == sizeof n) lastAck = n;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the reporter stopped by itself, status " << status;
-        std::int32_t n = -1, lastAck = -1;
         while (::read(fds[0], &n, sizeof n) == sizeof n) lastAck = n;
         ::close(fds[0]);
         lastAckTotal += lastAck + 1;
@@ -117,7 +125,7 @@ TEST_P(AnalyticsKill, EveryReportedEventIsDeliveredOnceAfterAKillAtAnyMoment) {
     RecordProperty("events_reported", lastAckTotal);
     RecordProperty("collector_duplicates", duplicates);
     RecordProperty("rounds_with_duplicates", roundsWithDuplicates);
-    // Half the rounds' worth: on a loaded machine (the sanitizer build among others) many kills land during start-up.
+    // Half the rounds waited for a first event, so at least that many were reported.
     EXPECT_GT(lastAckTotal, rounds / 2) << "the reporter got going between kills";
 }
 
