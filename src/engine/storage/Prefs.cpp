@@ -132,7 +132,7 @@ void Prefs::Load() {
         case DataFile::Status::Unreadable: {
             // The contents are unknown, maybe perfectly good: nothing is moved or written over. The
             // game plays from the last good copy, and this run's changes wait for the file to read again.
-            _journal.emplace();
+            _journal = Journal{};
             const DataFile::ReadResult copy = DataFile::Read(_lastGoodPath, kMaxFileBytes, _ops);
             ParsedFile last;
             if (copy.status == DataFile::Status::Ok) last = Parse(copy.contents, _lastGoodPath, false);
