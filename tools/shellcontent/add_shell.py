@@ -63,7 +63,7 @@ def finger(stroke):
 
 
 def hint_card(name, message, y=190, stroke=None):
-    kids = [obj("Card", [rect((0.5, 0), (0.5, 0), (0, y), (860, 240)), image((0.12, 0.06, 0.32, 0.86), 60.0, catches=False)], [
+    kids = [obj("Card", [rect((0.5, 0), (0.5, 0), (0, y), (860, 240)), image((0.12, 0.06, 0.32, 0.95), 60.0, catches=False)], [
         obj("Text", [rect((0, 0), (1, 1), (0, 0), (-60, -40)), text(message, 56)]),
     ])]
     if stroke:

@@ -44,7 +44,8 @@ bool FacingLabel::IsShown() const {
 void FacingLabel::LateUpdate() {
     render::TextMesh* label = _label.Get();
     if (!label) return;
-    const render::Camera* camera = scene().FindObjectOfType<render::Camera>();
+    if (!_camera) _camera = scene().FindObjectOfType<render::Camera>();
+    const render::Camera* camera = _camera.Get();
     const JellyLetter* letter = GetComponent<JellyLetter>();
     if (!camera || !letter) return;
     const glm::vec3 centre = transform().position();

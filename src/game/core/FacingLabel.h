@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
 
 namespace jw::game {
@@ -35,6 +36,7 @@ private:
     float _lift = 0.55f;  // metres towards the camera from the letter's centre, clear of its body
     glm::vec4 _color{0.14f, 0.07f, 0.32f, 1.0f};
     Ref<render::TextMesh> _label;
+    Ref<render::Camera> _camera;  // the scene's, found at first use
 };
 
 }  // namespace jw::game

@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/softbody/SoftBodyActor.h"
 #include "engine/softbody/SoftBodySolver.h"
 #include "engine/storage/Prefs.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/bot/Autoplay.h"
 #include "game/core/Alphabet.h"
+#include "game/core/FacingLabel.h"
 #include "game/core/JellyLetter.h"
 #include "game/core/LetterSpawner.h"
 #include "game/core/SpawnPoint.h"
@@ -156,6 +158,49 @@ TEST(DropPlay, AFinishedLevelIsReplayedFromTheListAndTheProgressStaysPut) {
     EXPECT_EQ(Stored("Level ID_1"), 3);
     EXPECT_EQ(Stored("Global Level ID_1"), 4);
     EXPECT_FALSE(game.manager().IsReplaying());
+}
+
+// A letter lying turned round shows its character again, facing the camera, in front of it; a
+// letter that faces the camera, or one in the hand, does not.
+TEST(DropPlay, ALetterTurnedAwayFromTheCameraShowsItsCharacterFacingIt) {
+    struct Case {
+        glm::vec3 face, toEye;
+        bool away;
+    };
+    const float s = std::sin(glm::radians(10.0f)), c = std::cos(glm::radians(10.0f));
+    for (const Case& k : {Case{{0, 0, 1}, {0, 0, 5}, false}, Case{{0, 0, 1}, {0, 0, -5}, true},
+                          Case{{0, 0, 1}, {5, 0, 0}, false} /* edge-on: 90 degrees */,
+                          Case{{0, 0, 1}, {c, 0, -s}, true} /* 100 degrees and a little */,
+                          Case{{0, 0, 1}, {c, 0, s}, false}, Case{{0, 0, 0}, {0, 0, -1}, false}})
+        EXPECT_EQ(FacingLabel::TurnedAway(k.face, k.toEye, 99.0f), k.away) << k.toEye.x << "," << k.toEye.z;
+
+    DropScene game(FreshDir("facing"));
+    game.StartPlaying();
+    JellyLetter* held = game.LetterInHand();
+    ASSERT_NE(held, nullptr);
+    auto* heldLabel = held->GetComponent<FacingLabel>();
+    ASSERT_NE(heldLabel, nullptr) << "every letter template has one";
+    held->transform().SetRotation(glm::quat(1, 0, 0, 0));  // its face away from the camera
+    heldLabel->LateUpdate();
+    EXPECT_FALSE(heldLabel->IsShown()) << "not while it is held";
+
+    game.DropAt(0.0f);
+    game.Seconds(1.0f);
+    JellyLetter* lying = game.LyingLetter(kG);
+    ASSERT_NE(lying, nullptr);
+    auto* label = lying->GetComponent<FacingLabel>();
+    const glm::vec3 eye = game.scene().FindObjectOfType<render::Camera>()->transform().position();
+    const glm::vec3 at = lying->transform().position();
+    lying->transform().SetRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+    label->LateUpdate();
+    EXPECT_FALSE(label->IsShown()) << "face on, the glyph reads as it is";
+    lying->transform().SetRotation(glm::quat(1, 0, 0, 0));
+    label->LateUpdate();
+    ASSERT_TRUE(label->IsShown());
+    const auto* text = lying->gameObject().GetComponentInChildren<render::TextMesh>(true);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "G");
+    EXPECT_LT(glm::distance(text->transform().position(), eye), glm::distance(at, eye)) << "in front of the letter";
 }
 
 // A hint on screen gives way to the pause panel and comes back with play.
