@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/analytics/AllAnalytics.h"
 #include "game/core/JellyCollisionHandler.h"
+#include "game/core/FacingLabel.h"
 #include "game/core/JellyLetter.h"
 #include "game/core/LetterSpawner.h"
 #include "game/core/MergeCollider.h"
@@ -61,6 +62,7 @@
 #include "game/mechanics/ThrowingRope.h"
 #include "game/stage/FlowRow.h"
 #include "game/stage/ViewFit.h"
+#include "game/stage/HiddenWhilePaused.h"
 #include "game/stage/VisibleWith.h"
 #include "game/stage/WordRow.h"
 #include "game/shell/BackKey.h"
@@ -77,6 +79,7 @@
 #include "game/shell/SafeArea.h"
 #include "game/shell/ShellPictures.h"
 #include "game/shell/TutorialLevelSync.h"
+#include "game/shell/RateUs.h"
 #include "game/shell/TutorialManager.h"
 #include "game/shell/Wallet.h"
 #include "engine/assets/AssetRegistry.h"
@@ -87,6 +90,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<SpawnPoint>();
     registry.Register<LetterSpawner>();
     registry.Register<JellyLetter>();
+    registry.Register<FacingLabel>();
     registry.Register<JellyCollisionHandler>();
     registry.Register<MergeCollider>();
     registry.Register<Destroyable>();
@@ -108,6 +112,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<WordRow>();
     registry.Register<FlowRow>();
     registry.Register<VisibleWith>();
+    registry.Register<HiddenWhilePaused>();
     registry.Register<ThrowingRope>();
     registry.Register<RopePoint>();
     registry.Register<ThrowerAimLine>();
@@ -156,6 +161,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<Wallet>();
     registry.Register<Balance>();
     registry.Register<TutorialManager>();
+    registry.Register<RateUs>();
     registry.Register<TutorialLevelSync>();
     registry.Register<FadingPanel>();
     registry.Register<GestureDemo>();

@@ -467,11 +467,15 @@ def canvas(merge="A + A makes B", level_count=0):
     stars_path = "Canvas/Screens/Win/Stars"
     stars = obj("Stars", [rect((0.5, 0.5), (0.5, 0.5), (0, 245), (480, 140)),
                           comp("WinStars", _stars=["%s/Star%d" % (stars_path, i + 1) for i in range(3)],
-                               _coins=stars_path + "/Coins", _coinsPerStar=50)],
+                               _coins=stars_path + "/Coins", _coinsPerStar=50, _movesLeft=stars_path + "/Moves",
+                               _countSeconds=1.0)],
                 [obj("Star%d" % (i + 1), [rect((0.5, 0.5), (0.5, 0.5), ((i - 1) * 150, 10 if i == 1 else 0), (140, 140)),
                                           comp("Image", _color=[1, 1, 1, 0.22], _sprite="asset:texture/shell_star",
                                                _raycastTarget=False)]) for i in range(3)] +
-                [label("Coins", "+0", 56, (0.5, 0.5), (340, 0), (200, 90), (1, 0.88, 0.25, 1))])
+                [label("Coins", "+0", 56, (0.5, 0.5), (340, 0), (200, 90), (1, 0.88, 0.25, 1)),
+                 # The moves left, under the stars they earned: they count up with the coins.
+                 label("Moves Caption", "MOVES LEFT", 44, (0.5, 0.5), (-50, -110), (360, 70), (1, 1, 1, 0.85)),
+                 label("Moves", "0", 64, (0.5, 0.5), (175, -110), (120, 80), (1, 0.88, 0.25, 1))])
     win = obj("Win", [stretch(), comp("WinScreen", _continueButton="Canvas/Screens/Win/Next")], [
         panel("Shade", result_area[0], result_area[1], overlay_color, []),
         label("Cheer", "AMAZING!", 110, (0.5, 0.5), (0, 385), (840, 140), (1, 0.88, 0.25, 1)),
@@ -479,7 +483,8 @@ def canvas(merge="A + A makes B", level_count=0):
         button("Next", "NEXT", (0.5, 0.5), (0, -330), (540, 170), (0.22, 0.82, 0.45, 1),
                calls((manager, "LevelManager.NextLevel")), active=False),
     ], active=False)
-    lose = obj("Lose", [stretch(), comp("LoseScreen", _continueButton="Canvas/Screens/Lose/Retry")], [
+    lose = obj("Lose", [stretch(), comp("LoseScreen", _continueButton="Canvas/Screens/Lose/Retry",
+                                         _progress="Canvas/Screens/Lose/Cheer")], [
         panel("Shade", result_area[0], result_area[1], overlay_color, []),
         label("Sad", "OUT OF MOVES", 104, (0.5, 0.5), (0, 240), (840, 160), (1, 0.6, 0.55, 1)),
         label("Cheer", "So close! Try again.", 56, (0.5, 0.5), (0, 90), (840, 90)),

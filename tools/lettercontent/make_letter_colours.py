@@ -5,7 +5,7 @@ after it, each made light enough to stand out against the arena floor the four s
 The hue and saturation of a grade are the table's; only the lightness is raised, in small steps,
 until the letter's contrast with the floor (the usual relative-luminance ratio) reaches
 MIN_CONTRAST. The letters are drawn in the gummy material, the lit jelly with light through the
-body. Run it again after changing the table or the floor:  python3 tools/lettercontent/make_letter_colours.py
+body. Each template also gets the camera-facing copy of its character (FacingLabel). Run it again after changing the table or the floor:  python3 tools/lettercontent/make_letter_colours.py
 """
 
 import colorsys
@@ -65,6 +65,10 @@ def main():
         for c in data["object"]["components"]:
             if c["type"] == "SkinnedMeshRenderer":
                 c["fields"]["_material"] = "asset:material/gummy_" + colour
+        # The character again, facing the camera, for when the letter lies turned round.
+        components = data["object"]["components"]
+        if not any(c["type"] == "FacingLabel" for c in components):
+            components.append({"type": "FacingLabel"})
         with open(path, "w") as f:
             json.dump(data, f, indent=2)
             f.write("\n")

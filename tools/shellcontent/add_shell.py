@@ -3,7 +3,7 @@
 
   - a "Shell" canvas with the way back to the menu (a home button; Escape opens the pause panel and
     a second press resumes, or goes to the menu where there is no pause panel), the coin wallet,
-    the tutorial hints and the rate-us panel behind a fading panel, all fitted to the safe area;
+    the tutorial hints behind a fading panel, and the rate-us panel after a win, all fitted to the safe area;
   - the sound and vibration switches and a menu button on the scene's pause panel ("Canvas/Pause"),
     or the switches under the wallet when the scene has no pause panel;
   - (the win's coins are paid by the win screen's stars, WinStars, by how well the level went);
@@ -32,9 +32,10 @@ HINTS = {
     "tap": ["Slide  \u2190  \u2192  to aim, let go\n{merge}", "Shoot a letter at its twin:\ntwo alike make the next letter",
             "Open every cell of the word\nwith merged letters"],
 }
-# Where the hint card sits (canvas units from the centre): over the empty arena, clear of the
-# letter in hand, which the drop scene holds high and the throwing scenes low.
-HINT_Y = {"drop": -330, "sling": 260, "launcher": 260, "tap": 260}
+# Where the hint card's centre sits, in canvas units above the bottom edge: low, over the alphabet
+# strip, where it hides neither the goal word, nor the arena the letters land in, nor the letter in
+# hand (high in the drop scene, above the move and next cards in the throwing scenes).
+HINT_Y = {"drop": 190, "sling": 190, "launcher": 190, "tap": 190}
 # The first hint's finger stroke, from and to (canvas units from the centre): over the letter in hand.
 STROKE = {"drop": ((-260, 30), (260, 30)), "sling": ((0, -250), (-70, -520)),
           "launcher": ((-200, -430), (200, -430)), "tap": ((-220, -430), (220, -430))}
@@ -61,13 +62,31 @@ def finger(stroke):
                [obj("Tip", [rect((0, 0), (1, 1), (0, 0), (-56, -56)), image((1, 1, 1, 0.95), 32.0, catches=False)])])
 
 
-def hint_card(name, message, y=-330, stroke=None):
-    kids = [obj("Card", [rect((0.5, 0.5), (0.5, 0.5), (0, y), (860, 280)), image((0.12, 0.06, 0.32, 0.8), 60.0, catches=False)], [
+def hint_card(name, message, y=190, stroke=None):
+    kids = [obj("Card", [rect((0.5, 0), (0.5, 0), (0, y), (860, 240)), image((0.12, 0.06, 0.32, 0.95), 60.0, catches=False)], [
         obj("Text", [rect((0, 0), (1, 1), (0, 0), (-60, -40)), text(message, 56)]),
     ])]
     if stroke:
         kids.append(finger(stroke))
-    return obj(name, [fill()], kids, active=False)
+    # A group of its own, so the card hides while the game is paused whatever its fade stands at.
+    return obj(name, [fill(), {"type": "CanvasGroup"}, {"type": "HiddenWhilePaused"}], kids, active=False)
+
+
+def rate_us():
+    """Offered after the win of level 6, over the win's phrase and clear of its NEXT button, where
+    the game has a store to rate in (RateUs decides; the desktop and the browser have none)."""
+    path = "Shell/RateUs/Panel"
+    def choice(name, caption, x, colour, method):
+        return obj(name, [rect((0.5, 0), (0.5, 0), (x, 95), (330, 130)), image(colour, 65.0),
+                          button([call("Shell/RateUs", "RateUs." + method)])], [obj("Label", [fill(), text(caption, 56)])])
+    return obj("RateUs", [fill(), {"type": "RateUs", "fields": {"_winScreen": "Canvas/Screens/Win", "_panel": path,
+                                                                  "_level": 6, "_delay": 1.0}}], [
+        obj("Panel", [rect((0.5, 0.5), (0.5, 0.5), (0, -20), (860, 420)), image((0.12, 0.06, 0.32, 0.96), 60.0)], [
+            obj("Text", [rect((0, 1), (1, 1), (0, -105), (-60, 170)), text("Enjoying Jellyword?\n\u2605 \u2605 \u2605 \u2605 \u2605", 56)]),
+            choice("Rate", "RATE", -185, (1.0, 0.47, 0.2, 1), "Rate"),
+            choice("Later", "LATER", 185, (0.45, 0.36, 0.95, 1), "Later"),
+        ], active=False),
+    ])
 
 
 def back_key(has_pause):
@@ -91,8 +110,7 @@ def shell_root(kind, merge, has_pause=True):
         {"type": "TutorialManager", "fields": {
             "showDelay": 0.6, "showTime": 3.5,
             "tutorial_1": "Shell/Hints/Hint1", "tutorial_2": "Shell/Hints/Hint2", "tutorial_3": "Shell/Hints/Hint3",
-            "t_1_lvl": 1, "t_2_lvl": 2, "t_3_lvl": 3, "rate_Us": "Shell/Hints/RateUs", "r_lvl": 6,
-            "fadingPanel": "Shell/Hints"}},
+            "t_1_lvl": 1, "t_2_lvl": 2, "t_3_lvl": 3, "fadingPanel": "Shell/Hints"}},
     ], [
         # The hints never take a press: none of their pictures is a raycast target, so the group's
         # raycast blocking (set after every fade) has nothing to block with.
@@ -100,14 +118,15 @@ def shell_root(kind, merge, has_pause=True):
                       {"type": "FadingPanel", "fields": {"canvasGroup": "Shell/Hints"}}], [
             hint_card("Hint1", hints[0], HINT_Y[kind], STROKE[kind]), hint_card("Hint2", hints[1], HINT_Y[kind]),
             hint_card("Hint3", hints[2], HINT_Y[kind]),
-            hint_card("RateUs", "Enjoying Jellyword?\n\u2605 \u2605 \u2605 \u2605 \u2605\nRate us in the store!", y=0),
         ]),
+        rate_us(),
         obj("Safe", [fill(), {"type": "SafeArea"}], [
             obj("Home", [rect((0, 1), (0, 1), (95, -95), (130, 130)), image((1, 1, 1, 0.28), 65.0),
                          button([call("Shell", "MechanicsPicker.LoadScene", int=0)])],
                 [obj("Icon", [rect((0, 0), (1, 1), (0, 0), (-30, -30)), image((1, 1, 1, 1), 0.0, "asset:texture/shell_home", catches=False)])]),
             obj("Wallet", [rect((0, 1), (0, 1), (165, -232), (250, 96)), image((0.12, 0.06, 0.32, 0.55), 48.0, catches=False),
-                           {"type": "Balance"}, {"type": "Wallet", "fields": {"_balanceUI": f"{safe}/Wallet"}}], [
+                           {"type": "Balance", "fields": {"_countUpSeconds": 1.0}},
+                           {"type": "Wallet", "fields": {"_balanceUI": f"{safe}/Wallet"}}], [
                 obj("Coin", [rect((0, 0.5), (0, 0.5), (48, 0), (72, 72)), image((1.0, 0.8, 0.15, 1), 36.0, catches=False)],
                     [obj("Ring", [rect((0, 0), (1, 1), (0, 0), (-22, -22)), image((1.0, 0.92, 0.45, 1), 25.0, catches=False)])]),
                 obj("Count", [rect((0, 0), (1, 1), (40, 0), (-100, 0)), text("0", 50)]),

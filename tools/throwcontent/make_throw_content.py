@@ -340,8 +340,9 @@ def canvas(m, merge, level_count):
     screens = next(ch for ch in children if ch["name"] == "Screens")
     start = next(ch for ch in screens["children"] if ch["name"] == "Start")
     card = start["children"][0]
-    # Above the letter in hand, which stands lower on the screen than in the drop scene.
-    card["components"][0]["fields"]["_anchoredPosition"] = [0, 330]
+    # Between the goal word and the letter in hand, which stands lower on the screen than in the
+    # drop scene: the word the card's words talk about stays in sight above it.
+    card["components"][0]["fields"]["_anchoredPosition"] = [0, 190]
     for child in card["children"]:
         for cc in child.get("components", []):
             if cc["type"] == "Text" and child["name"] == "Hint":

@@ -115,6 +115,11 @@ void LevelManager::RenderCurrentLevel() {
 }
 
 void LevelManager::StartLevel(GameObject& clone) {
+    // Hidden as well as destroyed, so that nothing looking for the goal word finds the old one.
+    if (GameObject* word = std::exchange(_finishedWord, Ref<GameObject>()).Get()) {
+        word->SetActive(false);
+        Destroy(word);
+    }
     _currentLevel = clone.GetComponent<Level>();
     _currentLevel->Init(*_letterSpawner);
     _screenSwithcer->ShowStartScreen();
@@ -207,6 +212,14 @@ void LevelManager::RestartLevel() {
 void LevelManager::DeliteCurrentLevel() {
     _letterSpawner->ClearLetters();
     if (Level* level = _currentLevel.Get()) Destroy(&level->gameObject());
+}
+
+void LevelManager::KeepFinishedWord() {
+    Level* level = _currentLevel.Get();
+    LevelGoalText* goal = level ? level->GoalText() : nullptr;
+    if (!goal) return;
+    goal->transform().SetParent(nullptr, true);
+    _finishedWord = &goal->gameObject();
 }
 
 void LevelManager::Reflect(FieldVisitor& v) {

@@ -39,6 +39,9 @@ public:
     // The index in the list of the level being played: the replayed one, else the progress one.
     int PlayedLevelID() const { return _replayIndex >= 0 ? _replayIndex : _currentLevelID; }
     void DeliteCurrentLevel();
+    // After a win: the goal word leaves the level, to stay in view over the win screen while the
+    // level and its letters go; the next level's start removes it.
+    void KeepFinishedWord();
     int GetPhrasesCount() const { return static_cast<int>(_winScreenPhrases.size()); }
     const std::string& GetPhrases(int phraseID) const { return _winScreenPhrases.at(static_cast<std::size_t>(phraseID)); }
 
@@ -82,6 +85,7 @@ private:
     Ref<LetterSpawner> _letterSpawner;
     Ref<ScreenSwithcer> _screenSwithcer;
     Ref<Level> _currentLevel;
+    Ref<GameObject> _finishedWord;
     Ref<Level> _currentTestingLevel;
     int _currentLevelID = 0;
     int _globalLevelID = 1;

@@ -65,7 +65,7 @@ void ScreenSwithcer::ShowResult(int screenID, bool buildPhrase) {
     if (buildPhrase) simplePhrase->ShowCurrentPhrase();
     ShowScreen(screenID);
     if (_joystick) _joystick->gameObject().SetActive(false);
-    if (buildPhrase || !_keepLostLevel) ClearLevel();
+    if (buildPhrase || !_keepLostLevel) ClearLevel(buildPhrase);
 }
 
 void ScreenSwithcer::ResumePlay() {
@@ -81,12 +81,15 @@ void ScreenSwithcer::PauseGame() {
 
 // The timer is bound to the level that was current when it started: a repeated result can leave a
 // second timer running past the continue button, and that one must not remove the next level.
-void ScreenSwithcer::ClearLevel() {
+// After a win the finished word stays in view until the next level starts.
+void ScreenSwithcer::ClearLevel(bool keepWord) {
     Ref<LevelManager> manager = _levelManager;
     const ObjectId level = manager ? manager->CurrentLevelId() : ObjectId{};
-    tween::Delay(kClearDelay, [manager, level] {
+    tween::Delay(kClearDelay, [manager, level, keepWord] {
         LevelManager& m = *manager;
-        if (level && m.CurrentLevelId() == level) m.DeliteCurrentLevel();
+        if (!level || m.CurrentLevelId() != level) return;
+        if (keepWord) m.KeepFinishedWord();
+        m.DeliteCurrentLevel();
     }, this).SetOwner(this);
 }
 

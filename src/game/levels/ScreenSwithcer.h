@@ -2,7 +2,7 @@
 // Runs the flow of one level between the four panels (1 start, 2 game, 3 win, 4 lose, in the order
 // they stand under the switcher): switches panels, turns the mover on and off, shows and hides the
 // level title and the joystick, pauses the clock, and removes a finished level 2.5 s after its
-// result is shown.
+// result is shown (a won level's goal word stays in view until the next level).
 
 #include <vector>
 
@@ -50,7 +50,7 @@ private:
     // Screen numbers count from 1; any other number hides all four.
     void ShowScreen(int screenID);
     void ShowResult(int screenID, bool buildPhrase);
-    void ClearLevel();
+    void ClearLevel(bool keepWord);
 
     Ref<GameObject> _levelTitle;  // the object of the title label
     Ref<LetterSpawner> _letterSpawner;

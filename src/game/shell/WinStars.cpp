@@ -9,6 +9,7 @@
 #include "game/levels/StarProgress.h"
 #include "game/mechanics/LetterMover.h"
 #include "game/shell/Balance.h"
+#include "game/shell/CountUp.h"
 #include "game/shell/Wallet.h"
 
 namespace jw::game {
@@ -22,7 +23,8 @@ void WinStars::OnEnable() {
     for (std::size_t i = 0; i < _stars.size(); ++i)
         if (ui::Image* star = _stars[i].Get()) star->SetColor(static_cast<int>(i) < _shown ? _litColor : _dimColor);
     const int coins = _shown * _coinsPerStar;
-    if (ui::Text* label = _coins.Get()) label->SetText("+" + std::to_string(coins));
+    if (ui::Text* label = _coins.Get()) CountUp(*label, 0, coins, _countSeconds, "+");
+    if (ui::Text* label = _movesLeft.Get()) CountUp(*label, 0, spawner->MoveCount(), _countSeconds);
     if (_paidFor == level->Id()) return;
     _paidFor = level->Id();
     // A level placed in the scene for testing has no place in the list to keep a record for.

@@ -14,12 +14,15 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/softbody/SoftBodyActor.h"
 #include "engine/softbody/SoftBodySolver.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bot/Autoplay.h"
 #include "game/core/Alphabet.h"
+#include "game/core/FacingLabel.h"
 #include "game/core/JellyLetter.h"
 #include "game/core/LetterSpawner.h"
 #include "game/core/SpawnPoint.h"
@@ -32,6 +35,7 @@
 #include "game/mechanics/FirstLetterMover.h"
 #include "game/shell/Balance.h"
 #include "game/shell/LevelTile.h"
+#include "game/shell/RateUs.h"
 #include "game/shell/Wallet.h"
 
 namespace jw::game::test {
@@ -74,10 +78,23 @@ TEST(DropPlay, ScriptedPointerWinsLevelOneAndContinuesToTheNext) {
     ASSERT_TRUE(game.Until([&] { return game.Shown("Canvas/Screens/Win"); }, 5.0f));
     EXPECT_FALSE(game.Shown("Canvas/Title")) << "the title hides on a result";
     EXPECT_FALSE(game.Shown("Canvas/Screens/Win/Next")) << "no continue before 3 s";
+    const int movesLeft = game.spawner().MoveCount();
 
+    // By the continue button the level and its letters are gone, but the finished word is still
+    // there to look at, and the moves left have counted up to their number.
     ASSERT_TRUE(game.Until([&] { return game.Shown("Canvas/Screens/Win/Next"); }, 3.5f));
+    EXPECT_EQ(game.manager().CurrentLevel(), nullptr);
+    EXPECT_TRUE(game.scene().FindObjectsOfType<JellyLetter>().empty());
+    const auto words = game.scene().FindObjectsOfType<LevelGoalText>();
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_EQ(words[0]->GoalWord(), u"HI");
+    EXPECT_TRUE(words[0]->IsOpened(0) && words[0]->IsOpened(1));
+    EXPECT_EQ(game.Text("Canvas/Screens/Win/Stars/Moves"), std::to_string(movesLeft));
     game.Click("Canvas/Screens/Win/Next");
     ASSERT_TRUE(game.Until([&] { return game.Shown("Canvas/Screens/Start"); }, 1.0f));
+    const auto next = game.scene().FindObjectsOfType<LevelGoalText>();
+    ASSERT_EQ(next.size(), 1u) << "the finished word makes way for the next";
+    EXPECT_EQ(next[0]->GoalWord(), u"GO");
     EXPECT_EQ(game.Title(), "LEVEL 2");
     EXPECT_EQ(game.manager().CurrentLevel()->Settings()->goalWordText(), "GO");
     EXPECT_EQ(Stored("Level ID_1"), 1);
@@ -95,6 +112,7 @@ TEST(DropPlay, RunningOutOfMovesLosesAndContinueReplaysTheSameLevel) {
     game.DropAt(3.0f);
     ASSERT_TRUE(game.Until([&] { return game.Shown("Canvas/Screens/Lose"); }, 1.0f)) << "lost at the last release";
     EXPECT_EQ(game.Text("Spawner/Moves"), "0");
+    EXPECT_EQ(game.Text("Canvas/Screens/Lose/Cheer"), "No letter open yet. Try again!") << "thrown letters open nothing";
 
     ASSERT_TRUE(game.Until([&] { return game.Shown("Canvas/Screens/Lose/Retry"); }, 3.5f));
     game.Click("Canvas/Screens/Lose/Retry");
@@ -140,6 +158,106 @@ TEST(DropPlay, AFinishedLevelIsReplayedFromTheListAndTheProgressStaysPut) {
     EXPECT_EQ(Stored("Level ID_1"), 3);
     EXPECT_EQ(Stored("Global Level ID_1"), 4);
     EXPECT_FALSE(game.manager().IsReplaying());
+}
+
+// A letter lying turned round shows its character again, facing the camera, in front of it; a
+// letter that faces the camera, or one in the hand, does not.
+TEST(DropPlay, ALetterTurnedAwayFromTheCameraShowsItsCharacterFacingIt) {
+    struct Case {
+        glm::vec3 face, toEye;
+        bool away;
+    };
+    const float s = std::sin(glm::radians(10.0f)), c = std::cos(glm::radians(10.0f));
+    for (const Case& k : {Case{{0, 0, 1}, {0, 0, 5}, false}, Case{{0, 0, 1}, {0, 0, -5}, true},
+                          Case{{0, 0, 1}, {5, 0, 0}, false} /* edge-on: 90 degrees */,
+                          Case{{0, 0, 1}, {c, 0, -s}, true} /* 100 degrees and a little */,
+                          Case{{0, 0, 1}, {c, 0, s}, false}, Case{{0, 0, 0}, {0, 0, -1}, false}})
+        EXPECT_EQ(FacingLabel::TurnedAway(k.face, k.toEye, 99.0f), k.away) << k.toEye.x << "," << k.toEye.z;
+
+    DropScene game(FreshDir("facing"));
+    game.StartPlaying();
+    JellyLetter* held = game.LetterInHand();
+    ASSERT_NE(held, nullptr);
+    auto* heldLabel = held->GetComponent<FacingLabel>();
+    ASSERT_NE(heldLabel, nullptr) << "every letter template has one";
+    held->transform().SetRotation(glm::quat(1, 0, 0, 0));  // its face away from the camera
+    heldLabel->LateUpdate();
+    EXPECT_FALSE(heldLabel->IsShown()) << "not while it is held";
+
+    game.DropAt(0.0f);
+    game.Seconds(1.0f);
+    JellyLetter* lying = game.LyingLetter(kG);
+    ASSERT_NE(lying, nullptr);
+    auto* label = lying->GetComponent<FacingLabel>();
+    const glm::vec3 eye = game.scene().FindObjectOfType<render::Camera>()->transform().position();
+    const glm::vec3 at = lying->transform().position();
+    lying->transform().SetRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+    label->LateUpdate();
+    EXPECT_FALSE(label->IsShown()) << "face on, the glyph reads as it is";
+    lying->transform().SetRotation(glm::quat(1, 0, 0, 0));
+    label->LateUpdate();
+    ASSERT_TRUE(label->IsShown());
+    const auto* text = lying->gameObject().GetComponentInChildren<render::TextMesh>(true);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "G");
+    EXPECT_LT(glm::distance(text->transform().position(), eye), glm::distance(at, eye)) << "in front of the letter";
+}
+
+// A hint on screen gives way to the pause panel and comes back with play.
+TEST(DropPlay, AHintHidesWhileTheGameIsPaused) {
+    DropScene game(FreshDir("hint-pause"));
+    game.StartPlaying();
+    ASSERT_TRUE(game.Until([&] { return game.Shown("Shell/Hints/Hint1"); }, 2.0f)) << "the first level's hint";
+    const GameObject& hint = game.Find("Shell/Hints/Hint1/Card");
+    game.Seconds(1.2f);  // past its fade-in
+    EXPECT_GT(ui::CanvasGroup::Resolve(hint).alpha, 0.9f);
+    game.Click("Canvas/Screens/Game/Pause");
+    game.Frames(1);
+    ASSERT_TRUE(game.Shown("Canvas/Pause"));
+    EXPECT_EQ(ui::CanvasGroup::Resolve(hint).alpha, 0.0f);
+    game.Click("Canvas/Pause/Resume");
+    game.Frames(1);
+    EXPECT_GT(ui::CanvasGroup::Resolve(hint).alpha, 0.9f);
+}
+
+// The rate-us panel: after the win of the sixth level only, and only with a store to rate in;
+// "later" puts it off to the next win, a rating ends it.
+TEST(DropPlay, RateUsIsOfferedAfterTheSixthWinOnlyWhereThereIsAStore) {
+    struct StoreFor {
+        explicit StoreFor(bool exists) { RateUs::SetStoreForTesting(exists); }
+        ~StoreFor() { RateUs::SetStoreForTesting(std::nullopt); }
+    };
+    DropScene game(FreshDir("rate-us"));
+    auto winAs = [&](int number) {
+        game.StartPlaying();
+        storage::Prefs::Instance().SetInt("Global Level ID", number);
+        game.switcher().ShowWinScreen();
+        game.Seconds(1.2f);
+        return game.Shown("Shell/RateUs/Panel");
+    };
+    auto next = [&] {
+        ASSERT_TRUE(game.Until([&] { return game.Shown("Canvas/Screens/Win/Next"); }, 3.5f));
+        game.Click("Canvas/Screens/Win/Next");
+        EXPECT_FALSE(game.Shown("Shell/RateUs/Panel")) << "gone with the win screen";
+    };
+    EXPECT_FALSE(RateUs::StoreExists()) << "the desktop has no store";
+    EXPECT_FALSE(winAs(6)) << "no store, no panel";
+    next();
+    {
+        StoreFor store(true);
+        EXPECT_FALSE(winAs(5)) << "not after another level";
+        next();
+        EXPECT_TRUE(winAs(6));
+        game.Click("Shell/RateUs/Panel/Later");
+        EXPECT_FALSE(game.Shown("Shell/RateUs/Panel"));
+        EXPECT_EQ(Stored(RateUs::kDoneKey), -1);
+        next();
+        EXPECT_TRUE(winAs(7)) << "put off to the next win";
+        game.Click("Shell/RateUs/Panel/Rate");
+        EXPECT_EQ(Stored(RateUs::kDoneKey), 1);
+        next();
+        EXPECT_FALSE(winAs(6)) << "rated: never again";
+    }
 }
 
 // The lose screen's offer: three more moves for coins go on with the level as it was; without

@@ -8,6 +8,7 @@
 #include "engine/core/Paths.h"
 #include "engine/storage/Prefs.h"
 #include "game/levels/LevelSettings.h"
+#include "game/levels/LoseScreen.h"
 #include "game/levels/SimplePhrase.h"
 #include "game/levels/TextCase.h"
 #include "game/levels/TextLabel.h"
@@ -63,6 +64,18 @@ TEST(LevelTextTest, UpperCasingIsTheSimpleUnicodeMapping) {
         EXPECT_EQ(static_cast<int>(TextCase::Upper(c.from)), static_cast<int>(c.to));
     }
     EXPECT_EQ(TextCase::UpperUtf8("\u0131\u015F\u0131k \u00B5"), "I\u015EIK \u039C");
+}
+
+// How close a loss came: the count of open cells, with a cheer when one was missing.
+TEST(LevelTextTest, TheLoseScreenSaysHowManyLettersWereOpen) {
+    struct Case {
+        int open, total;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, 3, "No letter open yet. Try again!"}, Case{1, 3, "1 of 3 letters open"},
+                          Case{2, 3, "So close! 2 of 3 letters open"}, Case{1, 2, "So close! 1 of 2 letters open"},
+                          Case{2, 9, "2 of 9 letters open"}})
+        EXPECT_EQ(LoseScreen::ProgressText(c.open, c.total), c.text) << c.open << " of " << c.total;
 }
 
 TEST(LevelTextTest, OnlyASpaceSeparatesTheWordsOfAPhrase) {

@@ -123,8 +123,15 @@ TEST_F(MenuFlowTest, TheMenuOpensDropWhereTheShellHintsRewardsAndComesBack) {
     // The win pays by its stars as it is shown, once: every move left is three stars, 150 coins,
     // and the best of the level is kept under its index in the list (the first: only the shown
     // level number was stored).
+    // The coins are seen arriving: the wallet and the win's "+150" count up together.
     Active().FindObjectOfType<ScreenSwithcer>()->ShowWinScreen();
     Run(0.1f);
+    const int midway = std::stoi(Label("Shell/Safe/Wallet/Count"));
+    EXPECT_GT(midway, 250);
+    EXPECT_LT(midway, 400);
+    EXPECT_NE(Label("Canvas/Screens/Win/Stars/Coins"), "+150");
+    EXPECT_EQ(storage::Prefs::Instance().GetInt("CoinsCount", 0), 400) << "the sum is stored at once";
+    Run(1.0f);
     EXPECT_EQ(Label("Shell/Safe/Wallet/Count"), "400");
     EXPECT_EQ(Label("Canvas/Screens/Win/Stars/Coins"), "+150");
     EXPECT_EQ(storage::Prefs::Instance().GetInt("Stars_1_0", 0), 3);

@@ -1,0 +1,42 @@
+#pragma once
+// The letter's character, readable from wherever the letter lies: a soft letter often comes to rest
+// turned round, and its glyph then reads mirrored. This keeps a camera-facing label of the
+// character just in front of the letter, shown while the glyph's own face (its mesh's +z) turns
+// more than `_turnedAwayDegrees` from the camera, and hidden while the letter is in the hand.
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
+#include "engine/render/TextMesh.h"
+
+namespace jw::game {
+
+class FacingLabel final : public Component {
+    JW_COMPONENT(FacingLabel)
+
+public:
+    void Start() override;
+    void LateUpdate() override;
+    void Reflect(FieldVisitor& v) override {
+        v.Field("_turnedAwayDegrees", _turnedAwayDegrees);
+        v.Field("_size", _size);
+        v.Field("_lift", _lift);
+        v.Field("_color", _color);
+    }
+
+    bool IsShown() const;
+    // Whether a glyph whose face points along `face` reads mirrored to an eye in direction `toEye`.
+    static bool TurnedAway(const glm::vec3& face, const glm::vec3& toEye, float degrees);
+
+private:
+    float _turnedAwayDegrees = 100.0f;
+    float _size = 0.8f;  // metres, at the letter's scale 1
+    float _lift = 0.55f;  // metres towards the camera from the letter's centre, clear of its body
+    glm::vec4 _color{0.14f, 0.07f, 0.32f, 1.0f};
+    Ref<render::TextMesh> _label;
+    Ref<render::Camera> _camera;  // the scene's, found at first use
+};
+
+}  // namespace jw::game
