@@ -225,5 +225,40 @@ TEST_F(RigidBodyTest, ContinuousDetectionStopsSmallFastBodiesAtAThinWall) {
     }
 }
 
+// A rebuild puts a new Bullet body in place of the old one while the world may still hold
+// contacts made for the old one. A hopping convex body under continuous detection, its scale
+// pumped every step as a pop-in effect does, hits the floor and the body beside it many times.
+TEST_F(RigidBodyTest, ScalingAFastContinuousBodyEveryStepLeavesNothingOfTheOldBodyBehind) {
+    StaticBox("floor", {0, -0.5f, 0}, {20, 1, 20})->SetBounciness(0.8f);
+    Rigidbody* neighbour = Ball("neighbour", {0.3f, 0.2f, 0}, 0.2f);
+    std::vector<Rigidbody*> hoppers;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* go = Make("hopper", {0.1f * static_cast<float>(i), 0.6f + 0.3f * static_cast<float>(i), 0});
+        auto* collider = go->AddComponent<MeshCollider>();
+        collider->SetConvex(true);
+        collider->SetSharedMesh(EllipsoidMesh({0.15f, 0.1f, 0.15f}));
+        collider->SetBounciness(0.8f);
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousDynamic);
+        rb->SetVelocity({0, -12, 0});
+        hoppers.push_back(rb);
+    }
+    for (int step = 0; step < 120; ++step) {
+        for (std::size_t i = 0; i < hoppers.size(); ++i) {
+            Transform& t = hoppers[i]->transform();
+            t.SetLocalScale(glm::vec3(0.6f + 0.05f * static_cast<float>((step + static_cast<int>(i)) % 12)));
+            // Thrown back down now and then, so it meets the floor fast enough to be swept.
+            if (step % 15 == static_cast<int>(i)) hoppers[i]->SetVelocity({0.5f, -12, 0});
+        }
+        Steps(1);
+    }
+    for (Rigidbody* rb : hoppers) {
+        const glm::vec3 p = rb->transform().position();
+        EXPECT_GT(p.y, -0.05f) << "a hopper fell through the floor";
+        EXPECT_LT(p.y, 10.0f);
+    }
+    EXPECT_GT(neighbour->transform().position().y, 0.1f);
+}
+
 }  // namespace
 }  // namespace jw::physics::test

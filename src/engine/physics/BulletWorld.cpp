@@ -8,6 +8,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/DynamicsWorld.h"
 
 namespace jw::physics {
 namespace {
@@ -119,7 +120,7 @@ BulletWorld::BulletWorld(const glm::vec3& gravity)
       _dispatcher(std::make_unique<btCollisionDispatcher>(_config.get())),
       _broadphase(std::make_unique<btDbvtBroadphase>()),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get())),
+      _world(std::make_unique<DynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get())),
       _gravity(gravity) {
     gCalculateCombinedFrictionCallback = &CombinedFriction;
     gCalculateCombinedRestitutionCallback = &CombinedRestitution;

@@ -1,7 +1,7 @@
 // LetterSpawner::MergeLetters: two touching letters of one grade become one letter of the next.
 // The feedback and the pull together start at once; 0.11 s later both letters are gone and the
-// new one stands at their midpoint, is offered to the goal word, hops (in the throwing mechanics)
-// and leaves a trigger sphere that breaks obstacles.
+// new one stands at their midpoint, pops in, is offered to the goal word, hops (in the throwing
+// mechanics) and leaves a trigger sphere that breaks obstacles.
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "engine/core/ObjectApi.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/tween/Ease.h"
 #include "game/core/Alphabet.h"
 #include "game/core/JellyLetter.h"
 #include "game/core/LetterParts.h"
@@ -22,6 +23,22 @@
 #include "game/levels/LevelGoalText.h"
 
 namespace jw::game {
+namespace {
+
+// The merged letter's pop: from 0.6 of its size out past it to 1.12 in the first 60% of the time,
+// then back to its own size.
+constexpr float kPopFrom = 0.6f;
+constexpr float kPopPeak = 1.12f;
+constexpr float kPopPeakAt = 0.6f;
+constexpr float kPopDuration = 0.35f;
+
+float PopScale(float progress) {
+    if (progress < kPopPeakAt)
+        return kPopFrom + (kPopPeak - kPopFrom) * tween::Evaluate(tween::Ease::OutQuad, progress / kPopPeakAt);
+    return kPopPeak + (1.0f - kPopPeak) * tween::Evaluate(tween::Ease::InOutSine, (progress - kPopPeakAt) / (1.0f - kPopPeakAt));
+}
+
+}  // namespace
 
 // Each merge keeps its own pair and point, so merges that overlap in time do not disturb each other.
 struct LetterSpawner::MergeState {
@@ -88,6 +105,8 @@ void LetterSpawner::CompleteMerge(const std::shared_ptr<MergeState>& merge) {
     const glm::quat letterRotation = t.rotation();
     merge->movePoint = t.position();
 
+    PopIn(t);
+
     GameObject& burst = Instantiate(*_mergeParticle, merge->movePoint, glm::quat(1, 0, 0, 0));
     burst.AddComponent<ParticleDeleter>();
 
@@ -110,6 +129,20 @@ void LetterSpawner::CompleteMerge(const std::shared_ptr<MergeState>& merge) {
     GameObject* trigger = scene().CreateGameObject("MergeCollider");
     trigger->transform().SetPosition(merge->movePoint);
     trigger->AddComponent<MergeCollider>();
+}
+
+void LetterSpawner::PopIn(Transform& t) {
+    const glm::vec3 full = t.localScale();
+    t.SetLocalScale(full * kPopFrom);
+    // One tween over the whole curve, so stopping it early can leave the letter at its own size.
+    Ref<Transform> target(&t);
+    _popMergedLetterTween = tween::Float([] { return 0.0f; },
+                                         [target, full](float progress) {
+                                             if (Transform* tr = target.Get()) tr->SetLocalScale(full * PopScale(progress));
+                                         },
+                                         1.0f, kPopDuration, &t)
+                                .SetEase(tween::Ease::Linear)
+                                .SetOwner(this);
 }
 
 }  // namespace jw::game

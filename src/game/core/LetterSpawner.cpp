@@ -44,6 +44,7 @@ void LetterSpawner::OnDisable() {
     _scaleFirstLetterTween.Kill();
     _scaleSecondLetterTween.Kill();
     _mergeTween.Kill();
+    _popMergedLetterTween.Kill(true);
 }
 
 AlphabetPanel* LetterSpawner::FindAlphabetPanel() const { return scene().FindObjectOfType<AlphabetPanel>(true); }

@@ -99,6 +99,8 @@ private:
     void BringAimLetter();
     void ArriveAimLetter(JellyLetter* letter);
     void CompleteMerge(const std::shared_ptr<MergeState>& merge);
+    // Grows the merged letter in from smaller than its size, past it and back.
+    void PopIn(Transform& t);
     void ShowMoveCount();
     AlphabetPanel* FindAlphabetPanel() const;
 
@@ -132,6 +134,7 @@ private:
     tween::TweenHandle _scaleFirstLetterTween;
     tween::TweenHandle _scaleSecondLetterTween;
     tween::TweenHandle _mergeTween;
+    tween::TweenHandle _popMergedLetterTween;
     bool _useOptimization = false;
     bool _bounceSpawnedLetter = false;
     bool _showCurrentLetter = false;

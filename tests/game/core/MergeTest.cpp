@@ -1,6 +1,9 @@
 // Merges on the letter rig: letters dropped onto each other merge through the solver's own
-// contacts; the new letter stands at the midpoint, is offered to the goal word and hops in the
-// throwing mechanics; a merge that cannot make its letter does not begin.
+// contacts; the new letter stands at the midpoint, pops in, is offered to the goal word and hops in
+// the throwing mechanics; a merge that cannot make its letter does not begin.
+
+#include <algorithm>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +186,46 @@ TEST(Merge, InTheThrowingMechanicsTheNewLetterHopsAsARigidBodyAndLandsSoft) {
         rig.Run(3.0f);
         EXPECT_FALSE(merged->IsSquishDiactivate()) << "its landing made it soft again";
         EXPECT_EQ(merged->GetComponent<physics::Rigidbody>(), nullptr);
+    }
+}
+
+TEST(Merge, TheNewLetterPopsInPastItsSizeAndSettlesAtIt) {
+    // In the throwing mechanics the letter hops as a rigid body while it grows.
+    for (int mechanics : {1, 2}) {
+        SCOPED_TRACE(mechanics);
+        RigOptions o;
+        o.mechanics = mechanics;
+        LetterRig rig(o);
+        rig.StartLevel();
+        rig.Run(0.5f);
+        JellyLetter& sample = rig.Spawn('E', {-3, 3, 0});
+        const float own = sample.transform().localScale().x;  // an E's own size
+        sample.DestroyLetter();
+        JellyLetter& a = rig.Spawn('D', {0, 0.6f, 0});
+        JellyLetter& b = rig.Spawn('D', {1.0f, 0.6f, 0});
+        rig.Run(0.1f);
+        rig.spawner().MergeLetters(4, &a, &b, glm::vec3(0.0f));
+        const auto mergedLetter = [&]() -> JellyLetter* {
+            for (JellyLetter* l : rig.LettersInScene())
+                if (l->ID() == 4) return l;
+            return nullptr;
+        };
+        int waited = 0;
+        while (!mergedLetter() && waited++ < 20) rig.Run(0.02f);
+        const Ref<JellyLetter> merged = mergedLetter();
+        ASSERT_TRUE(merged);
+        std::vector<float> scales{merged->transform().localScale().x / own};
+        for (int frame = 0; frame < 25 && merged; ++frame) {
+            rig.Run(0.02f);
+            scales.push_back(merged->transform().localScale().x / own);
+        }
+        ASSERT_TRUE(merged);
+        EXPECT_LT(scales.front(), 0.7f) << "it starts small";
+        const auto peak = std::max_element(scales.begin(), scales.end());
+        EXPECT_NEAR(*peak, 1.12f, 0.02f) << "it overshoots its size";
+        EXPECT_GT(peak - scales.begin(), 5) << "grows for a while first";
+        EXPECT_FLOAT_EQ(scales.back(), 1.0f) << "and rests at its own size";
+        EXPECT_EQ(merged->transform().localScale(), glm::vec3(own)) << "the same on every axis";
     }
 }
 
