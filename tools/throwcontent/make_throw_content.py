@@ -297,8 +297,10 @@ def spawner(mechanic, m):
 # matched to the height): the title, the home button and the wallet above, the alphabet below.
 TOP_BAND = 0.15
 BOTTOM_BAND = 0.11
-# How far toward the camera, from the aiming point, letters come to rest that the player must see.
-NEAR_FLOOR = -1.0
+# Where the floor the camera keeps in view begins, ahead of the aiming point: nearer, between the
+# cards, lies the player's own side, which a throw leaves behind. Its width is the floor's, but for
+# the last 0.2 m by each wall, so a letter resting against a wall is seen all but its edge.
+NEAR_FLOOR = 2.0
 
 
 def kept(center, size):
@@ -308,12 +310,12 @@ def kept(center, size):
 def board_y(m):
     """Height of the moves and next tiles' centres. A tile stands 0.55 (at its scale) behind the
     number or the waiting letter it frames, and the camera looks down on it, so it is set lower by
-    what that depth lifts it on the screen: the letter is then seen a little below the tile's centre,
-    under the caption, as in the drop scene."""
+    what that depth lifts it on the screen: the letter is then seen in the tile's lower part, under
+    the caption, as in the drop scene."""
     camera = m["camera"]
     slope = (AIM_Y - camera[1]) / (-1.6 - camera[2])  # the sight line's fall per metre ahead
     s = m.get("hud_scale", 1.0)
-    return AIM_Y + s * (0.22 + 0.55 * slope)
+    return AIM_Y + s * (0.62 + 0.55 * slope)
 
 
 def boards(m):
@@ -331,7 +333,7 @@ def view_fit(m):
     half, depth = m["half"], m["depth"]
     goal = goal_position(m)
     cell = 1.0 if m["number"] != 3 else 2.0
-    keep = [kept((0, 0.6, (depth + NEAR_FLOOR) / 2), (2 * half, 1.2, depth - NEAR_FLOOR)),
+    keep = [kept((0, 0.6, (depth + NEAR_FLOOR) / 2), (2 * (half - 0.2), 1.2, depth - NEAR_FLOOR)),
             kept(goal, ((GOAL_ROW_WIDTH + 1.12) * cell, 1.36 * cell, 0.3 * cell))] + boards(m)
     return dict(_center=list(m["look"]), _size=[0, 0], _keep=keep, _topBand=TOP_BAND, _bottomBand=BOTTOM_BAND)
 

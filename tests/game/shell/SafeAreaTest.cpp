@@ -70,6 +70,8 @@ TEST_F(SafeAreaTest, TheAnchorsAreTakenOnceAndALaterResizeIsNotFollowed) {
     screen.SetDeviceSafeArea(input::PixelRect{0, 0, 1080, 2250});
     GameObject& go = Make("Panel");
     auto* rect = go.AddComponent<ui::RectTransform>();
+    rect->SetAnchorMin({0.0f, 0.0f});
+    rect->SetAnchorMax({1.0f, 1.0f});
     go.AddComponent<SafeArea>();
     go.SetActive(true);
     screen.SetSize(2340, 1080);
