@@ -51,7 +51,7 @@ MECHANICS = {
                   max_speed=24.0, particle_mass=2.0, hint="Pull the letter back and let go:\n{merge}",
                   hint2="Drag down to pull, sideways to aim"),
     "launcher": dict(number=3, half=11.0, depth=32.0, camera=(0, 22.0, -20.0), look=(0, 2.0, 13.0), fov=52.0,
-                     max_speed=80.0, back_wall=16.0, front=12.0, hud_x=3.4, hud_scale=1.6, particle_mass=round(1000.0 * 0.02 / 38.0, 6), hint="Launch the letter onto its twin:\n{merge}",
+                     max_speed=80.0, back_wall=16.0, front=12.0, near_floor=10.0, hud_x=3.4, hud_scale=1.6, particle_mass=round(1000.0 * 0.02 / 38.0, 6), hint="Launch the letter onto its twin:\n{merge}",
                      hint2="Slide sideways to turn, down for power"),
     "tap": dict(number=4, half=5.0, depth=14.0, hud_x=1.9, camera=(0, 10.0, -11.0), look=(0, 1.0, 5.5), fov=50.0,
                 max_speed=16.0, particle_mass=2.86, hint="Shoot a letter at its twin:\n{merge}",
@@ -299,7 +299,8 @@ TOP_BAND = 0.15
 BOTTOM_BAND = 0.11
 # Where the floor the camera keeps in view begins, ahead of the aiming point: nearer, between the
 # cards, lies the player's own side, which a throw leaves behind. Its width is the floor's, but for
-# the last 0.2 m by each wall, so a letter resting against a wall is seen all but its edge.
+# the last 0.2 m by each wall, so a letter resting against a wall is seen all but its edge. The
+# launcher's letters come down no nearer than its softest lob (near_floor).
 NEAR_FLOOR = 2.0
 
 
@@ -333,7 +334,8 @@ def view_fit(m):
     half, depth = m["half"], m["depth"]
     goal = goal_position(m)
     cell = 1.0 if m["number"] != 3 else 2.0
-    keep = [kept((0, 0.6, (depth + NEAR_FLOOR) / 2), (2 * (half - 0.2), 1.2, depth - NEAR_FLOOR)),
+    near = m.get("near_floor", NEAR_FLOOR)
+    keep = [kept((0, 0.6, (depth + near) / 2), (2 * (half - 0.2), 1.2, depth - near)),
             kept(goal, ((GOAL_ROW_WIDTH + 1.12) * cell, 1.36 * cell, 0.3 * cell))] + boards(m)
     return dict(_center=list(m["look"]), _size=[0, 0], _keep=keep, _topBand=TOP_BAND, _bottomBand=BOTTOM_BAND)
 
