@@ -3,15 +3,20 @@
 // with the longest goal word. The interface's panels and buttons keep to the safe area; the 3D
 // boards (the goal word's cells, the moves and next cards) are projected through the camera and
 // must lie inside the safe area, clear of the interface's title, buttons, wallet and alphabet.
+// Where the machine has GL, each layout is also drawn once and kept (in JW_SHOTS when set, else
+// in the test's data folder) for a person to look at.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "../../render/OffscreenGl.h"
 #include "app/EngineSetup.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Engine.h"
@@ -20,6 +25,7 @@
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/RenderService.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/RectTransform.h"
 #include "game/levels/Level.h"
@@ -60,9 +66,11 @@ public:
         analytics::AnalyticsOptions options;
         options.dataDir = dir;
         analytics::Analytics::SetInstance(std::make_unique<analytics::Analytics>(options));
+        _gl = std::make_unique<render::testing::OffscreenGl>(screen.size.x, screen.size.y);
         _engine = std::make_unique<Engine>();
         _engine->SetRenderingEnabled(false);
         app::InstallEngine(*_engine, {.audio = false});
+        _draws = _gl->ok() && render::RenderService::Get().InitOnCurrentContext();
         input::Screen::Get().SetSize(screen.size.x, screen.size.y);
         input::Screen::Get().SetSafeAreaOverride(screen.safe);
         const auto& list = _engine->scenes().buildList();
@@ -73,11 +81,27 @@ public:
     }
     ~SceneOnScreen() {
         _engine->ApplicationQuit();
+        if (_draws) render::RenderService::Get().Shutdown();
         _engine.reset();
         analytics::Analytics::SetInstance(nullptr);
     }
 
     Scene& scene() const { return _engine->scenes().activeScene(); }
+    // Draws the scene and keeps the picture as layout-`name`.png; nothing without GL.
+    void Picture(const std::string& name) {
+        if (!_draws) return;
+        // A few frames: the text's glyphs are baked the first time they are drawn.
+        _engine->SetRenderingEnabled(true);
+        for (int i = 0; i < 3; ++i) _engine->Frame(1.0f / 60.0f);
+        _engine->SetRenderingEnabled(false);
+        const char* keep = std::getenv("JW_SHOTS");
+        const std::filesystem::path folder = keep && *keep ? std::filesystem::path(keep) : Paths::DataDir();
+        std::filesystem::create_directories(folder);
+        const auto file = folder / ("layout-" + name + ".png");
+        std::string error;
+        EXPECT_TRUE(render::RenderService::Get().SaveScreenshot(file.string(), &error)) << error;
+        std::printf("picture: %s\n", file.c_str());
+    }
     // From the start card to the game screen, as its play button does, and a second to settle.
     void Play() {
         scene().FindObjectOfType<ScreenSwithcer>()->ShowGameScreen();
@@ -115,7 +139,9 @@ public:
     }
 
 private:
+    std::unique_ptr<render::testing::OffscreenGl> _gl;  // made first, so it outlives the engine
     std::unique_ptr<Engine> _engine;
+    bool _draws = false;
 };
 
 std::string Show(const ui::Rect& r) {
@@ -159,6 +185,8 @@ TEST_P(Layout, NothingAPlayerNeedsIsCutOrCoveredOnAnyScreen) {
         // The longest goal word of every mechanic is its last level's.
         SceneOnScreen s(c.file, c.mechanic, screen, 24);
         if (c.mechanic > 0) s.Play();
+        std::string scene = c.file;
+        s.Picture(scene.substr(scene.find('/') + 1, scene.find('.') - scene.find('/') - 1) + "-" + screen.name);
         const ui::Rect safe = s.Safe();
         std::vector<ui::Rect> covers;
         for (const std::string& path : c.panels) {
