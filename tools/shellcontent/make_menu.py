@@ -62,7 +62,9 @@ cards = []
 for i, (n, title, hint, scene, color) in enumerate(mechanics):
     path = f"{safe_path}/Mechanics/{title.title()}"
     cards.append(obj(title.title(), [
-        rect((0.5, 0.5), (0.5, 0.5), (0, 90 - i * 235), (840, 210)),
+        # Close enough that the last card clears the switches below it on a phone with a notch
+        # and a home bar (a safe area about 1740 canvas units tall).
+        rect((0.5, 0.5), (0.5, 0.5), (0, 90 - i * 215), (840, 196)),
         image(color, 60.0),
         button([call(path, "MechanicEntry.Open")]),
         {"type": "MechanicEntry", "fields": {"_mechanics": n, "_scene": scene, "_level": f"{path}/Level", "_picker": "Canvas"}},

@@ -169,6 +169,7 @@ struct SceneCase {
     const char* file;
     int mechanic;  // 0 for the menu
     std::vector<std::string> panels;  // interface objects that keep to the safe area
+    std::vector<std::pair<std::string, std::string>> apart;  // interface objects that must not overlap
 };
 
 void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.file; }
@@ -194,6 +195,9 @@ TEST_P(Layout, NothingAPlayerNeedsIsCutOrCoveredOnAnyScreen) {
             EXPECT_TRUE(Inside(r, safe)) << path << " at " << Show(r) << " leaves the safe area " << Show(safe);
             covers.push_back(r);
         }
+        for (const auto& [a, b] : c.apart)
+            EXPECT_FALSE(Overlap(s.RectOf(a), s.RectOf(b))) << a << " at " << Show(s.RectOf(a)) << " covers " << b << " at "
+                                                           << Show(s.RectOf(b));
         std::vector<std::pair<std::string, const GameObject*>> boards;
         if (c.mechanic == 0) {
             // The title's letters, between the wallet and the subtitle.
@@ -226,7 +230,10 @@ INSTANTIATE_TEST_SUITE_P(
     Scenes, Layout,
     testing::Values(
         SceneCase{"scenes/menu.json", 0, {"Canvas/Safe/Wallet", "Canvas/Safe/Mechanics/Drop", "Canvas/Safe/Mechanics/Tap",
-                                           "Canvas/Safe/Btn_sound", "Canvas/Safe/Btn_vibro"}},
+                                           "Canvas/Safe/Btn_sound", "Canvas/Safe/Btn_vibro"},
+                  {{"Canvas/Safe/Wallet", "Canvas/Safe/Mechanics/Drop"},
+                   {"Canvas/Safe/Mechanics/Tap", "Canvas/Safe/Btn_sound"},
+                   {"Canvas/Safe/Mechanics/Tap", "Canvas/Safe/Btn_vibro"}}},
         SceneCase{"scenes/drop.json", 1, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}},
         SceneCase{"scenes/sling.json", 2, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}},
         SceneCase{"scenes/launcher.json", 3, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}},
