@@ -201,6 +201,12 @@ def button(name, caption, anchor, pos, size, color, on_click, font=80, active=No
                active=active)
 
 
+def safe(o):
+    """The object's anchors taken within the safe area: a notch or a rounded corner never covers it."""
+    o["components"].insert(1, comp("SafeArea"))
+    return o
+
+
 def panel(name, anchor_min, anchor_max, color, children, components=(), active=None, radius=0):
     comps = [rect(anchor_min, anchor_max), comp("Image", _color=list(color), _cornerRadius=radius)]
     comps += list(components)
@@ -459,10 +465,10 @@ def canvas(merge="A + A makes B", level_count=0):
                    calls(("Canvas/LevelList", "GameObject.SetActive", True)), font=48),
         ]),
     ], active=False)
-    game = obj("Game", [stretch(), comp("GameScreen")], [
-        button("Pause", "II", (1, 1), (-95, -95), (130, 130), (1, 1, 1, 0.28),
-               calls((switcher, "ScreenSwithcer.PauseGame"), (pause_overlay, "GameObject.SetActive", True)), font=60),
-    ], active=False)
+    pause_button = button("Pause", "II", (1, 1), (-95, -95), (130, 130), (1, 1, 1, 0.28),
+                          calls((switcher, "ScreenSwithcer.PauseGame"), (pause_overlay, "GameObject.SetActive", True)),
+                          font=60)
+    game = obj("Game", [stretch(), comp("GameScreen")], [safe(pause_button)], active=False)
     # The stars of the win (lit by the moves left, paid in coins) above the phrase.
     stars_path = "Canvas/Screens/Win/Stars"
     stars = obj("Stars", [rect((0.5, 0.5), (0.5, 0.5), (0, 245), (480, 140)),
@@ -507,15 +513,15 @@ def canvas(merge="A + A makes B", level_count=0):
     ], [
         # First, so everything else lies above it: a press anywhere else on the screen aims.
         obj("Press Area", [stretch(), comp("Image", _color=[1, 1, 1, 0]), comp("Selectable"), comp("GameButton")]),
-        label("Title", "LEVEL 1", 104, (0.5, 1), (0, -100), (760, 150)),
+        safe(label("Title", "LEVEL 1", 104, (0.5, 1), (0, -100), (760, 150))),
         # Light labels on a dark pill, with a small step mark between neighbours, so the strip reads
         # as the merge order A > B > C over any background. The marks are a sibling, not children:
         # the panel counts every label among its children as a grade.
-        obj("Alphabet", [rect((0.5, 0), (0.5, 0), (0, 112), (850, 172)),
+        obj("Alphabet", [rect((0.5, 0), (0.5, 0), (0, 112), (850, 172)), comp("SafeArea"),
                          comp("Image", _color=list(ALPHABET_PILL), _cornerRadius=44, _raycastTarget=False),
                          comp("AlphabetPanel", _showThrowingLetter=False, _notEnableColor=list(ALPHABET_LABEL),
                               _enableColor=[1, 0.86, 0.15, 1])], alphabet_rows),
-        obj("Alphabet Steps", [rect((0.5, 0), (0.5, 0), (0, 112), (850, 172))], alphabet_steps),
+        obj("Alphabet Steps", [rect((0.5, 0), (0.5, 0), (0, 112), (850, 172)), comp("SafeArea")], alphabet_steps),
         obj("Screens", [stretch()], [start, game, win, lose]),
         # Outside the win screen so its words can be cleared before the next phrase is built;
         # shown only while the win screen is.

@@ -62,7 +62,9 @@ cards = []
 for i, (n, title, hint, scene, color) in enumerate(mechanics):
     path = f"{safe_path}/Mechanics/{title.title()}"
     cards.append(obj(title.title(), [
-        rect((0.5, 0.5), (0.5, 0.5), (0, 90 - i * 235), (840, 210)),
+        # Close enough that the last card clears the switches below it on a phone with a notch
+        # and a home bar (a safe area about 1740 canvas units tall).
+        rect((0.5, 0.5), (0.5, 0.5), (0, 90 - i * 215), (840, 196)),
         image(color, 60.0),
         button([call(path, "MechanicEntry.Open")]),
         {"type": "MechanicEntry", "fields": {"_mechanics": n, "_scene": scene, "_level": f"{path}/Level", "_picker": "Canvas"}},
@@ -124,8 +126,13 @@ scene = {"objects": [
     obj("Music", [{"type": "MusicOnStart", "fields": {"_music": "music_menu"}}]),
     obj("Haptics", [{"type": "HapticReceiver"}, {"type": "PlayHaptic", "fields": {"hapticReceiver": "Haptics"}}]),
     obj("Analytics", [{"type": "AllAnalytics"}]),
+    # The title's letters stay between the wallet (the top 8 % of the safe area) and the subtitle
+    # (at 65 % of the screen's height), on any screen.
     obj("Camera", [{"type": "Camera", "fields": {"_fieldOfView": 55.0, "_clearMode": 1, "_gradientTop": [0.27, 0.42, 0.98, 1],
-                                                 "_gradientBottom": [1.0, 0.64, 0.82, 1]}}],
+                                                 "_gradientBottom": [1.0, 0.64, 0.82, 1]}},
+                   {"type": "ViewFit", "fields": {"_center": [0, 2.85, 0], "_size": [0, 0],
+                                                  "_keep": [{"center": [0, 2.85, 0], "size": [5.2, 2.4, 0.4]}],
+                                                  "_topBand": 0.08, "_bottomBand": 0.66}}],
         transform={"position": [0, 0, -10], "euler": [0, 0, 0]}),
     obj("Sun", [{"type": "Light", "fields": {"_intensity": 1.0}}], transform={"euler": [50, 30, 0]}),
     obj("Title", [], letters),

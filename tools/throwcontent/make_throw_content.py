@@ -34,6 +34,7 @@ import puzzle  # noqa: E402  (tools/levelcontent, on the path the drop generator
 AIM_Y = 2.4
 LIMIT = 2.5
 HIDDEN = drop.HIDDEN
+GOAL_ROW_WIDTH = 9.4  # the goal word's cells, centre to centre, at the most; a longer word shrinks
 
 # Per mechanic: the arena (half width, depth of the floor; optionally the back wall's height and how
 # far the floor runs toward the camera), where the camera looks from and at, how far out the moves
@@ -50,7 +51,7 @@ MECHANICS = {
                   max_speed=24.0, particle_mass=2.0, hint="Pull the letter back and let go:\n{merge}",
                   hint2="Drag down to pull, sideways to aim"),
     "launcher": dict(number=3, half=11.0, depth=32.0, camera=(0, 22.0, -20.0), look=(0, 2.0, 13.0), fov=52.0,
-                     max_speed=80.0, back_wall=16.0, front=12.0, hud_x=3.4, hud_scale=1.6, particle_mass=round(1000.0 * 0.02 / 38.0, 6), hint="Launch the letter onto its twin:\n{merge}",
+                     max_speed=80.0, back_wall=16.0, front=12.0, near_floor=10.0, hud_x=3.4, hud_scale=1.6, particle_mass=round(1000.0 * 0.02 / 38.0, 6), hint="Launch the letter onto its twin:\n{merge}",
                      hint2="Slide sideways to turn, down for power"),
     "tap": dict(number=4, half=5.0, depth=14.0, hud_x=1.9, camera=(0, 10.0, -11.0), look=(0, 1.0, 5.5), fov=50.0,
                 max_speed=16.0, particle_mass=2.86, hint="Shoot a letter at its twin:\n{merge}",
@@ -205,7 +206,7 @@ def level_template(mechanic, index, design):
     size = 1.0 if m["number"] != 3 else 2.0
     children = [obj("Goal", [comp("LevelGoalText", _letterTemplate="asset:template/drop/cell",
                                   _sizeMultiplier=1.0, _letterMoveDuration=1.0),
-                             comp("WordRow", _spacing=1.12, _maxWidth=9.4)],
+                             comp("WordRow", _spacing=1.12, _maxWidth=GOAL_ROW_WIDTH)],
                     position=goal_position(m), scale=(size, size, size))]
     for i, (x, z) in enumerate(design.get("boxes", [])):
         children.append(box(root, "Box_%d" % i, x, z))
@@ -286,10 +287,57 @@ def spawner(mechanic, m):
             child["transform"] = {"euler": [0.0, 180.0, 0.0]}
             child["components"][0] = comp("SoftBodySolver", _maxSpeed=m["max_speed"], _particleMass=m["particle_mass"])
         elif child["name"] == "Moves":
-            # Its tile's centre stays where it is at the drop scene's size, whatever the scale.
-            child["transform"] = {"position": [-park[0], park[1] + 0.62 - 0.22 * hud_scale, park[2]],
+            # Its tile's centre level with the next one's (`board_y`), whatever the scale.
+            child["transform"] = {"position": [-park[0], board_y(m) - 0.22 * hud_scale, park[2]],
                                   "scale": [hud_scale] * 3}
     return base
+
+
+# The screen's top and bottom that the interface holds, as shares of its height (the canvas is
+# matched to the height): the title, the home button and the wallet above, the alphabet below.
+TOP_BAND = 0.15
+BOTTOM_BAND = 0.11
+# Where the floor the camera keeps in view begins, ahead of the aiming point: nearer, between the
+# cards, lies the player's own side, which a throw leaves behind. Its width is the floor's, but for
+# the last 0.2 m by each wall, so a letter resting against a wall is seen all but its edge. The
+# launcher's letters come down no nearer than its softest lob (near_floor).
+NEAR_FLOOR = 2.0
+
+
+def kept(center, size):
+    return {"center": [round(v, 4) for v in center], "size": [round(v, 4) for v in size]}
+
+
+def board_y(m):
+    """Height of the moves and next tiles' centres. A tile stands 0.55 (at its scale) behind the
+    number or the waiting letter it frames, and the camera looks down on it, so it is set lower by
+    what that depth lifts it on the screen: the letter is then seen in the tile's lower part, under
+    the caption, as in the drop scene."""
+    camera = m["camera"]
+    slope = (AIM_Y - camera[1]) / (-1.6 - camera[2])  # the sight line's fall per metre ahead
+    s = m.get("hud_scale", 1.0)
+    return AIM_Y + s * (0.62 + 0.55 * slope)
+
+
+def boards(m):
+    """The moves and next boards' tiles, as boxes in the world (see `spawner` and `scene`)."""
+    x, z = m.get("hud_x", LIMIT - 0.2), -1.6
+    s = m.get("hud_scale", 1.0)
+    size = (1.75 * s, 2.2 * s, 0.25 * s)
+    return [kept((-x, board_y(m), z + 0.55 * s), size), kept((x, board_y(m), z + 0.55 * s), size)]
+
+
+def view_fit(m):
+    """The camera's layout rule: it looks at `look` from the scene's direction and stands as near as
+    the screen lets it while the arena's floor, the goal word's row at its widest and the boards stay
+    inside the safe area, clear of the interface's bands."""
+    half, depth = m["half"], m["depth"]
+    goal = goal_position(m)
+    cell = 1.0 if m["number"] != 3 else 2.0
+    near = m.get("near_floor", NEAR_FLOOR)
+    keep = [kept((0, 0.6, (depth + near) / 2), (2 * (half - 0.2), 1.2, depth - near)),
+            kept(goal, ((GOAL_ROW_WIDTH + 1.12) * cell, 1.36 * cell, 0.3 * cell))] + boards(m)
+    return dict(_center=list(m["look"]), _size=[0, 0], _keep=keep, _topBand=TOP_BAND, _bottomBand=BOTTOM_BAND)
 
 
 def sling_parts():
@@ -373,14 +421,16 @@ def scene(mechanic, merge):
                 if c["type"] == "Camera":
                     c["fields"]["_fieldOfView"] = m["fov"]
                     c["fields"]["_farClip"] = 300.0
-            o["components"] = [c for c in o["components"] if c["type"] != "ViewFit"]
+            for c in o["components"]:
+                if c["type"] == "ViewFit":
+                    c["fields"] = view_fit(m)
         elif name == "Arena":
             o = arena(m)
         elif name == "Next Caption":
             o = copy.deepcopy(o)
-            # The caption stands on a tile whose centre stays level with the waiting letter's.
+            # The caption stands on a tile that frames the waiting letter (`board_y`).
             hud_scale = m.get("hud_scale", 1.0)
-            o["transform"] = {"position": [m.get("hud_x", LIMIT - 0.2), AIM_Y + 0.57 + 0.73 * hud_scale, -1.6],
+            o["transform"] = {"position": [m.get("hud_x", LIMIT - 0.2), board_y(m) + 0.73 * hud_scale, -1.6],
                               "scale": [hud_scale] * 3}
         elif name == "Spawner":
             o = spawner(mechanic, m)

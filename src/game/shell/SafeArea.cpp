@@ -19,8 +19,11 @@ void SafeArea::Awake() {
     _maxAnchor.y /= height;
     if (!_rectTransform)
         throw MissingReferenceError("SafeArea on '" + gameObject().Path() + "' needs a RectTransform on its object");
-    _rectTransform->SetAnchorMin(_minAnchor);
-    _rectTransform->SetAnchorMax(_maxAnchor);
+    // The anchors as the scene set them, taken as fractions of the safe area instead of the screen.
+    const glm::vec2 span = _maxAnchor - _minAnchor;
+    const glm::vec2 min = _rectTransform->anchorMin(), max = _rectTransform->anchorMax();
+    _rectTransform->SetAnchorMin(_minAnchor + min * span);
+    _rectTransform->SetAnchorMax(_minAnchor + max * span);
 }
 
 }  // namespace jw::game

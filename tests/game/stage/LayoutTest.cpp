@@ -1,0 +1,248 @@
+// Every scene laid out on phones and a monitor: the menu and the four mechanics at 540 × 960,
+// 540 × 1170 with a notch and a home bar, 1080 × 2340 and 1920 × 1080, each mechanic on its level
+// with the longest goal word. The interface's panels and buttons keep to the safe area; the 3D
+// boards (the goal word's cells, the moves and next cards) are projected through the camera and
+// must lie inside the safe area, clear of the interface's title, buttons, wallet and alphabet.
+// Where the machine has GL, each layout is also drawn once and kept (in JW_SHOTS when set, else
+// in the test's data folder) for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../../render/OffscreenGl.h"
+#include "app/EngineSetup.h"
+#include "engine/analytics/Analytics.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Paths.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/RenderService.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/RectTransform.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelGoalText.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/ScreenSwithcer.h"
+#include "game/levels/UILetter.h"
+
+namespace jw::game::test {
+namespace {
+
+struct ScreenCase {
+    const char* name;
+    glm::ivec2 size;
+    std::optional<input::PixelRect> safe;
+};
+
+const ScreenCase kScreens[] = {
+    {"540x960", {540, 960}, std::nullopt},
+    {"540x1170-notch", {540, 1170}, input::PixelRect{0, 40, 540, 1060}},
+    {"1080x2340", {1080, 2340}, std::nullopt},
+    {"1920x1080", {1920, 1080}, std::nullopt},
+};
+
+// A scene of the build list on the player's engine, headless, on a scratch data folder.
+class SceneOnScreen {
+public:
+    SceneOnScreen(const std::string& file, int mechanic, const ScreenCase& screen, int level) {
+        const auto dir = Paths::DataDir() / ("layout-" + std::to_string(mechanic) + "-" + screen.name);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        Paths::SetDataDir(dir);
+        storage::Prefs::SetInstance(std::make_unique<storage::Prefs>(dir));
+        if (mechanic > 0) {
+            storage::Prefs::Instance().SetInt("Level ID_" + std::to_string(mechanic), level);
+            storage::Prefs::Instance().SetInt("Global Level ID_" + std::to_string(mechanic), level + 1);
+        }
+        analytics::AnalyticsOptions options;
+        options.dataDir = dir;
+        analytics::Analytics::SetInstance(std::make_unique<analytics::Analytics>(options));
+        _gl = std::make_unique<render::testing::OffscreenGl>(screen.size.x, screen.size.y);
+        _engine = std::make_unique<Engine>();
+        _engine->SetRenderingEnabled(false);
+        app::InstallEngine(*_engine, {.audio = false});
+        _draws = _gl->ok() && render::RenderService::Get().InitOnCurrentContext();
+        input::Screen::Get().SetSize(screen.size.x, screen.size.y);
+        input::Screen::Get().SetSafeAreaOverride(screen.safe);
+        const auto& list = _engine->scenes().buildList();
+        const auto at = std::find(list.begin(), list.end(), file);
+        if (at == list.end()) throw std::logic_error(file + " is not in the build list");
+        _engine->scenes().LoadSceneNow(static_cast<int>(at - list.begin()));
+        for (int i = 0; i < 30; ++i) _engine->Frame(1.0f / 60.0f);
+    }
+    ~SceneOnScreen() {
+        _engine->ApplicationQuit();
+        if (_draws) render::RenderService::Get().Shutdown();
+        _engine.reset();
+        analytics::Analytics::SetInstance(nullptr);
+    }
+
+    Scene& scene() const { return _engine->scenes().activeScene(); }
+    // Draws the scene and keeps the picture as layout-`name`.png; nothing without GL.
+    void Picture(const std::string& name) {
+        if (!_draws) return;
+        // A few frames: the text's glyphs are baked the first time they are drawn.
+        _engine->SetRenderingEnabled(true);
+        for (int i = 0; i < 3; ++i) _engine->Frame(1.0f / 60.0f);
+        _engine->SetRenderingEnabled(false);
+        const char* keep = std::getenv("JW_SHOTS");
+        const std::filesystem::path folder = keep && *keep ? std::filesystem::path(keep) : Paths::DataDir();
+        std::filesystem::create_directories(folder);
+        const auto file = folder / ("layout-" + name + ".png");
+        std::string error;
+        EXPECT_TRUE(render::RenderService::Get().SaveScreenshot(file.string(), &error)) << error;
+        std::printf("picture: %s\n", file.c_str());
+    }
+    // From the start card to the game screen, as its play button does, and a second to settle.
+    void Play() {
+        scene().FindObjectOfType<ScreenSwithcer>()->ShowGameScreen();
+        for (int i = 0; i < 60; ++i) _engine->Frame(1.0f / 60.0f);
+    }
+    GameObject* Find(const std::string& path) const { return scene().Find(path); }
+    ui::Rect RectOf(const std::string& path) const {
+        GameObject* go = Find(path);
+        if (!go || !go->GetComponent<ui::RectTransform>()) throw std::logic_error("no interface object " + path);
+        return go->GetComponent<ui::RectTransform>()->screenRect();
+    }
+    // The screen rectangle the box of the object's mesh covers (a unit box without one).
+    ui::Rect Projected(const GameObject& go) const {
+        const auto* camera = scene().FindObjectOfType<render::Camera>();
+        const glm::vec2 size(input::Screen::Get().size());
+        glm::vec3 low(-0.5f), high(0.5f);
+        if (const auto* filter = go.GetComponent<render::MeshFilter>(); filter && filter->sharedMesh()) {
+            low = filter->sharedMesh()->boundsMin;
+            high = filter->sharedMesh()->boundsMax;
+        }
+        ui::Rect r{glm::vec2(1e9f), glm::vec2(-1e9f)};
+        for (float x : {low.x, high.x})
+            for (float y : {low.y, high.y})
+                for (float z : {low.z, high.z}) {
+                    const glm::vec3 world = go.transform().localToWorldMatrix() * glm::vec4(x, y, z, 1.0f);
+                    const glm::vec2 p(camera->WorldToScreenPoint(world, size));
+                    r.min = glm::min(r.min, p);
+                    r.max = glm::max(r.max, p);
+                }
+        return r;
+    }
+    ui::Rect Safe() const {
+        const input::PixelRect s = input::Screen::Get().safeArea();
+        return {{s.x, s.y}, {s.x + s.width, s.y + s.height}};
+    }
+
+private:
+    std::unique_ptr<render::testing::OffscreenGl> _gl;  // made first, so it outlives the engine
+    std::unique_ptr<Engine> _engine;
+    bool _draws = false;
+};
+
+std::string Show(const ui::Rect& r) {
+    return "(" + std::to_string(int(r.min.x)) + "," + std::to_string(int(r.min.y)) + ")-(" + std::to_string(int(r.max.x)) +
+           "," + std::to_string(int(r.max.y)) + ")";
+}
+
+bool Inside(const ui::Rect& inner, const ui::Rect& outer) {
+    constexpr float kSlack = 1.0f;
+    return inner.min.x >= outer.min.x - kSlack && inner.min.y >= outer.min.y - kSlack &&
+           inner.max.x <= outer.max.x + kSlack && inner.max.y <= outer.max.y + kSlack;
+}
+
+bool Overlap(const ui::Rect& a, const ui::Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+const GameObject* ChildNamed(const GameObject& go, const std::string& name) {
+    for (const Transform* child : go.transform().children())
+        if (child->gameObject().name() == name) return &child->gameObject();
+    return nullptr;
+}
+
+struct SceneCase {
+    const char* file;
+    int mechanic;  // 0 for the menu
+    std::vector<std::string> panels;  // interface objects that keep to the safe area
+    std::vector<std::pair<std::string, std::string>> apart;  // interface objects that must not overlap
+};
+
+void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.file; }
+
+const char* const kMechanicPanels[] = {"Canvas/Title", "Canvas/Screens/Game/Pause", "Canvas/Alphabet", "Shell/Safe/Home",
+                                       "Shell/Safe/Wallet"};
+
+class Layout : public testing::TestWithParam<SceneCase> {};
+
+TEST_P(Layout, NothingAPlayerNeedsIsCutOrCoveredOnAnyScreen) {
+    const SceneCase& c = GetParam();
+    for (const ScreenCase& screen : kScreens) {
+        SCOPED_TRACE(screen.name);
+        // The longest goal word of every mechanic is its last level's.
+        SceneOnScreen s(c.file, c.mechanic, screen, 24);
+        if (c.mechanic > 0) s.Play();
+        std::string scene = c.file;
+        s.Picture(scene.substr(scene.find('/') + 1, scene.find('.') - scene.find('/') - 1) + "-" + screen.name);
+        const ui::Rect safe = s.Safe();
+        std::vector<ui::Rect> covers;
+        for (const std::string& path : c.panels) {
+            const ui::Rect r = s.RectOf(path);
+            EXPECT_TRUE(Inside(r, safe)) << path << " at " << Show(r) << " leaves the safe area " << Show(safe);
+            covers.push_back(r);
+        }
+        for (const auto& [a, b] : c.apart)
+            EXPECT_FALSE(Overlap(s.RectOf(a), s.RectOf(b))) << a << " at " << Show(s.RectOf(a)) << " covers " << b << " at "
+                                                           << Show(s.RectOf(b));
+        std::vector<std::pair<std::string, const GameObject*>> boards;
+        if (c.mechanic == 0) {
+            // The title's letters, between the wallet and the subtitle.
+            for (const auto& letter : s.Find("Title")->transform().children())
+                boards.emplace_back("title letter " + letter->gameObject().name(), &letter->gameObject());
+            covers.push_back(s.RectOf("Canvas/Safe/Subtitle"));
+        } else {
+            const Level* level = s.scene().FindObjectOfType<LevelManager>()->CurrentLevel();
+            ASSERT_NE(level, nullptr);
+            const LevelGoalText& goal = *level->GoalText();
+            ASSERT_GE(goal.CellCount(), 6u);
+            for (std::size_t i = 0; i < goal.CellCount(); ++i)
+                boards.emplace_back("goal cell " + std::to_string(i), ChildNamed(goal.Cell(i)->gameObject(), "Tile"));
+            boards.emplace_back("moves card", s.Find("Spawner/Moves/Tile"));
+            boards.emplace_back("next card", s.Find("Next Caption/Tile"));
+        }
+        for (const auto& [what, go] : boards) {
+            ASSERT_NE(go, nullptr) << what;
+            const ui::Rect r = s.Projected(*go);
+            EXPECT_TRUE(Inside(r, safe)) << what << " at " << Show(r) << " is cut by the safe area " << Show(safe);
+            for (std::size_t i = 0; i < covers.size(); ++i)
+                EXPECT_FALSE(Overlap(r, covers[i])) << what << " at " << Show(r) << " lies under "
+                                                    << (i < c.panels.size() ? c.panels[i] : "the subtitle") << " at "
+                                                    << Show(covers[i]);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, Layout,
+    testing::Values(
+        SceneCase{"scenes/menu.json", 0, {"Canvas/Safe/Wallet", "Canvas/Safe/Mechanics/Drop", "Canvas/Safe/Mechanics/Tap",
+                                           "Canvas/Safe/Btn_sound", "Canvas/Safe/Btn_vibro"},
+                  {{"Canvas/Safe/Wallet", "Canvas/Safe/Mechanics/Drop"},
+                   {"Canvas/Safe/Mechanics/Tap", "Canvas/Safe/Btn_sound"},
+                   {"Canvas/Safe/Mechanics/Tap", "Canvas/Safe/Btn_vibro"}}},
+        SceneCase{"scenes/drop.json", 1, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}},
+        SceneCase{"scenes/sling.json", 2, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}},
+        SceneCase{"scenes/launcher.json", 3, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}},
+        SceneCase{"scenes/tap.json", 4, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}}),
+    [](const testing::TestParamInfo<SceneCase>& param) {
+        std::string name = param.param.file;
+        name = name.substr(name.find('/') + 1);
+        return name.substr(0, name.find('.'));
+    });
+
+}  // namespace
+}  // namespace jw::game::test
