@@ -130,7 +130,7 @@ TEST_P(AnalyticsKill, EveryReportedEventIsDeliveredOnceAfterAKillAtAnyMoment) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, AnalyticsKill, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "OnTheWriter" : "Synchronous"; });
+                         [](const auto& test) { return test.param ? "OnTheWriter" : "Synchronous"; });
 
 }  // namespace
 }  // namespace jw::analytics
