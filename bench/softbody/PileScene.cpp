@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-PileScene PileScene::Make(int bodies, float bodyHeight) {
+PileScene PileScene::Make(int bodies, float bodyHeight, float layerRise) {
     PileScene s;
     std::uint32_t seed = 12345u;
     auto rnd = [&seed]() {
@@ -14,7 +14,7 @@ PileScene PileScene::Make(int bodies, float bodyHeight) {
         const int layer = i / 9, cell = i % 9;
         const float x = (static_cast<float>(cell % 3) - 1.0f) * pitch;
         const float z = (static_cast<float>(cell / 3) - 1.0f) * pitch;
-        s.positions.emplace_back(x, 2.5f + bodyHeight * 0.5f, z);
+        s.positions.emplace_back(x, 2.5f + layerRise * static_cast<float>(layer) + bodyHeight * 0.5f, z);
         s.spawnTimes.push_back(0.3f * static_cast<float>(layer));
         const glm::quat yaw = glm::angleAxis(rnd() * 6.2831853f, glm::vec3(0, 1, 0));
         const float tiltDir = rnd() * 6.2831853f;

@@ -21,9 +21,11 @@ struct PileScene {
     std::vector<float> spawnTimes;     // seconds after the start at which each body appears
 
     // Layers of 3 x 3 bodies, 1 m apart, dropped from 2.5 m one layer every 0.3 s, turned at
-    // random about the vertical and tilted by up to 20 degrees (fixed seed), so that no two
-    // bodies start overlapping and the pile is not a crystal.
-    static PileScene Make(int bodies, float bodyHeight);
+    // random about the vertical and tilted by up to 20 degrees (fixed seed), so that the pile is
+    // not a crystal. Bodies of one layer never start overlapping each other; once the pile is
+    // above the drop height (from about 64 bodies on) new layers appear inside it, unless each
+    // layer is dropped `layerRise` higher than the one before.
+    static PileScene Make(int bodies, float bodyHeight, float layerRise = 0.0f);
 
     // Count of particle centres outside the box's inner volume.
     bool Outside(glm::vec3 p) const {

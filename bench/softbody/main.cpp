@@ -2,7 +2,8 @@
 // with resting bodies asleep and with every body kept awake (per stage, and on 2 and 4 threads),
 // the same scene on Bullet's own soft bodies, and how still and contained the pile is after 15 s
 // (timed over the last second). One key=value line per scene. Flags: --letters N, --seconds S,
-// --no-bullet, --threads N, --substeps N, --iterations N.
+// --no-bullet, --threads N, --substeps N, --iterations N, --layer-rise M (each layer dropped M
+// higher than the last, so that none appears inside the pile), --wall-height M (of the box, 4 m).
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     bool bullet = true;
     int substeps = 0, iterations = 0;  // 0: the solver's defaults
     int threads = 1;
+    float layerRise = 0.0f, wallHeight = 0.0f;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::strtof(argv[++i], nullptr);
         if (std::strcmp(argv[i], "--letters") == 0 && i + 1 < argc) only = std::atoi(argv[++i]);
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--substeps") == 0 && i + 1 < argc) substeps = std::atoi(argv[++i]);
         if (std::strcmp(argv[i], "--iterations") == 0 && i + 1 < argc) iterations = std::atoi(argv[++i]);
         if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) threads = std::atoi(argv[++i]);
+        if (std::strcmp(argv[i], "--layer-rise") == 0 && i + 1 < argc) layerRise = std::strtof(argv[++i], nullptr);
+        if (std::strcmp(argv[i], "--wall-height") == 0 && i + 1 < argc) wallHeight = std::strtof(argv[++i], nullptr);
     }
     // Real letters, A to Z in turn; a lattice box of 200 particles for the lattice scenes.
     const jw::glyphs::GlyphLibrary glyphs;
@@ -49,12 +53,13 @@ int main(int argc, char** argv) {
     settings.threads = threads;
     for (int bodies : {1, 8, 32, 64, 128}) {
         if (only && bodies != only) continue;
-        const PileScene scene = PileScene::Make(bodies, 0.8f);
+        PileScene scene = PileScene::Make(bodies, 0.8f, layerRise);
+        if (wallHeight > 0.0f) scene.wallHeight = 0.5f * wallHeight;
         const SceneFigures f = RunOurPile(scene, letters, settings, seconds);
-        std::printf("softbody threads=%d letters=%d particles=%zu ms=%.3f ms_settling=%.3f ns_per_particle=%.1f substeps=%.2f "
+        std::printf("softbody layer_rise=%.2f wall_height=%.2f threads=%d letters=%d particles=%zu ms=%.3f ms_settling=%.3f ns_per_particle=%.1f substeps=%.2f "
                     "searches_per_step=%.2f searches_settling=%.2f outside=%d mean_speed=%.4f max_speed=%.4f nan=%d top=%.2f hash=%016llx "
                     "awake_bodies=%d asleep_at=%.2f",
-                    settings.threads, bodies, f.particles, f.msPerStep, f.msSettling, f.msPerStep * 1e6 / f.particles, f.meanSubsteps, f.searchesPerStep, f.searchesSettling,
+                    layerRise, 2.0f * scene.wallHeight, settings.threads, bodies, f.particles, f.msPerStep, f.msSettling, f.msPerStep * 1e6 / f.particles, f.meanSubsteps, f.searchesPerStep, f.searchesSettling,
                     f.outside, f.meanSpeed, f.maxSpeed, f.nanCount, f.top, static_cast<unsigned long long>(f.hash),
                     f.awakeBodies, f.asleepAt);
         // The same pile with every body kept awake: what the solver's work itself costs.
