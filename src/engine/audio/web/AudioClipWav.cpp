@@ -18,23 +18,23 @@ namespace jw::audio {
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) throw AudioError(fmt::format("{}: no such sound file", path.string()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes)) {
+    if (!SDL_LoadWAV(path.c_str(), &wav, &buffer, &bytes)) {
         throw AudioError(fmt::format("{}: not a readable WAV file ({})", path.string(), SDL_GetError()));
     }
     struct Freer {
         Uint8* p;
         ~Freer() { SDL_FreeWAV(p); }
     } freer{buffer};
-    if (spec.channels < 1 || spec.freq < 1000 || spec.freq > 384000) {
+    if (wav.channels < 1 || wav.freq < 1000 || wav.freq > 384000) {
         throw AudioError(fmt::format("{}: unsupported format ({} channels at {} Hz; expected 1 or more channels at 1 kHz to 384 kHz)",
-                                     path.string(), spec.channels, spec.freq));
+                                     path.string(), wav.channels, wav.freq));
     }
-    const int outChannels = spec.channels <= 2 ? spec.channels : 1;
+    const int outChannels = wav.channels <= 2 ? wav.channels : 1;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, static_cast<Uint8>(outChannels), spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, static_cast<Uint8>(outChannels), wav.freq) < 0) {
         throw AudioError(fmt::format("{}: cannot convert its samples ({})", path.string(), SDL_GetError()));
     }
     std::vector<Uint8> data(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(cvt.len_mult));
@@ -49,10 +49,10 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path) {
     std::memcpy(samples.data(), data.data(), samples.size() * sizeof(std::int16_t));
     const std::size_t frames = samples.size() / static_cast<std::size_t>(outChannels);
     if (frames == 0) throw AudioError(fmt::format("{}: holds no audio (0 frames)", path.string()));
-    if (static_cast<double>(frames) > kMaxSeconds * spec.freq) {
+    if (static_cast<double>(frames) > kMaxSeconds * wav.freq) {
         throw AudioError(fmt::format("{}: longer than {} seconds; refusing to decode it", path.string(), kMaxSeconds));
     }
-    return std::make_shared<AudioClip>(path.stem().string(), spec.freq, outChannels, std::move(samples));
+    return std::make_shared<AudioClip>(path.stem().string(), wav.freq, outChannels, std::move(samples));
 }
 
 }  // namespace jw::audio
