@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -106,6 +107,40 @@ TEST(RibbonBuilder, FacesTheEyeAndSurvivesDegenerateLines) {
     EXPECT_NEAR(std::abs(v[0].position.y - v[1].position.y), 0.2f, 1e-4f);
     EXPECT_NEAR(std::abs(v[2].position.y - v[3].position.y), 0.1f, 1e-4f);
     EXPECT_NEAR(v[0].position.z, 0.0f, 1e-3f);
+}
+
+// Far from the eye a thin line keeps its pixel floor and gains a dot at its end; near it, or with
+// no pixel size known, the world widths stand and no dot is added.
+TEST(RibbonBuilder, KeepsItsPixelFloorAndEndsInADot) {
+    const glm::vec3 pts[] = {{0, 0, 10}, {2, 0, 10}};
+    const glm::vec3 eye{1, 0, 0};
+    const float metresPerPixel = 0.001f;  // so 1 px at 10 m is 0.01 m
+    RibbonStyle style{0.02f, 0.02f, glm::vec4(1), glm::vec4(1, 1, 1, 0.2f), 4.0f, 14.0f};
+    std::vector<EffectVertex> v;
+    std::vector<std::uint32_t> i;
+    RibbonBuilder::Build(pts, 2, style, eye, v, i, metresPerPixel);
+    ASSERT_EQ(v.size(), 8u);
+    ASSERT_EQ(i.size(), 12u);
+    const float pixelAtStart = metresPerPixel * glm::length(pts[0] - eye);
+    EXPECT_NEAR(std::abs(v[0].position.y - v[1].position.y), 4.0f * pixelAtStart, 1e-4f);
+    float top = -1e9f, bottom = 1e9f, left = 1e9f, right = -1e9f;
+    for (std::size_t k = 4; k < 8; ++k) {
+        top = std::max(top, v[k].position.y);
+        bottom = std::min(bottom, v[k].position.y);
+        left = std::min(left, v[k].position.x);
+        right = std::max(right, v[k].position.x);
+        EXPECT_FLOAT_EQ(v[k].color.a, 1.0f);  // the dot stays solid where the line fades out
+    }
+    const float pixelAtEnd = metresPerPixel * glm::length(pts[1] - eye);
+    EXPECT_NEAR(top - bottom, 14.0f * pixelAtEnd, 1e-4f);
+    EXPECT_NEAR(glm::distance(v[4].position, v[6].position), 14.0f * pixelAtEnd, 1e-4f);  // square, facing the eye
+    EXPECT_NEAR(0.5f * (left + right), 2.0f, 1e-4f);
+
+    v.clear();
+    i.clear();
+    RibbonBuilder::Build(pts, 2, style, eye, v, i);
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_NEAR(std::abs(v[0].position.y - v[1].position.y), 0.02f, 1e-5f);
 }
 
 }  // namespace

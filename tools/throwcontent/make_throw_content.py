@@ -259,9 +259,11 @@ def look_euler(camera, look):
     return (round(pitch, 3), round(yaw, 3), 0)
 
 
+# Aim lines stay readable on a phone held upright: never under 4 px across, ending in a 14 px dot.
 def line(width, color_start, color_end, points=0, enabled=False):
     return comp("LineRenderer", enabled=enabled, _positions=[[0, 0, 0]] * points, _startWidth=width,
-                _endWidth=width * 0.6, _startColor=list(color_start), _endColor=list(color_end), _castShadows=False)
+                _endWidth=width * 0.6, _startColor=list(color_start), _endColor=list(color_end),
+                _minPixelWidth=4.0, _endCapPixels=14.0, _castShadows=False)
 
 
 def spawner(mechanic, m):

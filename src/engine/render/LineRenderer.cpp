@@ -38,7 +38,7 @@ void LineRenderer::Collect(CollectContext& context) {
         d.points = _worldPoints.data();
     }
     d.count = _positions.size();
-    d.style = {_startWidth, _endWidth, _startColor, _endColor};
+    d.style = {_startWidth, _endWidth, _startColor, _endColor, _minPixelWidth, _endCapPixels};
     context.list.lines.push_back(d);
 }
 
@@ -49,6 +49,8 @@ void LineRenderer::Reflect(FieldVisitor& v) {
     v.Field("_endWidth", _endWidth);
     v.Field("_startColor", _startColor);
     v.Field("_endColor", _endColor);
+    v.Field("_minPixelWidth", _minPixelWidth);
+    v.Field("_endCapPixels", _endCapPixels);
     v.Field("_useWorldSpace", _useWorldSpace);
 }
 

@@ -32,6 +32,12 @@ public:
     glm::vec4 color() const { return _startColor; }
     void SetColor(const glm::vec4& color) { _startColor = _endColor = color; }
     void SetColors(const glm::vec4& start, const glm::vec4& end) { _startColor = start; _endColor = end; }
+    // Screen-space floors: the narrowest the line is drawn and the side of the dot on its last
+    // point, both in pixels (0: none).
+    float minPixelWidth() const { return _minPixelWidth; }
+    void SetMinPixelWidth(float pixels) { _minPixelWidth = pixels; }
+    float endCapPixels() const { return _endCapPixels; }
+    void SetEndCapPixels(float pixels) { _endCapPixels = pixels; }
     bool useWorldSpace() const { return _useWorldSpace; }
     void SetUseWorldSpace(bool world) { _useWorldSpace = world; }
 
@@ -44,6 +50,8 @@ private:
     float _endWidth = 0.1f;
     glm::vec4 _startColor{1.0f};
     glm::vec4 _endColor{1.0f};
+    float _minPixelWidth = 0.0f;
+    float _endCapPixels = 0.0f;
     bool _useWorldSpace = true;
     std::vector<glm::vec3> _worldPoints;  // this frame's points when they live in local space
 };

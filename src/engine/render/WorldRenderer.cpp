@@ -242,7 +242,8 @@ void WorldRenderer::Render(const CameraView& camera, const LightSetup& light, co
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     DrawParticles(camera, list, viewProj);
-    DrawLines(camera, list, viewProj);
+    DrawLines(camera, list, viewProj,
+              2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f) / static_cast<float>(std::max(viewport.height, 1)));
     DrawTexts(camera, list, viewProj, textures, defaultFont);
 
     glDepthMask(GL_TRUE);
@@ -353,12 +354,14 @@ void WorldRenderer::DrawParticles(const CameraView& camera, const RenderList& li
     }
 }
 
-void WorldRenderer::DrawLines(const CameraView& camera, const RenderList& list, const glm::mat4& viewProj) {
+void WorldRenderer::DrawLines(const CameraView& camera, const RenderList& list, const glm::mat4& viewProj,
+                              float metresPerPixel) {
     if (list.lines.empty()) return;
     _vertices.clear();
     _indices.clear();
     for (const LineDraw& line : list.lines) {
-        RibbonBuilder::Build(line.points, line.count, line.style, camera.position, _vertices, _indices);
+        RibbonBuilder::Build(line.points, line.count, line.style, camera.position, _vertices, _indices,
+                             metresPerPixel);
         if (line.count > 1) _stats.lineSegments += static_cast<int>(line.count - 1);
     }
     _effectProgram.Use();

@@ -67,7 +67,9 @@ private:
     void DrawResolved(ShaderProgram& p, const Resolved& r, bool shadowsOn);
     void DrawContactShadows(const LightSetup& light, const glm::mat4& viewProj);
     void DrawParticles(const CameraView& camera, const RenderList& list, const glm::mat4& viewProj);
-    void DrawLines(const CameraView& camera, const RenderList& list, const glm::mat4& viewProj);
+    // `metresPerPixel`: one pixel's world size at one metre from the eye, for the lines' pixel floors.
+    void DrawLines(const CameraView& camera, const RenderList& list, const glm::mat4& viewProj,
+                   float metresPerPixel);
     void DrawTexts(const CameraView& camera, const RenderList& list, const glm::mat4& viewProj, TextureCache& textures,
                    Font* defaultFont);
 

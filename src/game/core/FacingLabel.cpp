@@ -1,5 +1,6 @@
 #include "game/core/FacingLabel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
@@ -51,9 +52,21 @@ void FacingLabel::LateUpdate() {
     const glm::vec3 centre = transform().position();
     const glm::vec3 toEye = camera->transform().position() - centre;
     const glm::vec3 face = transform().rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
-    const bool show = !letter->IsAiming() && TurnedAway(face, toEye, _turnedAwayDegrees);
+    // The label's own size stands for the letter's height; how much of the screen it takes comes
+    // from the camera's vertical field of view at the letter's distance.
+    const float scale = transform().lossyScale().y;
+    const float screenHeight = 2.0f * std::tan(glm::radians(camera->fieldOfView()) * 0.5f) * glm::length(toEye);
+    const float share = screenHeight > 1e-6f ? _size * scale / screenHeight : 1.0f;
+    const bool small = share < _minScreenShare;
+    const bool show = !letter->IsAiming() && (small || TurnedAway(face, toEye, _turnedAwayDegrees));
     label->SetEnabled(show);
-    if (show) label->transform().SetPosition(centre + glm::normalize(toEye) * _lift);
+    if (!show) return;
+    // A capital stands about 0.7 of the font's size, so the size is grown past the share to make
+    // the character itself that tall.
+    constexpr float kCapitalHeight = 0.7f;
+    label->SetSize(small && scale > 1e-6f ? std::max(_size, _minScreenShare * screenHeight / (scale * kCapitalHeight))
+                                          : _size);
+    label->transform().SetPosition(centre + glm::normalize(toEye) * _lift);
 }
 
 }  // namespace jw::game

@@ -2,7 +2,9 @@
 // The letter's character, readable from wherever the letter lies: a soft letter often comes to rest
 // turned round, and its glyph then reads mirrored. This keeps a camera-facing label of the
 // character just in front of the letter, shown while the glyph's own face (its mesh's +z) turns
-// more than `_turnedAwayDegrees` from the camera, and hidden while the letter is in the hand.
+// more than `_turnedAwayDegrees` from the camera, or while the letter looks smaller than
+// `_minScreenShare` of the screen's height (far down a long arena), when the label is grown to that
+// share; it is hidden while the letter is in the hand.
 
 #include <glm/glm.hpp>
 
@@ -24,6 +26,7 @@ public:
         v.Field("_size", _size);
         v.Field("_lift", _lift);
         v.Field("_color", _color);
+        v.Field("_minScreenShare", _minScreenShare);
     }
 
     bool IsShown() const;
@@ -35,6 +38,7 @@ private:
     float _size = 0.8f;  // metres, at the letter's scale 1
     float _lift = 0.55f;  // metres towards the camera from the letter's centre, clear of its body
     glm::vec4 _color{0.14f, 0.07f, 0.32f, 1.0f};
+    float _minScreenShare = 0.042f;  // about 40 px of a 960 px tall screen
     Ref<render::TextMesh> _label;
     Ref<render::Camera> _camera;  // the scene's, found at first use
 };
