@@ -392,7 +392,7 @@ def canvas(m, merge, level_count):
     card = start["children"][0]
     # Between the goal word and the letter in hand, which stands lower on the screen than in the
     # drop scene: the word the card's words talk about stays in sight above it.
-    card["components"][0]["fields"]["_anchoredPosition"] = [0, 190]
+    card["components"][0]["fields"]["_anchoredPosition"] = [0, 60]
     for child in card["children"]:
         for cc in child.get("components", []):
             if cc["type"] == "Text" and child["name"] == "Hint":
