@@ -20,6 +20,7 @@ class Output:
         self.root = os.path.abspath(root)
         self.source = os.path.abspath(source)
         self.written = []  # paths from the root, in the order written
+        self.owned = []  # content folders the run writes outright (see `clear`)
 
     def path(self, rel):
         """Where a file goes, from its path below the root."""
@@ -54,6 +55,7 @@ class Output:
     def clear(self, folder):
         """Removes the JSON files of a content folder the run owns outright (a mechanic's levels),
         so a level taken out of a table leaves no file behind."""
+        self.owned.append(os.path.join(CONTENT, folder))
         path = self.path(os.path.join(CONTENT, folder))
         if os.path.isdir(path):
             for name in os.listdir(path):
