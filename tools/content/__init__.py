@@ -12,7 +12,6 @@ The steps run in this order, each reading what the ones before it wrote:
 """
 
 from . import drop, letters, menu, throw, upper_table
-from .output import Output
 
 CONTENT_STEPS = (("letters", letters.write), ("drop", drop.write), ("throw", throw.write), ("menu", menu.write))
 STEPS = CONTENT_STEPS + (("upper table", upper_table.write),)
