@@ -1,5 +1,5 @@
-#!/usr/bin/env python3
-"""Adds the interface shell to a mechanic scene file, in place and idempotently:
+"""The interface shell every mechanic scene gets, added to the scene's objects by its module before
+the scene is written (`scene = add_shell(scene, "drop", merge)`), idempotently:
 
   - a "Shell" canvas with the way back to the menu (a home button; Escape opens the pause panel and
     a second press resumes, or goes to the menu where there is no pause panel), the coin wallet,
@@ -8,18 +8,13 @@
     or the switches under the wallet when the scene has no pause panel;
   - (the win's coins are paid by the win screen's stars, WinStars, by how well the level went);
   - the tutorial started with play (the start screen's button also calls
-    TutorialLevelSync.CopyLevel, then TutorialManager.ActivateTutorial);
-  - and, from the command line, any sound the scene registers that the menu's audio manager (the
-    one that survives every load) does not have yet is added to content/scenes/menu.json.
+    TutorialLevelSync.CopyLevel, then TutorialManager.ActivateTutorial).
 
-Run it after whatever writes the scene:  add_shell.py content/scenes/drop.json drop "G + G makes H"
-or, from a generator, `scene = add_shell(scene, "drop")` on the scene's dict before writing it.
+The sounds a mechanic scene registers reach the menu's audio manager (the one that survives every
+load) through tools.content.menu, which gathers them from every scene it lists.
 """
-import json
-import os
-import sys
 
-from ui_parts import button, call, fill, image, obj, rect, text
+from .scene_json import call, clicks, event, fill, image, obj, rect, text
 
 # The first hint shows on the first level: the gesture, and the merge its letters make ({merge}).
 HINTS = {
@@ -48,7 +43,7 @@ def switch(parent_path, kind, pos, size=150):
     return obj(f"Btn_{kind}", [
         rect((0.5, 0.5), (0.5, 0.5), pos, (size, size)),
         image((1, 1, 1, 0.28), size / 2),
-        button([call(path, f"{typ}.{typ}OnOff")]),
+        clicks(call(path, f"{typ}.{typ}OnOff")),
         {"type": typ, "fields": {"img": f"{path}/Icon",
                                  "btnSprite": [f"asset:texture/shell_{kind}_on", f"asset:texture/shell_{kind}_off"]}},
     ], [obj("Icon", [rect((0, 0), (1, 1), (0, 0), (-40, -40)),
@@ -78,7 +73,7 @@ def rate_us():
     path = "Shell/RateUs/Panel"
     def choice(name, caption, x, colour, method):
         return obj(name, [rect((0.5, 0), (0.5, 0), (x, 95), (330, 130)), image(colour, 65.0),
-                          button([call("Shell/RateUs", "RateUs." + method)])], [obj("Label", [fill(), text(caption, 56)])])
+                          clicks(call("Shell/RateUs", "RateUs." + method))], [obj("Label", [fill(), text(caption, 56)])])
     return obj("RateUs", [fill(), {"type": "RateUs", "fields": {"_winScreen": "Canvas/Screens/Win", "_panel": path,
                                                                   "_level": 6, "_delay": 1.0}}], [
         obj("Panel", [rect((0.5, 0.5), (0.5, 0.5), (0, -20), (860, 420)), image((0.12, 0.06, 0.32, 0.96), 60.0)], [
@@ -93,9 +88,9 @@ def back_key(has_pause):
     """Escape (the phone's back button) opens the pause panel and a second press resumes; a scene
     without a pause panel goes back to the menu."""
     if not has_pause:
-        return [{"type": "KeyShortcut", "fields": {"_key": "Escape", "_onPressed": {"_calls": [call("Shell", "MechanicsPicker.LoadScene", int=0)]}}}]
+        return [{"type": "KeyShortcut", "fields": {"_key": "Escape", "_onPressed": event(call("Shell", "MechanicsPicker.LoadScene", int=0))}}]
     return [{"type": "BackKey", "fields": {"_panel": "Canvas/Pause", "_pausesGame": True}},
-            {"type": "KeyShortcut", "fields": {"_key": "Escape", "_onPressed": {"_calls": [call("Shell", "BackKey.Toggle")]}}}]
+            {"type": "KeyShortcut", "fields": {"_key": "Escape", "_onPressed": event(call("Shell", "BackKey.Toggle"))}}]
 
 
 def shell_root(kind, merge, has_pause=True):
@@ -122,7 +117,7 @@ def shell_root(kind, merge, has_pause=True):
         rate_us(),
         obj("Safe", [fill(), {"type": "SafeArea"}], [
             obj("Home", [rect((0, 1), (0, 1), (95, -95), (130, 130)), image((1, 1, 1, 0.28), 65.0),
-                         button([call("Shell", "MechanicsPicker.LoadScene", int=0)])],
+                         clicks(call("Shell", "MechanicsPicker.LoadScene", int=0))],
                 [obj("Icon", [rect((0, 0), (1, 1), (0, 0), (-30, -30)), image((1, 1, 1, 1), 0.0, "asset:texture/shell_home", catches=False)])]),
             obj("Wallet", [rect((0, 1), (0, 1), (165, -232), (250, 96)), image((0.12, 0.06, 0.32, 0.55), 48.0, catches=False),
                            {"type": "Balance", "fields": {"_countUpSeconds": 1.0}},
@@ -181,7 +176,7 @@ def add_shell(scene, kind, merge="A + A makes B"):
     if pause is not None:
         kids = [c for c in pause.get("children", []) if c["name"] not in ADDED_PAUSE_CHILDREN]
         kids.append(obj("Menu", [rect((0.5, 0.5), (0.5, 0.5), (0, -300), (540, 170)), image((0.45, 0.36, 0.95, 1), 85.0),
-                                 button([call("Shell", "MechanicsPicker.LoadScene", int=0)])],
+                                 clicks(call("Shell", "MechanicsPicker.LoadScene", int=0))],
                         [obj("Label", [fill(), text("MENU", 80)])]))
         kids.append(switch("Canvas/Pause", "sound", (-100, -520)))
         kids.append(switch("Canvas/Pause", "vibro", (100, -520)))
@@ -197,43 +192,3 @@ def add_shell(scene, kind, merge="A + A makes B"):
     objects.append(root)
     scene["objects"] = objects
     return scene
-
-
-def sounds_of(scene):
-    for o in scene["objects"]:
-        c = component(o, "AudioManager")
-        if c:
-            return c.setdefault("fields", {}).setdefault("sounds", [])
-    return None
-
-
-def share_sounds(scene, menu_path):
-    """The menu's audio manager is loaded first and is the one that lives on through every scene
-    (later ones give way to it), so every sound a mechanic scene registers must be in its list."""
-    try:
-        menu = json.load(open(menu_path))
-    except OSError:
-        return
-    theirs, ours = sounds_of(scene), sounds_of(menu)
-    if theirs is None or ours is None:
-        return
-    known = {x["name"] for x in ours}
-    added = [x for x in theirs if x["name"] not in known]
-    if added:
-        ours.extend(added)
-        with open(menu_path, "w") as f:
-            json.dump(menu, f, indent=1)
-            f.write("\n")
-
-
-def main():
-    path, kind = sys.argv[1], sys.argv[2]
-    scene = add_shell(json.load(open(path)), kind, *sys.argv[3:4])
-    with open(path, "w") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
-    share_sounds(scene, os.path.join(os.path.dirname(path), "menu.json"))
-
-
-if __name__ == "__main__":
-    main()

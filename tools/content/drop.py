@@ -1,25 +1,17 @@
-#!/usr/bin/env python3
-"""Writes the drag-and-drop mechanic's content: its scene, its level templates and the small
-templates they share (goal cell, phrase word, trail, merge burst).
+"""The drag-and-drop mechanic's content: its scene, its level templates and the small templates
+they share (goal cell, phrase word, trail, merge burst).
 
-The JSON files under content/ are what the game reads; this script is where they are designed.
-Change the tables below and run it again (python3 tools/dropcontent/make_drop_content.py) rather
-than editing the generated files by hand. Letters placed in a level are copied from the shipped
-letter templates (content/templates/letters), so a change there reaches the levels on the next run.
-The interface shell (home button, wallet, hints, switches on the pause panel, the win's reward) is
-added to the scene by tools/shellcontent/add_shell.py, the way that script asks generators to.
+The JSON files under content/ are what the game reads; this module is where they are designed.
+Change the tables below and run `make content` rather than editing the generated files by hand.
+Letters placed in a level are copied from the letter templates as the letters step has just
+coloured them, so a change there reaches the levels on the same run. The interface shell (home
+button, wallet, hints, switches on the pause panel) is added to the scene by tools.content.shell.
 Then run `jellyword --check-levels` to see every level's fewest throws and slack.
 """
 
-import json
-import os
-import sys
-
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-CONTENT = os.path.join(ROOT, "content")
-
-sys.path.insert(0, os.path.join(ROOT, "tools", "levelcontent"))
-import puzzle  # noqa: E402
+from . import puzzle
+from .scene_json import button, call, clicks, comp, event, fill, label, mesh, obj, panel, rect, safe, solid, text
+from .shell import add_shell
 
 # ---------------------------------------------------------------------------------------------
 # The stage, in metres. The arena's inner floor is y = 0, x in [-ARENA_HALF, ARENA_HALF], and the
@@ -36,12 +28,10 @@ GOAL_Y = 10.15                 # the goal word's row, clear of the title and the
 VIEW_CENTER = (0.0, 5.35, 0.0)  # the camera keeps this box in view on any screen
 VIEW_SIZE = (9.4, 17.0)
 
-LANDING_LAYER = 6
-
 # ---------------------------------------------------------------------------------------------
 # The levels, in play order. Goal words are real English words, each the goal of one level in the
 # whole game; a letter counts only when a merge makes it (two of the letter before it), unless the
-# level places it in the arena or in ice. What a level leaves out, tools/levelcontent/puzzle.py
+# level places it in the arena or in ice. What a level leaves out, tools/content/puzzle.py
 # works out (see `resolve` there): the spawn sequence from the word (`chain`: letters brought from
 # further below, `decoys`: letters the word never needs), and the moves from `forgive`, the wasted
 # throws the level still wins through.
@@ -114,116 +104,10 @@ ALPHABET_PILL = (0.13, 0.07, 0.34, 0.82)
 ALPHABET_LABEL = (0.86, 0.83, 1.0, 1.0)
 ALPHABET_STEP = (0.86, 0.83, 1.0, 0.55)
 
-# ---------------------------------------------------------------------------------------------
-# Small builders.
 
-
-def obj(name, components=(), children=(), position=None, euler=None, scale=None, tag=None, layer=None,
-        active=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if layer is not None:
-        o["layer"] = layer
-    if active is not None:
-        o["active"] = active
-    t = {}
-    if position is not None:
-        t["position"] = [round(float(v), 4) for v in position]
-    if euler is not None:
-        t["euler"] = [float(v) for v in euler]
-    if scale is not None:
-        t["scale"] = [round(float(v), 4) for v in scale]
-    if t:
-        o["transform"] = t
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def comp(type_name, enabled=True, **fields):
-    c = {"type": type_name}
-    if not enabled:
-        c["enabled"] = False
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def mesh(mesh_name, material, shadow=False):
-    return [comp("MeshFilter", _mesh="asset:mesh/" + mesh_name),
-            comp("MeshRenderer", _material="asset:material/" + material, _contactShadow=shadow)]
-
-
-def solid(name, position, scale, material, layer=LANDING_LAYER, visible=True, tag=None, mesh_name="rounded_box"):
-    """A block of the arena: a look (unless invisible) and a collider the particles feel."""
-    comps = mesh(mesh_name, material) if visible else []
-    comps += [comp("BoxCollider", _size=[1, 1, 1]), comp("ColliderAdapter")]
-    return obj(name, comps, position=position, scale=scale, layer=layer, tag=tag)
-
-
-def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return comp("RectTransform", _anchorMin=list(anchor_min), _anchorMax=list(anchor_max),
-                _anchoredPosition=list(pos), _sizeDelta=list(size), _pivot=list(pivot))
-
-
-def stretch():
-    return rect((0, 0), (1, 1))
-
-
-def text(value, size, color=(1, 1, 1, 1), alignment=4):
-    return comp("Text", _text=value, _font="asset:font/bold", _fontSize=size, _alignment=alignment,
-                _color=list(color))
-
-
-def label(name, value, size, anchor, pos, box, color=(1, 1, 1, 1), alignment=4):
-    return obj(name, [rect(anchor, anchor, pos, box), text(value, size, color, alignment)])
-
-
-def calls(*bindings):
-    out = []
-    for target, method, *arg in bindings:
-        b = {"_target": target, "_method": method}
-        if arg:
-            b["_bool"] = arg[0]
-        out.append(b)
-    return {"_calls": out}
-
-
-def button(name, caption, anchor, pos, size, color, on_click, font=80, active=None, radius=None):
-    r = radius if radius is not None else size[1] / 2
-    return obj(name,
-               [rect(anchor, anchor, pos, size), comp("Image", _color=list(color), _cornerRadius=r),
-                comp("Button", _onClick=on_click)],
-               [obj("Label", [stretch(), text(caption, font)])],
-               active=active)
-
-
-def safe(o):
-    """The object's anchors taken within the safe area: a notch or a rounded corner never covers it."""
-    o["components"].insert(1, comp("SafeArea"))
-    return o
-
-
-def panel(name, anchor_min, anchor_max, color, children, components=(), active=None, radius=0):
-    comps = [rect(anchor_min, anchor_max), comp("Image", _color=list(color), _cornerRadius=radius)]
-    comps += list(components)
-    return obj(name, comps, children, active=active)
-
-
-def write(path, data):
-    path = os.path.join(CONTENT, path)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-
-
-def letter_object(character, name, position, scale=None):
-    with open(os.path.join(CONTENT, "templates", "letters", character + ".json")) as f:
-        o = json.load(f)["object"]
+def letter_object(out, character, name, position, scale=None):
+    """A copy of a letter template's root, placed in a level."""
+    o = out.read_json("templates/letters/%s.json" % character)["object"]
     o["name"] = name
     o["transform"] = {"position": [round(float(v), 4) for v in position]}
     if scale is not None:
@@ -235,30 +119,30 @@ def letter_object(character, name, position, scale=None):
 # Shared templates.
 
 
-def shared_templates():
+def shared_templates(out):
     cell = obj("Cell",
                [comp("MeshFilter"), comp("MeshRenderer", _contactShadow=False, _castShadows=False),
                 comp("UILetter", _notOpenedMaterial="asset:material/closedcell_ffffffe0")],
                [obj("Tile", mesh("rounded_box", "jelly_3c2d9e"), position=(0, 0, 0.55), scale=(1.12, 1.36, 0.3))],
                scale=(1.0, 1.0, 1.0))
-    write("templates/drop/cell.json", {"object": cell})
+    out.write_json("templates/drop/cell.json", {"object": cell})
 
     word = obj("Word", [comp("Word"), rect((0.5, 0.5), (0.5, 0.5), (0, 0), (200, 110)),
                         comp("Image", _color=[1, 1, 1, 0.16], _cornerRadius=30)],
-               [obj("Label", [stretch(), text("----", 64, (1, 0.93, 0.45, 1))])])
-    write("templates/drop/word.json", {"object": word})
+               [obj("Label", [fill(), text("----", 64, (1, 0.93, 0.45, 1))])])
+    out.write_json("templates/drop/word.json", {"object": word})
 
     trail = obj("Trail", [comp("ParticleSystem", _settings=dict(
         duration=1.0, looping=True, playOnAwake=True, maxParticles=120, rateOverDistance=28.0,
         lifetimeMin=0.35, lifetimeMax=0.6, speedMin=0.0, speedMax=0.3, sizeMin=0.16, sizeMax=0.26, sizeEnd=0.0,
         colorStart=[1.0, 0.95, 0.5, 0.95], colorEnd=[1.0, 0.45, 0.8, 0.0], worldSpace=True))])
-    write("templates/drop/trail.json", {"object": trail})
+    out.write_json("templates/drop/trail.json", {"object": trail})
 
     burst = obj("Burst", [comp("ParticleSystem", _settings=dict(
         duration=1.0, looping=False, playOnAwake=True, maxParticles=80, burstCount=46,
         lifetimeMin=0.45, lifetimeMax=0.9, speedMin=2.0, speedMax=4.5, sizeMin=0.14, sizeMax=0.3, sizeEnd=0.0,
         colorStart=[1.0, 0.92, 0.35, 1.0], colorEnd=[1.0, 0.35, 0.7, 0.0], spread=1.0, gravity=4.0, drag=0.6))])
-    write("templates/drop/burst.json", {"object": burst})
+    out.write_json("templates/drop/burst.json", {"object": burst})
 
 
 # ---------------------------------------------------------------------------------------------
@@ -298,18 +182,18 @@ def glass(root, name, x, y, width):
     ], position=(x, y, 0))
 
 
-def ice(root, name, character, x):
+def ice(out, root, name, character, x):
     path = "%s/%s" % (root, name)
     material = "jelly_bfeaffa0"
     return obj(name, [comp("IceCube", _unbroken=path + "/Unbroken", _broken=path + "/Broken")], [
         solid("Unbroken", (0, 0, 0), (1.45, 1.45, 0.85), material, tag="breakable"),
         obj("Broken", children=pieces(material, 8, (0.75, 0.75, 0.5), (0.55, 0.55, 0.5)), position=HIDDEN),
-        letter_object(character, "Frozen_" + character, (0, 0, 0)),
+        letter_object(out, character, "Frozen_" + character, (0, 0, 0)),
         obj("Container", [comp("IceLetterContainer")]),
     ], position=(x, 0.75, 0))
 
 
-def level_template(index, design):
+def level_template(out, index, design):
     root = "Level_%02d" % index
     children = [obj("Goal", [comp("LevelGoalText", _letterTemplate="asset:template/drop/cell",
                                   _sizeMultiplier=1.0, _letterMoveDuration=1.0),
@@ -320,9 +204,9 @@ def level_template(index, design):
     for i, (x, y, width) in enumerate(design.get("glass", [])):
         children.append(glass(root, "Glass_%d" % i, x, y, width))
     for i, (character, x) in enumerate(design.get("ice", [])):
-        children.append(ice(root, "Ice_%d" % i, character, x))
+        children.append(ice(out, root, "Ice_%d" % i, character, x))
     for i, (character, x) in enumerate(design.get("placed", [])):
-        children.append(letter_object(character, "Placed_%d_%s" % (i, character), (x, 0.6, 0)))
+        children.append(letter_object(out, character, "Placed_%d_%s" % (i, character), (x, 0.6, 0)))
     level = obj(root, [comp("Level", _useOptimization=True),
                        comp("LevelSettings", _goalWord=design["goal"], _moveCount=design["moves"],
                             _spawnSequence=design["seq"]),
@@ -420,7 +304,7 @@ def level_list(count):
         tiles.append(obj("Tile%02d" % (i + 1), [
             rect((0.5, 0.5), (0.5, 0.5), (x, y), (tile, tile)),
             comp("Image", _color=[1, 1, 1, 0.12], _cornerRadius=34),
-            comp("Button", _onClick=calls((tpath, "LevelTile.Play"))),
+            clicks(call(tpath, "LevelTile.Play")),
             comp("LevelTile", _index=i, _number=tpath + "/Number", _stars=["%s/Star%d" % (tpath, k + 1) for k in range(3)],
                  _background=tpath, _list=path),
         ], [label("Number", str(i + 1), 64, (0.5, 0.5), (0, 22), (tile, 90))] +
@@ -432,7 +316,7 @@ def level_list(count):
         label("Title", "LEVELS", 96, (0.5, 0.5), (0, height / 2 + 110), (840, 130), (1, 0.88, 0.25, 1)),
         obj("Grid", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (columns * (tile + gap), height))], tiles),
         button("Back", "BACK", (0.5, 0.5), (0, -height / 2 - 130), (420, 140), (0.22, 0.82, 0.45, 1),
-               calls((path, "GameObject.SetActive", False)), font=64),
+               event(call(path, "GameObject.SetActive", bool=False)), font=64),
     ], active=False)
 
 
@@ -454,21 +338,21 @@ def canvas(merge="A + A makes B", level_count=0):
     overlay_color = (0.12, 0.06, 0.32, 0.74)
     result_area = ((0, 0), (1, 0.735))  # below the goal row, which stays in sight
 
-    start = obj("Start", [stretch(), comp("StartScreen")], [
+    start = obj("Start", [fill(), comp("StartScreen")], [
         obj("Card", [rect((0.5, 0.5), (0.5, 0.5), (0, -430), (800, 430)),
                      comp("Image", _color=list(overlay_color), _cornerRadius=60)], [
             label("Hint", "Drop a letter on its twin:\n" + merge, 52, (0.5, 1), (0, -105), (760, 160)),
             label("Hint2", "Slide to aim, let go to drop", 40, (0.5, 1), (0, -215), (760, 60), (1, 1, 1, 0.8)),
             button("Play", "PLAY", (0.5, 0), (110, 100), (420, 150), (1.0, 0.47, 0.2, 1),
-                   calls((switcher, "ScreenSwithcer.ShowGameScreen"))),
+                   event(call(switcher, "ScreenSwithcer.ShowGameScreen"))),
             button("Levels", "LEVELS", (0.5, 0), (-250, 100), (240, 150), (0.45, 0.36, 0.95, 1),
-                   calls(("Canvas/LevelList", "GameObject.SetActive", True)), font=48),
+                   event(call("Canvas/LevelList", "GameObject.SetActive", bool=True)), font=48),
         ]),
     ], active=False)
     pause_button = button("Pause", "II", (1, 1), (-95, -95), (130, 130), (1, 1, 1, 0.28),
-                          calls((switcher, "ScreenSwithcer.PauseGame"), (pause_overlay, "GameObject.SetActive", True)),
+                          event(call(switcher, "ScreenSwithcer.PauseGame"), call(pause_overlay, "GameObject.SetActive", bool=True)),
                           font=60)
-    game = obj("Game", [stretch(), comp("GameScreen")], [safe(pause_button)], active=False)
+    game = obj("Game", [fill(), comp("GameScreen")], [safe(pause_button)], active=False)
     # The stars of the win (lit by the moves left, paid in coins) above the phrase.
     stars_path = "Canvas/Screens/Win/Stars"
     stars = obj("Stars", [rect((0.5, 0.5), (0.5, 0.5), (0, 245), (480, 140)),
@@ -482,14 +366,14 @@ def canvas(merge="A + A makes B", level_count=0):
                  # The moves left, under the stars they earned: they count up with the coins.
                  label("Moves Caption", "MOVES LEFT", 44, (0.5, 0.5), (-50, -110), (360, 70), (1, 1, 1, 0.85)),
                  label("Moves", "0", 64, (0.5, 0.5), (175, -110), (120, 80), (1, 0.88, 0.25, 1))])
-    win = obj("Win", [stretch(), comp("WinScreen", _continueButton="Canvas/Screens/Win/Next")], [
+    win = obj("Win", [fill(), comp("WinScreen", _continueButton="Canvas/Screens/Win/Next")], [
         panel("Shade", result_area[0], result_area[1], overlay_color, []),
         label("Cheer", "AMAZING!", 110, (0.5, 0.5), (0, 385), (840, 140), (1, 0.88, 0.25, 1)),
         stars,
         button("Next", "NEXT", (0.5, 0.5), (0, -330), (540, 170), (0.22, 0.82, 0.45, 1),
-               calls((manager, "LevelManager.NextLevel")), active=False),
+               event(call(manager, "LevelManager.NextLevel")), active=False),
     ], active=False)
-    lose = obj("Lose", [stretch(), comp("LoseScreen", _continueButton="Canvas/Screens/Lose/Retry",
+    lose = obj("Lose", [fill(), comp("LoseScreen", _continueButton="Canvas/Screens/Lose/Retry",
                                          _progress="Canvas/Screens/Lose/Cheer")], [
         panel("Shade", result_area[0], result_area[1], overlay_color, []),
         label("Sad", "OUT OF MOVES", 104, (0.5, 0.5), (0, 240), (840, 160), (1, 0.6, 0.55, 1)),
@@ -497,22 +381,22 @@ def canvas(merge="A + A makes B", level_count=0):
         # Offered at once, before the retry: the level stays as it was until the player chooses.
         obj("More", [rect((0.5, 0.5), (0.5, 0.5), (0, -110), (640, 150)),
                      comp("Image", _color=[1.0, 0.78, 0.2, 1], _cornerRadius=75),
-                     comp("Button", _onClick=calls(("Canvas/Screens/Lose/More", "ExtraMoves.Buy"))),
+                     clicks(call("Canvas/Screens/Lose/More", "ExtraMoves.Buy")),
                      comp("ExtraMoves", _moves=3, _price=100, _label="Canvas/Screens/Lose/More/Label")],
-            [obj("Label", [stretch(), text("+3 MOVES", 60, (0.2, 0.1, 0.35, 1))])]),
+            [obj("Label", [fill(), text("+3 MOVES", 60, (0.2, 0.1, 0.35, 1))])]),
         button("Retry", "RETRY", (0.5, 0.5), (0, -330), (540, 170), (1.0, 0.47, 0.2, 1),
-               calls((manager, "LevelManager.RestartLevel")), active=False),
+               event(call(manager, "LevelManager.RestartLevel")), active=False),
     ], active=False)
 
     return obj("Canvas", [
-        stretch(),
+        fill(),
         # Matched to the height, like the camera, so the interface and the arena keep in register
         # on a tall phone and on a wide monitor alike.
         comp("Canvas", _referenceResolution=[1080, 1920], _matchWidthOrHeight=1.0),
         comp("ScreenSwithcer", _levelTitle="Canvas/Title", simplePhrase="Canvas/Phrase", _keepLostLevel=True),
     ], [
         # First, so everything else lies above it: a press anywhere else on the screen aims.
-        obj("Press Area", [stretch(), comp("Image", _color=[1, 1, 1, 0]), comp("Selectable"), comp("GameButton")]),
+        obj("Press Area", [fill(), comp("Image", _color=[1, 1, 1, 0]), comp("Selectable"), comp("GameButton")]),
         safe(label("Title", "LEVEL 1", 104, (0.5, 1), (0, -100), (760, 150))),
         # Light labels on a dark pill, with a small step mark between neighbours, so the strip reads
         # as the merge order A > B > C over any background. The marks are a sibling, not children:
@@ -522,10 +406,10 @@ def canvas(merge="A + A makes B", level_count=0):
                          comp("AlphabetPanel", _showThrowingLetter=False, _notEnableColor=list(ALPHABET_LABEL),
                               _enableColor=[1, 0.86, 0.15, 1])], alphabet_rows),
         obj("Alphabet Steps", [rect((0.5, 0), (0.5, 0), (0, 112), (850, 172)), comp("SafeArea")], alphabet_steps),
-        obj("Screens", [stretch()], [start, game, win, lose]),
+        obj("Screens", [fill()], [start, game, win, lose]),
         # Outside the win screen so its words can be cleared before the next phrase is built;
         # shown only while the win screen is.
-        obj("Phrase", [stretch(), comp("CanvasGroup", _alpha=0.0), comp("VisibleWith", _target="Canvas/Screens/Win"),
+        obj("Phrase", [fill(), comp("CanvasGroup", _alpha=0.0), comp("VisibleWith", _target="Canvas/Screens/Win"),
                        comp("SimplePhrase", lvlPhrase="Canvas/Phrase/Words", _word="asset:template/drop/word")],
             [obj("Words", [rect((0.5, 0.5), (0.5, 0.5), (0, -20), (820, 340)),
                            comp("FlowRow", _rowHeight=100, _gap=22, _padding=44, _charWidth=42)])]),
@@ -533,7 +417,7 @@ def canvas(merge="A + A makes B", level_count=0):
         panel("Pause", (0, 0), (1, 1), (0.05, 0.03, 0.16, 0.66), [
             label("Paused", "PAUSED", 130, (0.5, 0.5), (0, 180), (840, 170)),
             button("Resume", "RESUME", (0.5, 0.5), (0, -80), (540, 170), (0.22, 0.82, 0.45, 1),
-                   calls((switcher, "ScreenSwithcer.PauseGame"), (pause_overlay, "GameObject.SetActive", False))),
+                   event(call(switcher, "ScreenSwithcer.PauseGame"), call(pause_overlay, "GameObject.SetActive", bool=False))),
         ], active=False),
     ], layer=5)
 
@@ -569,27 +453,11 @@ def scene(merge="A + A makes B", level_count=0):
     return {"objects": objects}
 
 
-def with_shell(scene_data, merge):
-    sys.path.insert(0, os.path.join(ROOT, "tools", "shellcontent"))
-    from add_shell import add_shell
-    return add_shell(scene_data, "drop", merge)
-
-
-def main():
-    shared_templates()
-    levels_dir = os.path.join(CONTENT, "templates", "levels", "drop")
-    os.makedirs(levels_dir, exist_ok=True)
-    for name in os.listdir(levels_dir):
-        if name.endswith(".json"):
-            os.remove(os.path.join(levels_dir, name))
+def write(out):
+    shared_templates(out)
+    out.clear("templates/levels/drop")
     levels = [puzzle.resolve(dict(design)) for design in LEVELS]
     for i, design in enumerate(levels):
-        write("templates/levels/drop/%02d.json" % (i + 1), level_template(i + 1, design))
+        out.write_json("templates/levels/drop/%02d.json" % (i + 1), level_template(out, i + 1, design))
     merge = puzzle.first_merge(levels[0])
-    write("scenes/drop.json", with_shell(scene(merge, len(levels)), merge))
-    print("wrote the drop scene, %d levels and the shared templates under %s" % (len(LEVELS), CONTENT))
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+    out.write_json("scenes/drop.json", add_shell(scene(merge, len(levels)), "drop", merge))

@@ -1,10 +1,10 @@
-#!/usr/bin/env python3
-"""Writes the three throwing mechanics' content: the slingshot, launcher and tap-to-throw scenes and
-their level templates. The interface, sounds, letters and small shared templates are the drag-and-drop
-scene's (tools/dropcontent), so all four scenes look and behave alike around the throw.
+"""The three throwing mechanics' content: the slingshot, launcher and tap-to-throw scenes and their
+level templates, and their places in the build list. The interface, sounds, letters and small shared
+templates are the drag-and-drop scene's (tools.content.drop), so all four scenes look and behave
+alike around the throw.
 
-The JSON files under content/ are what the game reads; this script is where they are designed.
-Change the tables below and run it again (python3 tools/throwcontent/make_throw_content.py), then
+The JSON files under content/ are what the game reads; this module is where they are designed.
+Change the tables below and run `make content`, then
 `jellyword --check-levels content/templates/levels/<mechanic>` for every level's fewest throws.
 
 The stage: the letter in hand stands at AIM and is thrown ahead, along +z, into an arena whose floor
@@ -14,22 +14,12 @@ lines and the launcher's preview.
 """
 
 import copy
-import importlib.util
-import json
-import os
-import sys
+import math
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-_spec = importlib.util.spec_from_file_location("dropcontent", os.path.join(HERE, "..", "dropcontent", "make_drop_content.py"))
-drop = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(drop)
-obj, comp, solid, rect, write, letter_object, pieces = (drop.obj, drop.comp, drop.solid, drop.rect, drop.write,
-                                                        drop.letter_object, drop.pieces)
-
-sys.path.insert(0, os.path.join(drop.ROOT, "tools", "shellcontent"))
-from add_shell import add_shell  # noqa: E402
-
-import puzzle  # noqa: E402  (tools/levelcontent, on the path the drop generator set)
+from . import drop, puzzle
+from .drop import letter_object, pieces
+from .scene_json import call, comp, fill, mesh, obj, rect, solid
+from .shell import add_shell
 
 AIM_Y = 2.4
 LIMIT = 2.5
@@ -60,7 +50,7 @@ MECHANICS = {
 
 # The levels of each mechanic, in play order. Goal words are real English words, each the goal of
 # one level in the whole game; a letter counts only when a merge makes it, unless the level places
-# it in the arena or in ice. What a level leaves out, tools/levelcontent/puzzle.py works out (see
+# it in the arena or in ice. What a level leaves out, tools/content/puzzle.py works out (see
 # `resolve` there): the spawn sequence from the word (`chain`: letters brought from further below,
 # `decoys`: letters the word never needs, `twice`: each letter twice in a row) and the moves from
 # `forgive`, the wasted throws the level still wins through.
@@ -184,13 +174,13 @@ def box(root, name, x, z):
     ], position=(x, 0.65, z))
 
 
-def ice(root, name, character, x, z):
+def ice(out, root, name, character, x, z):
     path = "%s/%s" % (root, name)
     material = "jelly_bfeaffa0"
     return obj(name, [comp("IceCube", _unbroken=path + "/Unbroken", _broken=path + "/Broken")], [
         struck(solid("Unbroken", (0, 0, 0), (1.45, 1.45, 1.45), material, tag="breakable")),
         obj("Broken", children=pieces(material, 8, (0.75, 0.75, 0.75), (0.55, 0.55, 0.55)), position=HIDDEN),
-        letter_object(character, "Frozen_" + character, (0, 0, 0)),
+        letter_object(out, character, "Frozen_" + character, (0, 0, 0)),
         obj("Container", [comp("IceLetterContainer")]),
     ], position=(x, 0.75, z))
 
@@ -200,7 +190,7 @@ def goal_position(m):
     return (0, 5.0 if m["number"] != 3 else 9.0, m["depth"] * 0.8)
 
 
-def level_template(mechanic, index, design):
+def level_template(out, mechanic, index, design):
     m = MECHANICS[mechanic]
     root = "Level_%02d" % index
     size = 1.0 if m["number"] != 3 else 2.0
@@ -213,11 +203,11 @@ def level_template(mechanic, index, design):
     for i, (x, z, width, height) in enumerate(design.get("pillars", [])):
         children.append(solid("Pillar_%d" % i, (x, height / 2, z), (width, height, width), "jelly_7b66ff"))
     for i, (character, x, z) in enumerate(design.get("ice", [])):
-        children.append(ice(root, "Ice_%d" % i, character, x, z))
+        children.append(ice(out, root, "Ice_%d" % i, character, x, z))
     for i, (x, z, width, height) in enumerate(design.get("platforms", [])):
         children.append(solid("Platform_%d" % i, (x, height / 2, z), (width, height, width), "jelly_5a45d8"))
     for i, (character, x, z, *y) in enumerate(design.get("placed", [])):
-        children.append(letter_object(character, "Placed_%d_%s" % (i, character), (x, y[0] if y else 0.6, z)))
+        children.append(letter_object(out, character, "Placed_%d_%s" % (i, character), (x, y[0] if y else 0.6, z)))
     level = obj(root, [comp("Level", _useOptimization=True),
                        comp("LevelSettings", _goalWord=design["goal"], _moveCount=design["moves"],
                             _spawnSequence=design["seq"]),
@@ -252,7 +242,6 @@ def arena(m):
 
 
 def look_euler(camera, look):
-    import math
     dx, dy, dz = (look[i] - camera[i] for i in range(3))
     pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))
     yaw = math.degrees(math.atan2(dx, dz))
@@ -349,9 +338,9 @@ def sling_parts():
                         comp("LineRenderer", _positions=[list(anchors[0]), list(anchors[0]), list(anchors[1])],
                              _startWidth=0.12, _endWidth=0.12, _startColor=[1, 0.55, 0.3, 1],
                              _endColor=[1, 0.55, 0.3, 1], _castShadows=False)],
-               [obj("Anchor L", [comp("RopePoint")] + drop.mesh("rounded_box", "jelly_e0963f"), position=anchors[0],
+               [obj("Anchor L", [comp("RopePoint")] + mesh("rounded_box", "jelly_e0963f"), position=anchors[0],
                     scale=(0.3, 0.8, 0.3)),
-                obj("Anchor R", [comp("RopePoint")] + drop.mesh("rounded_box", "jelly_e0963f"), position=anchors[1],
+                obj("Anchor R", [comp("RopePoint")] + mesh("rounded_box", "jelly_e0963f"), position=anchors[1],
                     scale=(0.3, 0.8, 0.3))])
     aim = obj("Aim Line", [comp("ThrowerAimLine", _maxLenth=5.0), line(0.09, (1, 1, 1, 0.9), (1, 1, 1, 0.2), points=2,
                                                                        enabled=True)])
@@ -374,7 +363,7 @@ def joystick():
     # The stick only shows the pull: its images let the finger through to the press area, also
     # where the stick rests between throws.
     return obj("Joystick", [
-        drop.stretch(),
+        fill(),
         comp("Joystick", _base="Canvas/Joystick/Base", _handle="Canvas/Joystick/Base/Handle", _deadZone=0.1,
              _floating=True),
     ], [
@@ -406,7 +395,7 @@ def canvas(m, merge, level_count):
         for ch in card["children"]:
             if ch["name"] == "Play":
                 ch["components"][2]["fields"]["_onClick"]["_calls"].append(
-                    {"_target": "Canvas/Joystick", "_method": "GameObject.SetActive", "_bool": True})
+                    call("Canvas/Joystick", "GameObject.SetActive", bool=True))
     return c
 
 
@@ -448,31 +437,20 @@ def scene(mechanic, merge):
     return {"objects": objects}
 
 
-def main():
+def write(out):
     for mechanic in MECHANICS:
-        levels_dir = os.path.join(drop.CONTENT, "templates", "levels", mechanic)
-        os.makedirs(levels_dir, exist_ok=True)
-        for name in os.listdir(levels_dir):
-            if name.endswith(".json"):
-                os.remove(os.path.join(levels_dir, name))
+        out.clear("templates/levels/" + mechanic)
         levels = [puzzle.resolve(dict(design), hits=True) for design in LEVELS[mechanic]]
         for i, design in enumerate(levels):
-            write("templates/levels/%s/%02d.json" % (mechanic, i + 1), level_template(mechanic, i + 1, design))
+            out.write_json("templates/levels/%s/%02d.json" % (mechanic, i + 1),
+                           level_template(out, mechanic, i + 1, design))
         merge = puzzle.first_merge(levels[0])
-        write("scenes/%s.json" % mechanic, add_shell(scene(mechanic, merge), mechanic, merge))
-    build_path = os.path.join(drop.CONTENT, "scenes", "build.json")
-    with open(build_path) as f:
-        build = json.load(f)
+        out.write_json("scenes/%s.json" % mechanic, add_shell(scene(mechanic, merge), mechanic, merge))
+    # The build list is kept by hand (the menu first, the showcase last); the throwing scenes are
+    # added to it should they be missing.
+    build = out.read_json("scenes/build.json")
     for mechanic in MECHANICS:
         entry = "scenes/%s.json" % mechanic
         if entry not in build["scenes"]:
             build["scenes"].append(entry)
-    with open(build_path, "w") as f:
-        json.dump(build, f, indent=2)
-        f.write("\n")
-    print("wrote the sling, launcher and tap scenes and their levels under %s" % drop.CONTENT)
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+    out.write_json("scenes/build.json", build, indent=2)

@@ -1,21 +1,17 @@
-#!/usr/bin/env python3
 """Gives every letter template its colour: one hue per grade, a rainbow from A to Z and the digits
 after it, each made light enough to stand out against the arena floor the four scenes share.
 
 The hue and saturation of a grade are the table's; only the lightness is raised, in small steps,
 until the letter's contrast with the floor (the usual relative-luminance ratio) reaches
 MIN_CONTRAST. The letters are drawn in the gummy material, the lit jelly with light through the
-body. Each template also gets the camera-facing copy of its character (FacingLabel). Run it again after changing the table or the floor:  python3 tools/lettercontent/make_letter_colours.py
+body. Each template also gets the camera-facing copy of its character (FacingLabel). The rest of a
+letter template (its shape, its soft body) is made by hand; this step rewrites only its material
+and adds the label, so it runs first and the levels copy the coloured letters.
 """
 
 import colorsys
-import json
-import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-LETTERS = os.path.join(ROOT, "content", "templates", "letters")
-
-FLOOR = "5a45d8"  # the arena floor of every mechanic (tools/dropcontent, tools/throwcontent)
+FLOOR = "5a45d8"  # the arena floor of every mechanic (tools.content.drop, tools.content.throw)
 MIN_CONTRAST = 3.1  # a little over 3:1, so rounding the colour to bytes never drops it under
 
 # The hue of each grade, as a colour at full strength.
@@ -53,14 +49,13 @@ def readable(hex6, floor=FLOOR):
     return "".join("%02x" % round(x * 255) for x in c)
 
 
-def main():
-    for name in sorted(os.listdir(LETTERS)):
+def write(out):
+    for name in out.source_names("templates/letters"):
         character = name[:-5]
         if not name.endswith(".json") or character not in HUES:
             continue
-        path = os.path.join(LETTERS, name)
-        with open(path) as f:
-            data = json.load(f)
+        rel = "templates/letters/" + name
+        data = out.read_json(rel)
         colour = readable(HUES[character])
         for c in data["object"]["components"]:
             if c["type"] == "SkinnedMeshRenderer":
@@ -69,11 +64,4 @@ def main():
         components = data["object"]["components"]
         if not any(c["type"] == "FacingLabel" for c in components):
             components.append({"type": "FacingLabel"})
-        with open(path, "w") as f:
-            json.dump(data, f, indent=2)
-            f.write("\n")
-        print("%s %s %.2f" % (character, colour, contrast(rgb(colour), rgb(FLOOR))))
-
-
-if __name__ == "__main__":
-    main()
+        out.write_json(rel, data, indent=2)
