@@ -1,5 +1,6 @@
 // The safe area's anchors on a 1080 × 2340 screen, with and without covered edges, for a panel
-// filling it and a button held to a corner; the offsets stay as the scene set them.
+// filling it and a button held to a corner; the offsets stay as the scene set them, and the anchors
+// follow the screen when it turns or is resized.
 
 #include "ShellFixture.h"
 #include "engine/input/Screen.h"
