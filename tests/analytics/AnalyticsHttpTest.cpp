@@ -69,6 +69,20 @@ TEST_F(AnalyticsHttp, ACollectorThatIsUpGetsEveryEventInOrderedBatches) {
     EXPECT_EQ(DayLines().size(), 120u) << "the daily file gets them too";
 }
 
+TEST_F(AnalyticsHttp, TheSessionsCollectorIsUsedInsteadOfTheOneTheSettingsFileNames) {
+    TestCollector named, session;
+    UseCollector(named.Url());
+    auto options = Options();
+    options.collector = CollectorSettings::FromUrl(session.Url());
+    ASSERT_TRUE(options.collector);
+    Analytics analytics(options);
+    ReportNumbered(analytics, 0, 3);
+    analytics.Flush();
+    Drain(analytics);
+    EXPECT_EQ(Batches(session).size(), 1u);
+    EXPECT_TRUE(named.Requests().empty());
+}
+
 TEST_F(AnalyticsHttp, AFailingCollectorIsRetriedWithGrowingWaitsUntilItTakesTheBatch) {
     TestCollector collector;
     collector.SetStatus(500);

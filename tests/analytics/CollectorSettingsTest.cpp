@@ -56,11 +56,58 @@ TEST(CollectorSettings, OnlyAnHttpOrHttpsUrlTurnsTheCollectorOn) {
     }
 }
 
+// One check in every build: these hold for the desktop and the page alike.
+TEST(CollectorSettings, TakesOnlyUrlsThatEveryReaderReadsTheSameWay) {
+    const struct {
+        const char* url;
+        const char* refusal;  // part of why it is refused; nullptr when it is taken
+    } cases[] = {
+        {"https://collect.example.org/v1/events", nullptr},
+        {"http://127.0.0.1:8080/e", nullptr},
+        {"https://user:pw@collect.example.org:8443/v1/e?token=a%20b#x", nullptr},
+        {"https://[::1]:9000/e", nullptr},
+        {"https://collect_1.example.org", nullptr},
+        {"ftp://collect.example.org/", "expected an http:// or https:// URL"},
+        {"javascript:fetch('http://a.example')", "expected an http:// or https:// URL"},
+        {"//collect.example.org/e", "expected an http:// or https:// URL"},
+        {"", "expected an http:// or https:// URL"},
+        {"https://", "expected a URL with a host"},
+        {"https:///e", "expected a URL with a host"},
+        {"https://user@/e", "expected a URL with a host"},
+        {"https://a.example\\@b.example/", "without backslashes"},
+        {"https://a.example/e f", "printable ASCII without spaces"},
+        {"https://a.example/e\r\nX-Injected: 1", "printable ASCII without spaces"},
+        {"https://a.ex\xc3\xa4mple/", "printable ASCII without spaces"},
+        {"https://a%2eexample/", "expected a host of letters"},
+        {"https://a.example:http/", "expected a port from 1 to 65535"},
+        {"https://a.example:0/", "expected a port from 1 to 65535"},
+        {"https://a.example:65536/", "expected a port from 1 to 65535"},
+        {"https://a.example:/", "expected a port from 1 to 65535"},
+        {"https://[::1/e", "expected an IPv6 host"},
+        {"https://[]/e", "expected an IPv6 host"},
+        {"https://[g::1]/e", "expected an IPv6 host"},
+        {"https://[::1]x/e", "expected ':' and a port"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        const auto settings = CollectorSettings::FromUrl(c.url, &why);
+        if (c.refusal == nullptr) {
+            EXPECT_TRUE(settings.has_value()) << c.url << ": " << why;
+            if (settings) EXPECT_EQ(settings->url, c.url);
+        } else {
+            EXPECT_FALSE(settings.has_value()) << c.url;
+            EXPECT_NE(why.find(c.refusal), std::string::npos) << c.url << ": " << why;
+        }
+    }
+}
+
 TEST(CollectorSettings, TheUrlShownInLogsHasNoCredentialsQueryOrFragment) {
     const std::pair<const char*, const char*> cases[] = {
         {"https://user:pw@collect.example.org:8443/v1/e?token=abc#x", "https://collect.example.org:8443/v1/e"},
         {"http://collect.example.org?key=1", "http://collect.example.org/"},
         {"not a url at all", "(unreadable URL)"},
+        {"HTTPS://Collect.Example.org/V1", "https://collect.example.org/V1"},
+        {"https://a.example/\nfake log line", "(unreadable URL)"},
     };
     for (const auto& [url, shown] : cases) EXPECT_EQ(CollectorSettings::Redact(url), shown) << url;
 }
