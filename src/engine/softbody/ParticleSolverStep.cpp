@@ -27,7 +27,9 @@ void ParticleSolver::Step(float dt) {
     BeginStep(ctx);
     if (Quiet()) {
         // The pair lists and the last report still hold; only the step's bookkeeping is left.
+        ctx.Lap(Stage::BeginStep);
         EndStep(ctx);
+        ctx.Lap(Stage::EndStep);
         UpdateSleep(ctx);
         ctx.Lap(Stage::UpdateSleep);
         return;
