@@ -19,7 +19,7 @@ void JellyCollisionHandler::OnEnable() {
     _subscription = letter_parts::SubscribeContacts(*_solver, [this](Component* sender, const softbody::ContactReport& e) {
         Solver_OnParticleCollision(sender, e);
     });
-    _isFirstMover = LetterMover::SceneHasMechanics(scene(), 1);
+    _isFirstMover = LetterMover::ScenePlays(scene(), Mechanic::Drop);
 }
 
 void JellyCollisionHandler::OnDisable() {

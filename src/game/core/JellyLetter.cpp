@@ -18,7 +18,7 @@ constexpr int kLandingLayer = 6;
 
 void JellyLetter::Init(bool isMerged, int id, LetterSpawner* letterSpawner, game::ThrowingRope* throwingRope,
                        bool useOptimization, float jellyEffectDuration, bool useFreezeRotation) {
-    _isFirstMechanics = LetterMover::SceneHasMechanics(scene(), 1);
+    _isFirstMechanics = LetterMover::ScenePlays(scene(), Mechanic::Drop);
     _jellyCollisionHandler = scene().FindObjectOfType<JellyCollisionHandler>();
     _startMaterial = letter_parts::SkinnedMaterial(gameObject());
     _isEnablrToCollide = !isMerged;

@@ -65,8 +65,9 @@ void LetterSpawner::Init(const CharArray& spawnSequence, int moveCount, game::Le
     SpawnAimLetter();
     MoveAimLetter(0.2f);
     ShowMoveCount();
-    _bounceSpawnedLetter = LetterMover::SceneHasMechanics(scene(), 2) || LetterMover::SceneHasMechanics(scene(), 3) ||
-                           LetterMover::SceneHasMechanics(scene(), 4);
+    _bounceSpawnedLetter = LetterMover::ScenePlays(scene(), Mechanic::Sling) ||
+                           LetterMover::ScenePlays(scene(), Mechanic::Launcher) ||
+                           LetterMover::ScenePlays(scene(), Mechanic::Tap);
 }
 
 void LetterSpawner::SpawnAimLetter() {

@@ -23,14 +23,14 @@ namespace jw::game {
 
 namespace {
 
-std::string Key(const char* prefix, int mechanics) { return prefix + std::to_string(mechanics); }
+std::string Key(const char* prefix, Mechanic mechanic) { return prefix + std::to_string(StoredNumber(mechanic)); }
 
 }  // namespace
 
 // The spawner and the switcher look up their own collaborators when enabled, so the scene must
 // enable them before this: the first level is created right here.
 void LevelManager::OnEnable() {
-    if (const int mechanics = LetterMover::MechanicsNumberOf(scene()); mechanics != 0) _currentMechanicsID = mechanics;
+    if (const Mechanic mechanic = LetterMover::MechanicOf(scene()); mechanic != Mechanic::None) _currentMechanicsID = mechanic;
     _letterSpawner = scene().FindObjectOfType<LetterSpawner>();
     _screenSwithcer = scene().FindObjectOfType<ScreenSwithcer>();
     _currentLevel = scene().FindObjectOfType<Level>();

@@ -14,18 +14,18 @@
 
 namespace jw::game {
 
-int LetterMover::MechanicsNumberOf(const Scene& scene) {
-    int best = 0;
+Mechanic LetterMover::MechanicOf(const Scene& scene) {
+    Mechanic best = Mechanic::None;
     for (LetterMover* mover : scene.FindObjectsOfType<LetterMover>()) {
-        const int n = mover->MechanicsNumber();
-        if (n >= 1 && n <= 4 && (best == 0 || n < best)) best = n;
+        const Mechanic m = mover->PlayedMechanic();
+        if (m != Mechanic::None && (best == Mechanic::None || StoredNumber(m) < StoredNumber(best))) best = m;
     }
     return best;
 }
 
-bool LetterMover::SceneHasMechanics(const Scene& scene, int number) {
+bool LetterMover::ScenePlays(const Scene& scene, Mechanic mechanic) {
     for (LetterMover* mover : scene.FindObjectsOfType<LetterMover>())
-        if (mover->MechanicsNumber() == number) return true;
+        if (mover->PlayedMechanic() == mechanic) return true;
     return false;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/puzzle/Mechanic.h"
 
 namespace jw {
 class Scene;
@@ -23,13 +24,13 @@ class SpawnPoint;
 
 class LetterMover : public Component {
 public:
-    // Which mechanic this is, 1 (drag-and-drop) to 4 (tap-to-throw). The rest of the game tells the
-    // mechanics apart through this instead of naming the concrete classes.
-    virtual int MechanicsNumber() const = 0;
-    // The mechanics number of the scene: the lowest one among its live movers, 0 when it has none.
-    static int MechanicsNumberOf(const Scene& scene);
+    // Which mechanic this is. The rest of the game tells the mechanics apart through this instead
+    // of naming the concrete classes.
+    virtual Mechanic PlayedMechanic() const = 0;
+    // The mechanic of the scene: the lowest-numbered one among its live movers, None when it has none.
+    static Mechanic MechanicOf(const Scene& scene);
     // Whether a live mover of that mechanic is in the scene ("a FirstLetterMover exists").
-    static bool SceneHasMechanics(const Scene& scene, int number);
+    static bool ScenePlays(const Scene& scene, Mechanic mechanic);
 
     // The base set-up; mechanics that override it call it first.
     void OnEnable() override;

@@ -28,7 +28,7 @@ void WinStars::OnEnable() {
     if (_paidFor == level->Id()) return;
     _paidFor = level->Id();
     // A level placed in the scene for testing has no place in the list to keep a record for.
-    if (!manager->IsTestingMode()) StarProgress::Record(LetterMover::MechanicsNumberOf(scene()), manager->PlayedLevelID(), _shown);
+    if (!manager->IsTestingMode()) StarProgress::Record(LetterMover::MechanicOf(scene()), manager->PlayedLevelID(), _shown);
     if (Wallet* wallet = scene().FindObjectOfType<Wallet>()) wallet->AddCoins(coins);
 }
 

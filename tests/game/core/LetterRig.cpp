@@ -107,7 +107,7 @@ json SceneJson(const RigOptions& o) {
                     {"_shader", "asset:shader/Jelly/SeeThrough"},
                     {"_mergeParticle", "Effects/Burst"},
                     {"_letterTrail", "Effects/Trail"}}}},
-                 {{"type", "TestMover"}, {"fields", {{"_number", o.mechanics}}}}}},
+                 {{"type", "TestMover"}, {"fields", {{"_number", StoredNumber(o.mechanics)}}}}}},
                {"children",
                 {{{"name", "SpawnPoint"},
                   {"components",

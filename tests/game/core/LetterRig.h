@@ -27,7 +27,7 @@
 namespace jw::game::test {
 
 struct RigOptions {
-    int mechanics = 1;
+    Mechanic mechanics = Mechanic::Drop;
     std::string goalWord = "QUIZ";
     int moveCount = 10;
     std::string spawnSequence = "A";

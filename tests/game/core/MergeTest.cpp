@@ -152,7 +152,7 @@ TEST(Merge, LettersRemovedBeforeTheMergeCompletesLeaveNothingBehind) {
 }
 
 TEST(Merge, InTheThrowingMechanicsTheNewLetterHopsAsARigidBodyAndLandsSoft) {
-    for (int mechanics : {1, 2}) {
+    for (Mechanic mechanics : {Mechanic::Drop, Mechanic::Sling}) {
         RigOptions o;
         o.mechanics = mechanics;
         LetterRig rig(o);
@@ -166,9 +166,9 @@ TEST(Merge, InTheThrowingMechanicsTheNewLetterHopsAsARigidBodyAndLandsSoft) {
         JellyLetter* merged = nullptr;
         for (JellyLetter* l : rig.LettersInScene())
             if (l->ID() == 4) merged = l;
-        ASSERT_NE(merged, nullptr) << mechanics;
+        ASSERT_NE(merged, nullptr) << MechanicName(mechanics);
         auto* body = merged->GetComponent<physics::Rigidbody>();
-        if (mechanics == 1) {
+        if (mechanics == Mechanic::Drop) {
             EXPECT_EQ(body, nullptr);
             EXPECT_FALSE(merged->IsSquishDiactivate());
             continue;
@@ -191,8 +191,8 @@ TEST(Merge, InTheThrowingMechanicsTheNewLetterHopsAsARigidBodyAndLandsSoft) {
 
 TEST(Merge, TheNewLetterPopsInPastItsSizeAndSettlesAtIt) {
     // In the throwing mechanics the letter hops as a rigid body while it grows.
-    for (int mechanics : {1, 2}) {
-        SCOPED_TRACE(mechanics);
+    for (Mechanic mechanics : {Mechanic::Drop, Mechanic::Sling}) {
+        SCOPED_TRACE(MechanicName(mechanics));
         RigOptions o;
         o.mechanics = mechanics;
         LetterRig rig(o);

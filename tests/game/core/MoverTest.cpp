@@ -116,18 +116,18 @@ TEST_F(Mover, ASecondFingerRestartsThePressFromWhereThePointerIs) {
 
 TEST(MoverLookup, TheSceneSMechanicsNumberIsItsLowestLiveMover) {
     RigOptions o;
-    o.mechanics = 3;
+    o.mechanics = Mechanic::Launcher;
     LetterRig rig(o);
-    EXPECT_EQ(LetterMover::MechanicsNumberOf(rig.scene()), 3);
-    EXPECT_TRUE(LetterMover::SceneHasMechanics(rig.scene(), 3));
-    EXPECT_FALSE(LetterMover::SceneHasMechanics(rig.scene(), 1));
+    EXPECT_EQ(LetterMover::MechanicOf(rig.scene()), Mechanic::Launcher);
+    EXPECT_TRUE(LetterMover::ScenePlays(rig.scene(), Mechanic::Launcher));
+    EXPECT_FALSE(LetterMover::ScenePlays(rig.scene(), Mechanic::Drop));
     GameObject* other = rig.scene().CreateGameObject("Other");
     other->AddComponent<TestMover>();  // mechanics 1 by default
-    EXPECT_EQ(LetterMover::MechanicsNumberOf(rig.scene()), 1);
+    EXPECT_EQ(LetterMover::MechanicOf(rig.scene()), Mechanic::Drop);
     other->SetActive(false);
-    EXPECT_EQ(LetterMover::MechanicsNumberOf(rig.scene()), 3);
+    EXPECT_EQ(LetterMover::MechanicOf(rig.scene()), Mechanic::Launcher);
     rig.mover().SetEnabled(false);
-    EXPECT_EQ(LetterMover::MechanicsNumberOf(rig.scene()), 0);
+    EXPECT_EQ(LetterMover::MechanicOf(rig.scene()), Mechanic::None);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(Obstacles, ABrokenBoxTakesItsPlaceAndItsPiecesShrinkAwayOnce) {
 }
 
 TEST(Obstacles, TheMergeSphereBreaksWhatItReachesInEveryMechanicAndNothingFarther) {
-    for (int mechanics : {1, 2}) {
+    for (Mechanic mechanics : {Mechanic::Drop, Mechanic::Sling}) {
         RigOptions o;
         o.mechanics = mechanics;
         o.gravity = {0, 0, 0};
@@ -71,9 +71,9 @@ TEST(Obstacles, TheMergeSphereBreaksWhatItReachesInEveryMechanicAndNothingFarthe
         b.NotEnableToCollide();
         rig.Run(0.3f);
         // The near box's collider comes within 3 units of the new letter, the far pane's does not.
-        EXPECT_FALSE(rig.Find("Level/Near/Unbroken").activeSelf()) << mechanics;
+        EXPECT_FALSE(rig.Find("Level/Near/Unbroken").activeSelf()) << MechanicName(mechanics);
         rig.Run(1.0f);
-        EXPECT_TRUE(rig.Find("Level/Far/Unbroken").activeSelf()) << mechanics;
+        EXPECT_TRUE(rig.Find("Level/Far/Unbroken").activeSelf()) << MechanicName(mechanics);
     }
 }
 
@@ -89,10 +89,10 @@ nlohmann::json StruckOnHit(nlohmann::json obstacle) {
 
 TEST(Obstacles, ALetterThatHitsABoxBreaksItInTheThrowingMechanicsOnly) {
     struct Case {
-        int mechanics;
+        Mechanic mechanics;
         bool onHit;  // the box's collider reports hits
         bool breaks;
-    } cases[] = {{2, true, true}, {1, true, false}, {2, false, false}};
+    } cases[] = {{Mechanic::Sling, true, true}, {Mechanic::Drop, true, false}, {Mechanic::Sling, false, false}};
     for (const Case& c : cases) {
         RigOptions o;
         o.mechanics = c.mechanics;
@@ -104,7 +104,7 @@ TEST(Obstacles, ALetterThatHitsABoxBreaksItInTheThrowingMechanicsOnly) {
         rig.Spawn('E', {0.0f, 4.0f, 0.0f});
         rig.Run(1.5f);
         EXPECT_EQ(!rig.Find("Level/Crate/Unbroken").activeSelf(), c.breaks)
-            << "mechanic " << c.mechanics << (c.onHit ? ", reporting hits" : ", a plain collider");
+            << "mechanic " << MechanicName(c.mechanics) << (c.onHit ? ", reporting hits" : ", a plain collider");
         EXPECT_NEAR(rig.Find("Level/Crate").transform().position().y, 0.6f, 1e-4f) << "the box itself never moves";
     }
 }
@@ -112,7 +112,7 @@ TEST(Obstacles, ALetterThatHitsABoxBreaksItInTheThrowingMechanicsOnly) {
 TEST(Obstacles, ABrokenIceCubeFreesItsLetterIntoPlay) {
     RigOptions o;
     o.goalWord = "CCX";
-    o.mechanics = 2;
+    o.mechanics = Mechanic::Sling;
     o.levelChildren = {LetterRig::Obstacle("IceCube", "Ice", {0, 2, 0}, 2, 'C')};
     LetterRig rig(o);
     rig.StartLevel();
@@ -152,7 +152,7 @@ TEST(Obstacles, ABrokenIceCubeFreesItsLetterIntoPlay) {
 
 TEST(Obstacles, AnIceCubeWithoutALetterOnlySwapsItsLooks) {
     RigOptions o;
-    o.mechanics = 2;
+    o.mechanics = Mechanic::Sling;
     o.levelChildren = {LetterRig::Obstacle("IceCube", "Ice", {0, 2, 0}, 1)};
     LetterRig rig(o);
     rig.StartLevel();

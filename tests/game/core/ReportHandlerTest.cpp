@@ -34,7 +34,7 @@ protected:
     static RigOptions Options() {
         RigOptions o;
         o.gravity = {0, 0, 0};
-        o.mechanics = 2;
+        o.mechanics = Mechanic::Sling;
         o.levelChildren = {LetterRig::Obstacle("Box", "Crate", {20, 0, 20})};
         return o;
     }

@@ -36,7 +36,7 @@ TEST(Soak, ThousandsOfDropsAndMergesOverManyLevels) {
     constexpr float kLevelSeconds = 12.0f;
     constexpr int kMaxLive = 40;
     RigOptions o;
-    o.mechanics = 2;
+    o.mechanics = Mechanic::Sling;
     o.goalWord = "QUIZ";
     o.moveCount = 1000;
     o.spawnSequence = "ABCD";

@@ -17,7 +17,7 @@ class TestMover final : public LetterMover {
     JW_COMPONENT(TestMover)
 
 public:
-    int MechanicsNumber() const override { return _number; }
+    Mechanic PlayedMechanic() const override { return MechanicNumbered(_number); }
 
     void OnButtonDown() override {
         if (!CanPress()) return;

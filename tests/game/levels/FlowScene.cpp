@@ -183,7 +183,7 @@ FlowScene::FlowScene(const std::filesystem::path& dataDir, const FlowOptions& op
     objects.push_back(Object("Spawner",
                              Json::array({Component("LetterSpawner", {{"_jellyLetters", LetterTemplates(options.withoutTemplates)}, {"_shader", "asset:shader/Jelly/SeeThrough"},
                                                                            {"_mergeParticle", "asset:template/flow/burst"}}),
-                                          Component("ScriptedMover", {{"_mechanics", options.mechanics}})}),
+                                          Component("ScriptedMover", {{"_mechanics", StoredNumber(options.mechanics)}})}),
                              Json::array({
                                  Object("Points", Json::array({Component("SpawnPoint", {{"_spawnPoint", "Spawner/Points/Spawn"},
                                                                                        {"_movePoint", "Spawner/Points/Aim"},

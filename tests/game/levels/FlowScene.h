@@ -33,7 +33,7 @@ struct LevelSpec {
 struct FlowOptions {
     std::vector<LevelSpec> levels;
     std::vector<std::string> phrases{"JELLY IS SWEET"};
-    int mechanics = 1;
+    Mechanic mechanics = Mechanic::Drop;
     // Characters whose letter template the spawner's list leaves out.
     std::string withoutTemplates;
     // A level placed in the scene itself (testing mode), instead of the list.

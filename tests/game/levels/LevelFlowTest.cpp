@@ -207,9 +207,9 @@ TEST_F(LevelFlowTest, EachMechanicKeepsItsOwnProgress) {
     storage::Prefs::Instance().SetInt("Level ID_1", 1);
     storage::Prefs::Instance().SetInt("Global Level ID_1", 9);
     FlowOptions o = TwoLevels();
-    o.mechanics = 2;
+    o.mechanics = Mechanic::Sling;
     FlowScene flow(dir, o);
-    EXPECT_EQ(flow.manager().CurrentMechanicsID(), 2);
+    EXPECT_EQ(flow.manager().CurrentMechanicsID(), Mechanic::Sling);
     EXPECT_EQ(flow.Title(), "LEVEL 1");
     EXPECT_EQ(flow.goal().GoalWord(), u"AB");
 }

@@ -10,7 +10,7 @@ namespace jw::game::test {
 class ScriptedMover final : public LetterMover {
     JW_COMPONENT(ScriptedMover)
 public:
-    int MechanicsNumber() const override { return _mechanics; }
+    Mechanic PlayedMechanic() const override { return MechanicNumbered(_mechanics); }
     void OnButtonDown() override {}
     void OnButton() override {}
     // The release every mechanic ends with; false when the gates held it back (no letter in hand,

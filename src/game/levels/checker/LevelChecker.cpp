@@ -133,7 +133,7 @@ void LevelChecker::LoadStages() {
             scenes.UnloadScene(scene);
             continue;
         }
-        Stage stage{&scene, spawner, {}, StageName(path), LetterMover::MechanicsNumberOf(scene), {}};
+        Stage stage{&scene, spawner, {}, StageName(path), LetterMover::MechanicOf(scene), {}};
         // Letters meet on the arena's floor, up to about two letters high.
         if (const GameObject* floor = scene.Find("Arena/Floor")) {
             const Bounds b = BoundsOf(*floor);
@@ -164,7 +164,7 @@ void LevelChecker::LoadStages() {
             scene, R"({"objects":[{"name":"Spawner","components":[{"type":"LetterSpawner","fields":{"_jellyLetters":[)" +
                        list + "]}}]}]}",
             "level-check");
-        _stages.push_back({&scene, scene.FindObjectOfType<LetterSpawner>(true), {}, {}, 0, {}});
+        _stages.push_back({&scene, scene.FindObjectOfType<LetterSpawner>(true), {}, {}, Mechanic::None, {}});
     } catch (const std::exception& e) {
         spdlog::error("level check: no letter templates: {}", e.what());
         scenes.UnloadScene(scene);
@@ -262,7 +262,7 @@ LevelChecker::Row LevelChecker::CheckFile(const fs::path& file) {
         return grade;
     };
     const Zone zone = stage ? stage->zone : Zone{};
-    const bool throwsHit = stage && stage->mechanics > 1;
+    const bool throwsHit = stage && IsThrowing(stage->mechanic);
     for (const IceCube* cube : root->GetComponentsInChildren<IceCube>()) {
         const JellyLetter* frozen = cube->gameObject().GetComponentInChildren<JellyLetter>();
         if (!frozen) continue;

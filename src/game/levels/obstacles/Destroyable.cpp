@@ -14,7 +14,7 @@ void Destroyable::Start() {
     _breakParts.clear();
     // The child search skips inactive objects: a broken look that starts hidden has no pieces.
     for (BreakParts* part : _broken->GetComponentsInChildren<BreakParts>()) _breakParts.emplace_back(part);
-    _isFirstMechanics = LetterMover::SceneHasMechanics(scene(), 1);
+    _isFirstMechanics = LetterMover::ScenePlays(scene(), Mechanic::Drop);
 }
 
 void Destroyable::Break() {
