@@ -16,13 +16,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bot/DropStrategy.h"
-#include "game/core/Alphabet.h"
-#include "game/core/JellyLetter.h"
-#include "game/core/LetterSpawner.h"
-#include "game/core/SpawnPoint.h"
+#include "game/puzzle/Alphabet.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterSpawner.h"
+#include "game/puzzle/SpawnPoint.h"
 #include "game/levels/GameScreen.h"
 #include "game/levels/Level.h"
-#include "game/levels/LevelGoalText.h"
+#include "game/puzzle/LevelGoalText.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSettings.h"
 #include "game/levels/LoseScreen.h"
@@ -176,7 +176,7 @@ void Autoplay::Tick() {
     if (!v.switcher || !v.manager || v.manager->PlayableLevelCount() == 0) return;
     for (const Ref<ScreenActivator>& screen : v.switcher->Screens())
         if (ScreenActivator* s = screen.Get(); s && s->gameObject().activeInHierarchy()) v.shown = &s->gameObject();
-    const Mechanic mechanic = LetterMover::MechanicOf(*v.scene);
+    const Mechanic mechanic = LetterHand::MechanicOf(*v.scene);
 
     // The stored progress decides the first level; make it the range's first, once.
     if (!_aligned) {
@@ -268,7 +268,7 @@ void Autoplay::Play(const View& v) {
         return 0.0f;
     };
 
-    const Mechanic mechanic = LetterMover::MechanicOf(*v.scene);
+    const Mechanic mechanic = LetterHand::MechanicOf(*v.scene);
     if (!_thrower || _throwerMechanics != mechanic) {
         _thrower = Thrower::For(mechanic);
         _throwerMechanics = mechanic;
@@ -306,7 +306,7 @@ void Autoplay::Finish(const View& v, bool won) {
     }
     // A lost level is not played again: the stored progress moves on and the scene starts over.
     const int count = static_cast<int>(v.manager->LevelCount());
-    JumpTo(*v.scene, LetterMover::MechanicOf(*v.scene), (v.manager->CurrentLevelID() + 1) % count,
+    JumpTo(*v.scene, LetterHand::MechanicOf(*v.scene), (v.manager->CurrentLevelID() + 1) % count,
            v.manager->GlobalLevelID() + 1);
 }
 

@@ -5,29 +5,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "game/core/JellyLetter.h"
-#include "game/core/LetterSpawner.h"
-#include "game/core/SpawnPoint.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterSpawner.h"
+#include "game/puzzle/SpawnPoint.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/PlayHaptic.h"
 #include "game/mechanics/AimLine.h"
 
 namespace jw::game {
-
-Mechanic LetterMover::MechanicOf(const Scene& scene) {
-    Mechanic best = Mechanic::None;
-    for (LetterMover* mover : scene.FindObjectsOfType<LetterMover>()) {
-        const Mechanic m = mover->PlayedMechanic();
-        if (m != Mechanic::None && (best == Mechanic::None || StoredNumber(m) < StoredNumber(best))) best = m;
-    }
-    return best;
-}
-
-bool LetterMover::ScenePlays(const Scene& scene, Mechanic mechanic) {
-    for (LetterMover* mover : scene.FindObjectsOfType<LetterMover>())
-        if (mover->PlayedMechanic() == mechanic) return true;
-    return false;
-}
 
 void LetterMover::OnEnable() {
     _letterSpawner = GetComponent<LetterSpawner>();

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/Alphabet.h"
+#include "game/puzzle/Alphabet.h"
 
 namespace jw::game {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "game/core/LetterParts.h"
+#include "game/puzzle/LetterParts.h"
 
 namespace jw::game::test {
 namespace {

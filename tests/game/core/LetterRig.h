@@ -16,12 +16,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/haptics/HapticPresets.h"
-#include "game/core/JellyCollisionHandler.h"
-#include "game/core/JellyLetter.h"
-#include "game/core/LetterSpawner.h"
+#include "game/puzzle/JellyCollisionHandler.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterSpawner.h"
 #include "engine/softbody/SoftBodySolver.h"
 #include "game/levels/Level.h"
-#include "game/levels/LevelGoalText.h"
+#include "game/puzzle/LevelGoalText.h"
 #include "game/levels/ScreenSwithcer.h"
 
 namespace jw::game::test {

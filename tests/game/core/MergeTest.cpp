@@ -12,8 +12,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectApi.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/core/MergeCollider.h"
-#include "game/levels/UILetter.h"
+#include "game/puzzle/MergeCollider.h"
+#include "game/puzzle/UILetter.h"
 
 namespace jw::game::test {
 namespace {

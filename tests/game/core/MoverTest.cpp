@@ -118,16 +118,16 @@ TEST(MoverLookup, TheSceneSMechanicsNumberIsItsLowestLiveMover) {
     RigOptions o;
     o.mechanics = Mechanic::Launcher;
     LetterRig rig(o);
-    EXPECT_EQ(LetterMover::MechanicOf(rig.scene()), Mechanic::Launcher);
-    EXPECT_TRUE(LetterMover::ScenePlays(rig.scene(), Mechanic::Launcher));
-    EXPECT_FALSE(LetterMover::ScenePlays(rig.scene(), Mechanic::Drop));
+    EXPECT_EQ(LetterHand::MechanicOf(rig.scene()), Mechanic::Launcher);
+    EXPECT_TRUE(LetterHand::ScenePlays(rig.scene(), Mechanic::Launcher));
+    EXPECT_FALSE(LetterHand::ScenePlays(rig.scene(), Mechanic::Drop));
     GameObject* other = rig.scene().CreateGameObject("Other");
     other->AddComponent<TestMover>();  // mechanics 1 by default
-    EXPECT_EQ(LetterMover::MechanicOf(rig.scene()), Mechanic::Drop);
+    EXPECT_EQ(LetterHand::MechanicOf(rig.scene()), Mechanic::Drop);
     other->SetActive(false);
-    EXPECT_EQ(LetterMover::MechanicOf(rig.scene()), Mechanic::Launcher);
+    EXPECT_EQ(LetterHand::MechanicOf(rig.scene()), Mechanic::Launcher);
     rig.mover().SetEnabled(false);
-    EXPECT_EQ(LetterMover::MechanicOf(rig.scene()), Mechanic::None);
+    EXPECT_EQ(LetterHand::MechanicOf(rig.scene()), Mechanic::None);
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include "LetterRig.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/levels/obstacles/BreakParts.h"
-#include "game/levels/obstacles/Box.h"
-#include "game/levels/obstacles/IceCube.h"
+#include "game/puzzle/obstacles/BreakParts.h"
+#include "game/puzzle/obstacles/Box.h"
+#include "game/puzzle/obstacles/IceCube.h"
 
 namespace jw::game::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "LetterRig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectApi.h"
-#include "game/levels/obstacles/Box.h"
+#include "game/puzzle/obstacles/Box.h"
 
 namespace jw::game::test {
 namespace {

@@ -8,9 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectApi.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/core/Alphabet.h"
-#include "game/levels/AlphabetPanel.h"
-#include "game/levels/UILetter.h"
+#include "game/puzzle/Alphabet.h"
+#include "game/puzzle/AlphabetPanel.h"
+#include "game/puzzle/UILetter.h"
 
 namespace jw::game::test {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <glm/glm.hpp>
 
-#include "game/core/JellyLetter.h"
-#include "game/core/LetterSpawner.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterSpawner.h"
 #include "game/mechanics/LetterMover.h"
 
 namespace jw::game::test {

@@ -13,12 +13,12 @@
 #include "engine/render/RenderService.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/JellyLetter.h"
-#include "game/core/LetterSpawner.h"
-#include "game/core/SpawnPoint.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterSpawner.h"
+#include "game/puzzle/SpawnPoint.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ScreenSwithcer.h"
-#include "game/levels/TextLabel.h"
+#include "game/puzzle/TextLabel.h"
 #include "game/mechanics/FirstLetterMover.h"
 
 namespace jw::game::test {

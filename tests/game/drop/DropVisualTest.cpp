@@ -19,12 +19,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderService.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/JellyLetter.h"
-#include "game/core/LetterSpawner.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterSpawner.h"
 #include "game/levels/Level.h"
-#include "game/levels/LevelGoalText.h"
+#include "game/puzzle/LevelGoalText.h"
 #include "game/levels/LevelManager.h"
-#include "game/levels/UILetter.h"
+#include "game/puzzle/UILetter.h"
 #include "game/mechanics/FirstLetterMover.h"
 
 namespace jw::game::test {

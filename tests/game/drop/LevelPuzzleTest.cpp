@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "game/core/Alphabet.h"
+#include "game/puzzle/Alphabet.h"
 #include "game/levels/checker/LevelPuzzle.h"
 
 namespace jw::game {

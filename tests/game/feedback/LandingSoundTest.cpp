@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "game/feedback/AudioManager.h"
-#include "game/feedback/LandingSound.h"
+#include "game/puzzle/LandingSound.h"
 
 namespace jw::game::test {
 namespace {

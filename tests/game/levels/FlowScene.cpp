@@ -21,11 +21,11 @@
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
 #include "game/GameTypes.h"
-#include "game/core/Alphabet.h"
-#include "game/core/LetterAssets.h"
-#include "game/core/SoftBodyStandIn.h"
+#include "game/puzzle/Alphabet.h"
+#include "game/puzzle/LetterAssets.h"
+#include "game/puzzle/SoftBodyStandIn.h"
 #include "game/levels/Level.h"
-#include "game/levels/TextLabel.h"
+#include "game/puzzle/TextLabel.h"
 
 namespace jw::game::test {
 

@@ -13,8 +13,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "game/core/LetterSpawner.h"
-#include "game/levels/LevelGoalText.h"
+#include "game/puzzle/LetterSpawner.h"
+#include "game/puzzle/LevelGoalText.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ScreenSwithcer.h"
 #include "game/mechanics/LetterMover.h"

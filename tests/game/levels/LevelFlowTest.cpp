@@ -14,13 +14,13 @@
 #include "engine/tween/Tween.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/haptics/RecordingHapticBackend.h"
-#include "game/core/JellyLetter.h"
+#include "game/puzzle/JellyLetter.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/CameraShake.h"
-#include "game/levels/AlphabetPanel.h"
-#include "game/levels/TextLabel.h"
+#include "game/puzzle/AlphabetPanel.h"
+#include "game/puzzle/TextLabel.h"
 #include "game/levels/Level.h"
-#include "game/levels/UILetter.h"
+#include "game/puzzle/UILetter.h"
 
 namespace jw::game::test {
 namespace {

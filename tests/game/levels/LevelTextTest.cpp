@@ -11,7 +11,7 @@
 #include "game/levels/LoseScreen.h"
 #include "game/levels/SimplePhrase.h"
 #include "game/levels/TextCase.h"
-#include "game/levels/TextLabel.h"
+#include "game/puzzle/TextLabel.h"
 
 namespace jw::game::test {
 namespace {

@@ -1,7 +1,7 @@
 #include "ScriptedMover.h"
 
-#include "game/core/JellyLetter.h"
-#include "game/core/LetterSpawner.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterSpawner.h"
 
 namespace jw::game::test {
 

@@ -20,8 +20,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/bot/PointerScript.h"
-#include "game/core/JellyLetter.h"
-#include "game/core/LetterSpawner.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterSpawner.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSettings.h"
@@ -94,7 +94,7 @@ public:
             if (scenes.buildList()[i] == s.scene) index = static_cast<int>(i);
         if (index < 0) throw std::logic_error(std::string(s.scene) + " is not in the build list");
         scenes.LoadSceneNow(index);
-        EXPECT_EQ(LetterMover::MechanicOf(scene()), s.mechanics);
+        EXPECT_EQ(LetterHand::MechanicOf(scene()), s.mechanics);
         EXPECT_EQ(physics::Physics::gravity(), glm::vec3(0, s.gravity, 0));
         EXPECT_TRUE(Until([&] { return scene().Find("Canvas/Screens/Start")->activeInHierarchy(); }, 2.0f));
         pointer.Click(Pixel("Canvas/Screens/Start/Card/Play"));

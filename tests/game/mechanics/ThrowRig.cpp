@@ -17,7 +17,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/EventSystem.h"
 #include "game/GameTypes.h"
-#include "game/core/LetterAssets.h"
+#include "game/puzzle/LetterAssets.h"
 #include "game/mechanics/ThirdLetterMover.h"
 #include "engine/core/Time.h"
 #include "game/feedback/AudioManager.h"

@@ -13,8 +13,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "game/core/JellyLetter.h"
-#include "game/core/LetterSpawner.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterSpawner.h"
 #include "game/mechanics/LetterMover.h"
 
 namespace jw::render {

@@ -19,19 +19,19 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/core/Alphabet.h"
-#include "game/core/JellyLetter.h"
-#include "game/core/LetterSpawner.h"
-#include "game/core/MergeCollider.h"
+#include "game/puzzle/Alphabet.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterSpawner.h"
+#include "game/puzzle/MergeCollider.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelCheck.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSettings.h"
 #include "game/levels/TextCase.h"
 #include "game/levels/checker/LevelPuzzle.h"
-#include "game/levels/obstacles/BreakOnHit.h"
-#include "game/levels/obstacles/IceCube.h"
-#include "game/mechanics/LetterMover.h"
+#include "game/puzzle/obstacles/BreakOnHit.h"
+#include "game/puzzle/obstacles/IceCube.h"
+#include "game/puzzle/LetterHand.h"
 
 namespace jw::game {
 
@@ -133,7 +133,7 @@ void LevelChecker::LoadStages() {
             scenes.UnloadScene(scene);
             continue;
         }
-        Stage stage{&scene, spawner, {}, StageName(path), LetterMover::MechanicOf(scene), {}};
+        Stage stage{&scene, spawner, {}, StageName(path), LetterHand::MechanicOf(scene), {}};
         // Letters meet on the arena's floor, up to about two letters high.
         if (const GameObject* floor = scene.Find("Arena/Floor")) {
             const Bounds b = BoundsOf(*floor);

@@ -1,4 +1,4 @@
-#include "game/levels/obstacles/BreakParts.h"
+#include "game/puzzle/obstacles/BreakParts.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectApi.h"

@@ -1,4 +1,4 @@
-#include "game/core/LetterAssets.h"
+#include "game/puzzle/LetterAssets.h"
 
 #include "engine/assets/AssetRegistry.h"
 #include "engine/glyphs/GlyphLibrary.h"

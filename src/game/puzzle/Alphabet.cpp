@@ -1,4 +1,4 @@
-#include "game/core/Alphabet.h"
+#include "game/puzzle/Alphabet.h"
 
 #include <stdexcept>
 

@@ -1,11 +1,11 @@
-#include "game/core/SoftBodyStandIn.h"
+#include "game/puzzle/SoftBodyStandIn.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/glyphs/GlyphLibrary.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/softbody/SoftBodies.h"
-#include "game/core/LetterAssets.h"
+#include "game/puzzle/LetterAssets.h"
 
 namespace jw::game {
 

@@ -1,4 +1,4 @@
-#include "game/core/FacingLabel.h"
+#include "game/puzzle/FacingLabel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
-#include "game/core/Alphabet.h"
-#include "game/core/JellyLetter.h"
+#include "game/puzzle/Alphabet.h"
+#include "game/puzzle/JellyLetter.h"
 
 namespace jw::game {
 

@@ -1,14 +1,14 @@
-#include "game/core/JellyLetter.h"
+#include "game/puzzle/JellyLetter.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectApi.h"
 #include "engine/core/Scene.h"
-#include "game/core/JellyCollisionHandler.h"
-#include "game/core/LetterParts.h"
-#include "game/core/LetterSpawner.h"
-#include "game/feedback/LandingSound.h"
-#include "game/mechanics/LetterMover.h"
-#include "game/mechanics/ThrowingRope.h"
+#include "game/puzzle/JellyCollisionHandler.h"
+#include "game/puzzle/LandingSound.h"
+#include "game/puzzle/LetterHand.h"
+#include "game/puzzle/LetterParts.h"
+#include "game/puzzle/LetterSpawner.h"
+#include "game/puzzle/LetterTether.h"
 
 namespace jw::game {
 
@@ -16,13 +16,13 @@ namespace {
 constexpr int kLandingLayer = 6;
 }
 
-void JellyLetter::Init(bool isMerged, int id, LetterSpawner* letterSpawner, game::ThrowingRope* throwingRope,
+void JellyLetter::Init(bool isMerged, int id, LetterSpawner* letterSpawner, LetterTether* tether,
                        bool useOptimization, float jellyEffectDuration, bool useFreezeRotation) {
-    _isFirstMechanics = LetterMover::ScenePlays(scene(), Mechanic::Drop);
+    _isFirstMechanics = LetterHand::ScenePlays(scene(), Mechanic::Drop);
     _jellyCollisionHandler = scene().FindObjectOfType<JellyCollisionHandler>();
     _startMaterial = letter_parts::SkinnedMaterial(gameObject());
     _isEnablrToCollide = !isMerged;
-    _throwingRope = throwingRope;
+    _tether = tether;
     _jellyEffectDuration = jellyEffectDuration;
     _useFreezeRotation = useFreezeRotation;
     _useOptimization = useOptimization;
@@ -53,7 +53,7 @@ void JellyLetter::SetMaterial(std::shared_ptr<render::Material> material) {
 }
 
 void JellyLetter::DiactivateAimingMode() {
-    if (game::ThrowingRope* rope = _throwingRope.Get()) rope->ClearMoveObject();
+    if (LetterTether* tether = _tether.Get()) tether->ClearMoveObject();
     letter_parts::RemovePlainMesh(gameObject());
     letter_parts::SetSkinnedVisible(gameObject(), true);
     RefreshSoftbody();

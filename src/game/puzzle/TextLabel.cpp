@@ -1,4 +1,4 @@
-#include "game/levels/TextLabel.h"
+#include "game/puzzle/TextLabel.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A breakable box.
 
-#include "game/levels/obstacles/Destroyable.h"
+#include "game/puzzle/obstacles/Destroyable.h"
 
 namespace jw::game {
 

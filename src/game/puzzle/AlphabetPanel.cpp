@@ -1,7 +1,7 @@
-#include "game/levels/AlphabetPanel.h"
+#include "game/puzzle/AlphabetPanel.h"
 
 #include "engine/core/GameObject.h"
-#include "game/levels/TextLabel.h"
+#include "game/puzzle/TextLabel.h"
 
 namespace jw::game {
 

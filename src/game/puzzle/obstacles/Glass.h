@@ -1,7 +1,7 @@
 #pragma once
 // A breakable glass pane.
 
-#include "game/levels/obstacles/Destroyable.h"
+#include "game/puzzle/obstacles/Destroyable.h"
 
 namespace jw::game {
 

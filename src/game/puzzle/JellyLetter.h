@@ -23,7 +23,7 @@ namespace jw::game {
 
 class JellyCollisionHandler;
 class LetterSpawner;
-class ThrowingRope;
+class LetterTether;
 
 class JellyLetter final : public Component {
     JW_COMPONENT(JellyLetter)
@@ -38,7 +38,7 @@ public:
     // In the player's hand: a plain mesh carried about, between the aiming mode's start and end.
     bool IsAiming() const { return _isAiming; }
 
-    void Init(bool isMerged, int id, LetterSpawner* letterSpawner, ThrowingRope* throwingRope, bool useOptimization,
+    void Init(bool isMerged, int id, LetterSpawner* letterSpawner, LetterTether* tether, bool useOptimization,
               float jellyEffectDuration, bool useFreezeRotation);
 
     void ActivateAimingMode();
@@ -71,7 +71,7 @@ private:
     void SetSoftbodyEnabled(bool enabled);
 
     Ref<JellyCollisionHandler> _jellyCollisionHandler;
-    Ref<ThrowingRope> _throwingRope;
+    Ref<LetterTether> _tether;
     Ref<LetterSpawner> _letterSpawner;
     std::shared_ptr<const softbody::ParticleBlueprint> _blueprint;
     std::shared_ptr<const MeshData> _mesh;

@@ -1,4 +1,4 @@
-#include "game/levels/UILetter.h"
+#include "game/puzzle/UILetter.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

@@ -1,4 +1,4 @@
-#include "game/levels/obstacles/Box.h"
+#include "game/puzzle/obstacles/Box.h"
 
 namespace jw::game {
 

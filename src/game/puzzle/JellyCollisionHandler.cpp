@@ -1,14 +1,14 @@
-#include "game/core/JellyCollisionHandler.h"
+#include "game/puzzle/JellyCollisionHandler.h"
 
 #include <glm/gtx/norm.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "game/core/JellyLetter.h"
-#include "game/core/LetterParts.h"
-#include "game/core/LetterSpawner.h"
-#include "game/levels/obstacles/Destroyable.h"
-#include "game/mechanics/LetterMover.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterHand.h"
+#include "game/puzzle/LetterParts.h"
+#include "game/puzzle/LetterSpawner.h"
+#include "game/puzzle/obstacles/Destroyable.h"
 
 namespace jw::game {
 
@@ -19,7 +19,7 @@ void JellyCollisionHandler::OnEnable() {
     _subscription = letter_parts::SubscribeContacts(*_solver, [this](Component* sender, const softbody::ContactReport& e) {
         Solver_OnParticleCollision(sender, e);
     });
-    _isFirstMover = LetterMover::ScenePlays(scene(), Mechanic::Drop);
+    _isFirstMover = LetterHand::ScenePlays(scene(), Mechanic::Drop);
 }
 
 void JellyCollisionHandler::OnDisable() {

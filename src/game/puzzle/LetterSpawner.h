@@ -1,6 +1,6 @@
 #pragma once
 // The heart of a level's play: makes the level's letters from the grade-indexed templates, hands
-// them one at a time to the mover, counts the moves and raises the loss when no letter is left to
+// them one at a time to the player's hand (the mechanic's mover), counts the moves and raises the loss when no letter is left to
 // bring. It owns every letter made or adopted for the current level and carries the merge of two.
 // One spawner per mechanic scene; each level re-initialises it.
 
@@ -17,7 +17,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Shader.h"
 #include "engine/tween/Tween.h"
-#include "game/core/JellyLetter.h"
+#include "game/puzzle/JellyLetter.h"
 
 namespace jw::render {
 class Material;
@@ -26,11 +26,11 @@ class Material;
 namespace jw::game {
 
 class AlphabetPanel;
-class LetterMover;
+class LetterHand;
+class LetterTether;
 class LevelGoalText;
-class ScreenSwithcer;
+class LevelOutcomeListener;
 class SpawnPoint;
-class ThrowingRope;
 
 class LetterSpawner final : public Component {
     JW_COMPONENT(LetterSpawner)
@@ -65,7 +65,7 @@ public:
     int GradeOfMesh(const MeshData* mesh) const;
 
     const std::vector<Ref<JellyLetter>>& Letters() const { return _jellyLetters; }
-    game::ThrowingRope* ThrowingRope() const;
+    LetterTether* Tether() const;
     game::LevelGoalText* LevelGoalText() const;
     GameObject* LetterTrail() const { return _letterTrail.Get(); }
     std::vector<Ref<JellyLetter>>& SpawnedLetter() { return _spawnedLetters; }
@@ -112,13 +112,13 @@ private:
     Ref<GameObject> _mergeParticle;
     std::vector<Ref<JellyLetter>> _jellyLetters;
     AssetRef<render::Shader> _shader;
-    Ref<ScreenSwithcer> _screenSwithcer;
+    Ref<LevelOutcomeListener> _levelOutcome;
     Ref<AlphabetPanel> _alphabetPanel;
-    Ref<game::ThrowingRope> _throwingRope;
+    Ref<LetterTether> _tether;
     Ref<Component> _squishSolver;
     Ref<game::LevelGoalText> _levelGoalText;
     Ref<Component> _moveCountText;
-    Ref<LetterMover> _letterMover;
+    Ref<LetterHand> _letterHand;
     Ref<SpawnPoint> _spawnPoint;
     Ref<JellyLetter> _currentJellyLetter;
     std::vector<Ref<JellyLetter>> _spawnedLetters;

@@ -1,4 +1,4 @@
-#include "game/core/LetterSpawner.h"
+#include "game/puzzle/LetterSpawner.h"
 
 #include <stdexcept>
 
@@ -8,31 +8,31 @@
 #include "engine/core/ObjectApi.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Material.h"
-#include "game/core/Alphabet.h"
-#include "game/core/JellyLetter.h"
-#include "game/core/LetterParts.h"
-#include "game/core/SpawnPoint.h"
+#include "game/puzzle/Alphabet.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterHand.h"
+#include "game/puzzle/LetterParts.h"
+#include "game/puzzle/LetterTether.h"
+#include "game/puzzle/LevelOutcomeListener.h"
+#include "game/puzzle/SpawnPoint.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/PlayHaptic.h"
 #include "game/feedback/ShakeIt.h"
-#include "game/levels/AlphabetPanel.h"
-#include "game/levels/LevelGoalText.h"
-#include "game/levels/ScreenSwithcer.h"
-#include "game/levels/obstacles/IceCube.h"
-#include "game/mechanics/LetterMover.h"
-#include "game/mechanics/ThrowingRope.h"
+#include "game/puzzle/AlphabetPanel.h"
+#include "game/puzzle/LevelGoalText.h"
+#include "game/puzzle/obstacles/IceCube.h"
 
 namespace jw::game {
 
 void LetterSpawner::OnEnable() {
-    _screenSwithcer = scene().FindObjectOfType<ScreenSwithcer>();
+    _levelOutcome = scene().FindObjectOfType<LevelOutcomeListener>();
     _alphabetPanel = FindAlphabetPanel();
     _alphabetPanel->Init();
     _showCurrentLetter = _alphabetPanel->ShowThrowingLetter();
     _spawnPoint = gameObject().GetComponentInChildren<SpawnPoint>();
-    _letterMover = GetComponent<LetterMover>();
+    _letterHand = GetComponent<LetterHand>();
     _moveCountText = letter_parts::FindTextLabel(gameObject());
-    _throwingRope = scene().FindObjectOfType<game::ThrowingRope>();
+    _tether = scene().FindObjectOfType<LetterTether>();
 }
 
 void LetterSpawner::OnDisable() {
@@ -49,7 +49,7 @@ void LetterSpawner::OnDisable() {
 
 AlphabetPanel* LetterSpawner::FindAlphabetPanel() const { return scene().FindObjectOfType<AlphabetPanel>(true); }
 
-game::ThrowingRope* LetterSpawner::ThrowingRope() const { return _throwingRope.Get(); }
+LetterTether* LetterSpawner::Tether() const { return _tether.Get(); }
 
 game::LevelGoalText* LetterSpawner::LevelGoalText() const { return _levelGoalText.Get(); }
 
@@ -65,9 +65,9 @@ void LetterSpawner::Init(const CharArray& spawnSequence, int moveCount, game::Le
     SpawnAimLetter();
     MoveAimLetter(0.2f);
     ShowMoveCount();
-    _bounceSpawnedLetter = LetterMover::ScenePlays(scene(), Mechanic::Sling) ||
-                           LetterMover::ScenePlays(scene(), Mechanic::Launcher) ||
-                           LetterMover::ScenePlays(scene(), Mechanic::Tap);
+    _bounceSpawnedLetter = LetterHand::ScenePlays(scene(), Mechanic::Sling) ||
+                           LetterHand::ScenePlays(scene(), Mechanic::Launcher) ||
+                           LetterHand::ScenePlays(scene(), Mechanic::Tap);
 }
 
 void LetterSpawner::SpawnAimLetter() {
@@ -101,7 +101,7 @@ void LetterSpawner::SpawnAimLetter() {
 
 void LetterSpawner::MoveAimLetter(float delay) {
     if (!_currentJellyLetter) {
-        _screenSwithcer->ShowLoseScreen();
+        _levelOutcome->OnLevelLost();
         return;
     }
     if (delay == -1.0f) delay = _spawnDelay;
@@ -121,7 +121,7 @@ void LetterSpawner::BringAimLetter() {
                      .SetOwner(this)
                      .OnComplete([this, moving] { ArriveAimLetter(moving.Get()); });
     if (_bounceSpawnedLetter) _rotateTween = tween::Rotate(letter->transform(), aim.rotation(), 0.1f).SetOwner(this);
-    _letterMover->SetCurrentLetter(letter);
+    _letterHand->SetCurrentLetter(letter);
     if (_showCurrentLetter) {
         if (!_alphabetPanel) _alphabetPanel = FindAlphabetPanel();
         _alphabetPanel->ActivateLetter(letter->ID());
@@ -130,7 +130,7 @@ void LetterSpawner::BringAimLetter() {
 
 void LetterSpawner::ArriveAimLetter(JellyLetter* letter) {
     if (!letter) return;
-    if (_throwingRope) _throwingRope->SetMoveObject(&letter->transform());
+    if (_tether) _tether->SetMoveObject(&letter->transform());
     letter->SetMaterial(nullptr);
     SpawnAimLetter();
     AudioManager::instance->Play("fast_whoosh", false);
@@ -179,7 +179,7 @@ JellyLetter* LetterSpawner::SpawnJellyLetter(int jellyGrade, const glm::vec3& po
         Instantiate(_jellyLetters[static_cast<std::size_t>(jellyGrade)]->gameObject(), &transform(), position, rotation);
     clone.transform().SetParent(&_squishSolver->transform(), true);
     JellyLetter* letter = &*Ref<JellyLetter>(clone.GetComponent<JellyLetter>());
-    letter->Init(isMerged, jellyGrade, this, _throwingRope.Get(), _useOptimization, _jellyEffectDuartion,
+    letter->Init(isMerged, jellyGrade, this, _tether.Get(), _useOptimization, _jellyEffectDuartion,
                  _freezeRotation);
     _spawnedLetters.emplace_back(letter);
     return letter;
@@ -208,7 +208,7 @@ void LetterSpawner::CheckSceneLetters(Component* currentLevel) {
         _spawnedLetters.emplace_back(letter);
         const int grade = GradeOfMesh(letter->SharedMesh().get());
         letter->transform().SetParent(&_squishSolver->transform(), true);
-        letter->Init(false, grade, this, _throwingRope.Get(), _useOptimization, _jellyEffectDuartion, _freezeRotation);
+        letter->Init(false, grade, this, _tether.Get(), _useOptimization, _jellyEffectDuartion, _freezeRotation);
         const char16_t character = Alphabet::CharacterOf(grade);
         Transform& t = letter->transform();
         _levelGoalText->CheckOpened(character, letter->SharedMesh(), letter->SkinnedMaterial(), t.position(),

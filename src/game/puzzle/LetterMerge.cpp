@@ -11,16 +11,16 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/Ease.h"
-#include "game/core/Alphabet.h"
-#include "game/core/JellyLetter.h"
-#include "game/core/LetterParts.h"
-#include "game/core/LetterSpawner.h"
-#include "game/core/MergeCollider.h"
+#include "game/puzzle/Alphabet.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterParts.h"
+#include "game/puzzle/LetterSpawner.h"
+#include "game/puzzle/MergeCollider.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/ParticleDeleter.h"
 #include "game/feedback/PlayHaptic.h"
 #include "game/feedback/ShakeIt.h"
-#include "game/levels/LevelGoalText.h"
+#include "game/puzzle/LevelGoalText.h"
 
 namespace jw::game {
 namespace {

@@ -4,7 +4,7 @@
 // frozen letter alone.
 
 #include "engine/core/Ref.h"
-#include "game/levels/obstacles/Destroyable.h"
+#include "game/puzzle/obstacles/Destroyable.h"
 
 namespace jw::game {
 

@@ -1,10 +1,10 @@
-#include "game/core/MergeCollider.h"
+#include "game/puzzle/MergeCollider.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectApi.h"
 #include "engine/tween/Tween.h"
-#include "game/core/LetterParts.h"
-#include "game/levels/obstacles/Destroyable.h"
+#include "game/puzzle/LetterParts.h"
+#include "game/puzzle/obstacles/Destroyable.h"
 
 namespace jw::game {
 

@@ -1,4 +1,4 @@
-#include "game/levels/obstacles/Glass.h"
+#include "game/puzzle/obstacles/Glass.h"
 
 namespace jw::game {
 

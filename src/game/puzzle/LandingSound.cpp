@@ -1,4 +1,4 @@
-#include "game/feedback/LandingSound.h"
+#include "game/puzzle/LandingSound.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "game/core/JellyLetter.h"
+#include "game/puzzle/JellyLetter.h"
 #include "game/feedback/AudioManager.h"
 
 namespace jw::game {

@@ -1,12 +1,12 @@
-#include "game/levels/obstacles/Destroyable.h"
+#include "game/puzzle/obstacles/Destroyable.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/PlayHaptic.h"
 #include "game/feedback/ShakeIt.h"
-#include "game/levels/obstacles/BreakParts.h"
-#include "game/mechanics/LetterMover.h"
+#include "game/puzzle/LetterHand.h"
+#include "game/puzzle/obstacles/BreakParts.h"
 
 namespace jw::game {
 
@@ -14,7 +14,7 @@ void Destroyable::Start() {
     _breakParts.clear();
     // The child search skips inactive objects: a broken look that starts hidden has no pieces.
     for (BreakParts* part : _broken->GetComponentsInChildren<BreakParts>()) _breakParts.emplace_back(part);
-    _isFirstMechanics = LetterMover::ScenePlays(scene(), Mechanic::Drop);
+    _isFirstMechanics = LetterHand::ScenePlays(scene(), Mechanic::Drop);
 }
 
 void Destroyable::Break() {

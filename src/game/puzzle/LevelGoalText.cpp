@@ -1,4 +1,4 @@
-#include "game/levels/LevelGoalText.h"
+#include "game/puzzle/LevelGoalText.h"
 
 #include <algorithm>
 
@@ -6,12 +6,12 @@
 #include "engine/core/Scene.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/core/Alphabet.h"
-#include "game/core/JellyLetter.h"
-#include "game/core/LetterSpawner.h"
+#include "game/puzzle/Alphabet.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterSpawner.h"
 #include "game/feedback/AudioManager.h"
-#include "game/levels/ScreenSwithcer.h"
-#include "game/levels/UILetter.h"
+#include "game/puzzle/LevelOutcomeListener.h"
+#include "game/puzzle/UILetter.h"
 
 namespace jw::game {
 
@@ -81,9 +81,9 @@ void LevelGoalText::CheckOpened(char16_t letter, std::shared_ptr<const MeshData>
     }
     // Every call ends with the check, so a complete word raises the win again on each later call.
     if (std::all_of(_isOpenedChars.begin(), _isOpenedChars.end(), [](char open) { return open != 0; })) {
-        ScreenSwithcer* switcher = scene().FindObjectOfType<ScreenSwithcer>();
-        if (!switcher) throw MissingReferenceError("the scene has no active ScreenSwithcer to show the win");
-        switcher->ShowWinScreen();
+        LevelOutcomeListener* outcome = scene().FindObjectOfType<LevelOutcomeListener>();
+        if (!outcome) throw MissingReferenceError("the scene has no active ScreenSwithcer to show the win");
+        outcome->OnLevelWon();
     }
 }
 

@@ -1,4 +1,4 @@
-#include "game/levels/obstacles/BreakOnHit.h"
+#include "game/puzzle/obstacles/BreakOnHit.h"
 
 #include <glm/glm.hpp>
 
@@ -6,7 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/softbody/ColliderAdapter.h"
 #include "engine/softbody/SoftBodySolver.h"
-#include "game/levels/obstacles/Destroyable.h"
+#include "game/puzzle/obstacles/Destroyable.h"
 
 namespace jw::game {
 

@@ -1,4 +1,4 @@
-#include "game/core/LetterParts.h"
+#include "game/puzzle/LetterParts.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectApi.h"
@@ -16,7 +16,7 @@
 #include "engine/softbody/SoftBodyActor.h"
 #include "engine/softbody/SoftBodySkinner.h"
 #include "engine/softbody/SoftBodySolver.h"
-#include "game/levels/TextLabel.h"
+#include "game/puzzle/TextLabel.h"
 
 namespace jw::game::letter_parts {
 

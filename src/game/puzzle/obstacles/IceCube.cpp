@@ -1,12 +1,12 @@
-#include "game/levels/obstacles/IceCube.h"
+#include "game/puzzle/obstacles/IceCube.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "game/core/Alphabet.h"
-#include "game/core/JellyLetter.h"
-#include "game/core/LetterParts.h"
-#include "game/core/LetterSpawner.h"
-#include "game/levels/LevelGoalText.h"
+#include "game/puzzle/Alphabet.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterParts.h"
+#include "game/puzzle/LetterSpawner.h"
+#include "game/puzzle/LevelGoalText.h"
 
 namespace jw::game {
 
@@ -40,7 +40,7 @@ void IceCube::InitLetter() {
     const int grade = spawner.GradeOfMesh(letter.SharedMesh().get());
     letter.transform().SetParent(&solver.transform(), true);
     letter_parts::SetEnabled(letter_parts::Softbody(letter.gameObject()), true);
-    letter.Init(false, grade, &spawner, spawner.ThrowingRope(), false, spawner.JellyEffectDuration(),
+    letter.Init(false, grade, &spawner, spawner.Tether(), false, spawner.JellyEffectDuration(),
                 spawner.FreezeRotation());
     const char16_t character = Alphabet::CharacterOf(grade);
     Transform& t = letter.transform();
