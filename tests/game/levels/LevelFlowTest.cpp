@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../feedback/LogLines.h"
+#include "LogLines.h"
 #include "FlowScene.h"
 
 #include "engine/core/Paths.h"

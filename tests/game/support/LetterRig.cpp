@@ -3,6 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "SceneParts.h"
 #include "app/EngineSetup.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/audio/AudioClip.h"
@@ -26,9 +27,8 @@ using nlohmann::json;
 
 namespace {
 
-json Vec(glm::vec3 v) { return json::array({v.x, v.y, v.z}); }
-
-json Point(const std::string& name, glm::vec3 p) { return {{"name", name}, {"transform", {{"position", Vec(p)}}}}; }
+// Level and LetterSpawner stay qualified: the game has classes of those names.
+using parts::Box, parts::Cells, parts::Effects, parts::LetterTemplates, parts::Panel, parts::PanelLabels, parts::RegisterQuietClip, parts::Services, parts::Spawner, parts::Switcher;
 
 // Every sound the letters and obstacles play, as short synthetic clips.
 const char* const kSounds[] = {"merge", "release", "fast_whoosh", "phrase", "break_box", "break_glass", "break_ice"};
@@ -37,100 +37,30 @@ json SceneJson(const RigOptions& o) {
     json sounds = json::array();
     for (const char* name : kSounds) sounds.push_back({{"name", name}, {"clip", std::string("asset:audio/rig_") + name}});
 
-    json letters = json::array();
-    for (int g = 0; g < o.templateSlots; ++g) {
-        char c = 0;
-        if (g < 26) c = static_cast<char>('A' + g);
-        else if (g >= 100 && g < 110) c = static_cast<char>('0' + g - 100);
-        letters.push_back(c ? json("asset:template/letters/" + std::string(1, c)) : json(nullptr));
-    }
-
-    // One label per letter grade, in grade order, as the panel expects.
-    json labels = json::array();
-    for (int g = 0; g < 26; ++g)
-        labels.push_back({{"name", std::string(1, static_cast<char>('A' + g))},
-                          {"components", {{{"type", "TextMesh"}, {"fields", {{"_text", std::string(1, static_cast<char>('A' + g))}}}}}}});
-
-    json level = {
-        {"name", "Level"},
-        {"components",
-         {{{"type", "Level"}},
-          {{"type", "LevelSettings"},
-           {"fields", {{"_goalWord", o.goalWord}, {"_moveCount", o.moveCount}, {"_spawnSequence", o.spawnSequence}}}}}},
-        {"children",
-         {{{"name", "Goal"},
-           {"transform", {{"position", Vec({0, 12, 0})}}},
-           {"components", {{{"type", "LevelGoalText"}, {"fields", {{"_letterTemplate", "Cells/Cell"}}}}}}}}}};
-    for (const json& child : o.levelChildren) level["children"].push_back(child);
+    json pressArea = {{"name", "PressArea"},
+                      {"components",
+                       {{{"type", "RectTransform"},
+                         {"fields", {{"_anchorMin", {0, 0}}, {"_anchorMax", {1, 1}}, {"_sizeDelta", {0, 0}}}}},
+                        {{"type", "Image"}},
+                        {{"type", "Selectable"}},
+                        {{"type", "GameButton"}}}}};
+    json spawnerComponents = json::array({parts::LetterSpawner(o.spawnDelay, LetterTemplates(o.templateSlots)),
+                                          {{"type", "TestMover"}, {"fields", {{"_number", StoredNumber(o.mechanics)}}}}});
+    json solver = {{"name", "Solver"}, {"components", {{{"type", "SoftBodySolver"}}, {{"type", "JellyCollisionHandler"}}}}};
 
     return {{"objects",
-             {{{"name", "Services"},
-               {"components",
-                {{{"type", "AudioManager"}, {"fields", {{"sounds", sounds}}}},
-                 {{"type", "SmoothSurroudings"}},
-                 {{"type", "PlayHaptic"}},
-                 {{"type", "ShakeIt"}, {"fields", {{"cameras", {"Camera"}}}}}}}},
+             {Services(sounds, {{"type", "ShakeIt"}, {"fields", {{"cameras", {"Camera"}}}}}),
               {{"name", "Camera"}, {"components", {{{"type", "CameraShake"}}}}},
-              {{"name", "Floor"},
-               {"layer", 6},
-               {"transform", {{"position", Vec({0, -0.5f, 0})}}},
-               {"components",
-                {{{"type", "BoxCollider"}, {"fields", {{"_size", Vec({60, 1, 60})}}}}, {{"type", "ColliderAdapter"}}}}},
-              {{"name", "Effects"},
-               {"children",
-                {{{"name", "Burst"}, {"components", {{{"type", "ParticleSystem"}}}}},
-                 {{"name", "Trail"}, {"components", {{{"type", "ParticleSystem"}}}}}}}},
-              {{"name", "Switcher"},
-               {"components", {{{"type", "ScreenSwithcer"}, {"fields", {{"_levelTitle", "Switcher/Title"}}}}}},
-               {"children", {{{"name", "Title"}}}}},
-              {{"name", "Panel"},
-               {"components",
-                {{{"type", "AlphabetPanel"}, {"fields", {{"_showThrowingLetter", o.showThrowingLetter}}}}}},
-               {"children", labels}},
+              Box("Floor", {0, -0.5f, 0}, {60, 1, 60}, 6),
+              Effects(),
+              Switcher(),
+              Panel({{"type", "AlphabetPanel"}, {"fields", {{"_showThrowingLetter", o.showThrowingLetter}}}}, PanelLabels(true)),
               {{"name", "Canvas"},
                {"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}}}},
-               {"children",
-                {{{"name", "PressArea"},
-                  {"components",
-                   {{{"type", "RectTransform"},
-                     {"fields",
-                      {{"_anchorMin", {0, 0}}, {"_anchorMax", {1, 1}}, {"_sizeDelta", {0, 0}}}}},
-                    {{"type", "Image"}},
-                    {{"type", "Selectable"}},
-                    {{"type", "GameButton"}}}}}}}},
-              {{"name", "Spawner"},
-               {"components",
-                {{{"type", "LetterSpawner"},
-                  {"fields",
-                   {{"_spawnDelay", o.spawnDelay},
-                    {"_jellyLetters", letters},
-                    {"_shader", "asset:shader/Jelly/SeeThrough"},
-                    {"_mergeParticle", "Effects/Burst"},
-                    {"_letterTrail", "Effects/Trail"}}}},
-                 {{"type", "TestMover"}, {"fields", {{"_number", StoredNumber(o.mechanics)}}}}}},
-               {"children",
-                {{{"name", "SpawnPoint"},
-                  {"components",
-                   {{{"type", "SpawnPoint"},
-                     {"fields",
-                      {{"_spawnPoint", "Spawner/SpawnPoint/Park"},
-                       {"_movePoint", "Spawner/SpawnPoint/Aim"},
-                       {"_leftMoveLimit", "Spawner/SpawnPoint/Left"},
-                       {"_rightMoveLimit", "Spawner/SpawnPoint/Right"}}}}}},
-                  {"children",
-                   {Point("Park", {4, 6, 2}), Point("Aim", {0, 6, 0}), Point("Left", {-3, 6, 0}),
-                    Point("Right", {3, 6, 0})}}},
-                 {{"name", "Solver"}, {"components", {{{"type", "SoftBodySolver"}}, {{"type", "JellyCollisionHandler"}}}}},
-                 {{"name", "Moves"}, {"components", {{{"type", "TextMesh"}}}}}}}},
-              {{"name", "Cells"},
-               {"transform", {{"position", Vec({0, 40, 0})}}},
-               {"children",
-                {{{"name", "Cell"},
-                  {"components",
-                   {{{"type", "MeshFilter"}},
-                    {{"type", "MeshRenderer"}},
-                    {{"type", "UILetter"}, {"fields", {{"_notOpenedMaterial", "asset:material/closedcell_ffffff80"}}}}}}}}}},
-              level}}};
+               {"children", json::array({pressArea})}},
+              Spawner(spawnerComponents, {4, 6, 2}, {0, 6, 0}, {-3, 6, 0}, {3, 6, 0}, solver),
+              Cells(),
+              parts::Level(o.goalWord, o.moveCount, o.spawnSequence, o.levelChildren)}}};
 }
 
 template <class T>
@@ -146,9 +76,7 @@ LetterRig::LetterRig(const RigOptions& options) : _engine(std::make_unique<Engin
     app::InstallEngine(*_engine, {.audio = false});
     _engine->registry().Register<TestMover>();
     _engine->Service<haptics::Haptics>().UseBackend(std::make_unique<haptics::RecordingHapticBackend>());
-    for (const char* name : kSounds)
-        assets::AssetRegistry::Get().Register<audio::AudioClip>(
-            std::string("rig_") + name, audio::AudioClip::FromSamples(name, 8000, 1, std::vector<std::int16_t>(8000, 1000)));
+    for (const char* name : kSounds) RegisterQuietClip(std::string("rig_") + name, name);
     physics::Physics::SetGravity(options.gravity);
     _engine->SetRenderingEnabled(false);
     input::Screen::Get().SetSize(540, 960);
@@ -167,7 +95,7 @@ json LetterRig::LetterObject(char character, const std::string& name, glm::vec3 
     if (!in) throw std::runtime_error("no letter template " + path.string());
     json object = json::parse(in).at("object");
     object["name"] = name;
-    object["transform"] = {{"position", Vec(position)}};
+    object["transform"] = {{"position", parts::Vec(position)}};
     return object;
 }
 
@@ -177,17 +105,17 @@ json LetterRig::Obstacle(const std::string& type, const std::string& name, glm::
     json broken = {{"name", "Broken"}, {"children", json::array()}};
     for (int i = 0; i < pieces; ++i)
         broken["children"].push_back({{"name", "Piece" + std::to_string(i)},
-                                      {"transform", {{"position", Vec({0.3f * static_cast<float>(i), 0, 0})}}},
+                                      {"transform", {{"position", parts::Vec({0.3f * static_cast<float>(i), 0, 0})}}},
                                       {"components", {{{"type", "BreakParts"}}}}});
     json obstacle = {
         {"name", name},
-        {"transform", {{"position", Vec(position)}}},
+        {"transform", {{"position", parts::Vec(position)}}},
         {"components", {{{"type", type}, {"fields", {{"_unbroken", root + "/Unbroken"}, {"_broken", root + "/Broken"}}}}}},
         {"children",
          {{{"name", "Unbroken"},
            {"tag", "breakable"},
            {"components",
-            {{{"type", "BoxCollider"}, {"fields", {{"_size", Vec({1.2f, 1.2f, 1.2f})}}}}, {{"type", "ColliderAdapter"}}}}},
+            {{{"type", "BoxCollider"}, {"fields", {{"_size", parts::Vec({1.2f, 1.2f, 1.2f})}}}}, {{"type", "ColliderAdapter"}}}}},
           broken}}};
     if (frozenLetter) obstacle["children"].push_back(LetterObject(frozenLetter, "Frozen", {0, 0, 0}));
     return obstacle;
