@@ -24,7 +24,7 @@ public:
 
     // The mechanic of the scene: the lowest-numbered one among its live hands, None when it has none.
     static Mechanic MechanicOf(const Scene& scene);
-    // Whether a live hand of that mechanic is in the scene ("a FirstLetterMover exists").
+    // Whether a live hand of that mechanic is in the scene.
     static bool ScenePlays(const Scene& scene, Mechanic mechanic);
 };
 

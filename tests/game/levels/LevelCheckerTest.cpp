@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
 #include "game/levels/checker/LevelChecker.h"
+#include "game/puzzle/Mechanic.h"
 
 namespace jw::game {
 namespace {
@@ -165,7 +166,7 @@ TEST_F(LevelCheckerTest, EveryShippedLevelPasses) {
     const int status = LevelChecker::Run((Paths::ContentDir() / "templates" / "levels").string(), table);
     EXPECT_EQ(status, 0) << table.str();
     LevelChecker checker(_engine);
-    const auto rows = checker.Check((Paths::ContentDir() / "templates" / "levels" / "drop").string());
+    const auto rows = checker.Check((Paths::ContentDir() / MechanicLevelFolder(Mechanic::Drop)).string());
     EXPECT_GE(rows.size(), 25u);
     for (const auto& row : rows) EXPECT_TRUE(row.errors.empty() && row.fewestThrows && row.position > 0) << row.file;
 }
