@@ -1,5 +1,5 @@
 #include "engine/analytics/Analytics.h"
-#include "engine/analytics/AnalyticsSystems.h"
+#include "engine/analytics/AnalyticsModule.h"
 #include "engine/core/Engine.h"
 
 #include "AnalyticsFixture.h"
@@ -301,7 +301,7 @@ TEST_F(AnalyticsFiles, TheEngineFlushesOnQuitAfterTheComponentsHaveQuit) {
     {
         Engine engine;
         engine.SetRenderingEnabled(false);
-        AnalyticsSystems::Install(engine);
+        analytics::Install(engine);
         Analytics::Instance().Report("level_start", EventParams().Set("level_number", 1));
         engine.Frame(1.0f / 60);
         EXPECT_TRUE(DayLines().empty()) << "a level event waits for a flush";

@@ -123,7 +123,7 @@ TEST_F(ContentFolderTest, BuildListScenesLoadByIndexAndAreActiveWhileTheyWake) {
     Write("scenes/build.json", R"({"scenes": ["scenes/menu.json", "scenes/play.json"]})");
     Write("scenes/menu.json", R"({"objects": [{"name": "Menu"}]})");
     Write("scenes/play.json", R"({"objects": [{"name": "Play", "components": [{"type": "Witness"}]}]})");
-    ASSERT_TRUE(SceneFile::Install(engine));
+    ASSERT_TRUE(SceneFile::UseAsSceneLoader(engine));
     EXPECT_EQ(engine.scenes().buildList(), (std::vector<std::string>{"scenes/menu.json", "scenes/play.json"}));
 
     Scene& play = engine.scenes().LoadSceneNow(1);
@@ -138,7 +138,7 @@ TEST_F(ContentFolderTest, AFailedSceneLoadLeavesNoSceneBehindButKeepsTemplatesIt
     std::filesystem::create_directories(_dir / "templates");
     Write("templates/box.json", R"({"object": {"name": "Box"}})");
     Write("scenes/build.json", R"({"scenes": []})");
-    ASSERT_TRUE(SceneFile::Install(engine));
+    ASSERT_TRUE(SceneFile::UseAsSceneLoader(engine));
     Write("scenes/bad.json", R"({"objects": [{"name": "A", "components": [
         {"type": "Everything", "fields": {"target": "asset:template/box", "numbers": "many"}}]}]})");
     const auto before = engine.scenes().scenes().size();
@@ -165,7 +165,7 @@ TEST_F(ContentFolderTest, ABadBuildListIsRefusedWithTheEntryNamed) {
         EXPECT_EQ(e.where().file, "content/scenes/build.json");
         EXPECT_EQ(e.where().field, "scenes[1]");
     }
-    EXPECT_FALSE(SceneFile::Install(engine));
+    EXPECT_FALSE(SceneFile::UseAsSceneLoader(engine));
     EXPECT_TRUE(engine.scenes().buildList().empty());
 }
 

@@ -7,7 +7,7 @@
 #include "Signals.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioTypes.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ObjectApi.h"
@@ -124,8 +124,9 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsWhenEnabledAndMasterVolumeOutlivesTheSc
 }
 
 TEST(AudioTypes, SceneFilesCanNameTheAudioSource) {
-    ComponentRegistry registry;
-    RegisterAudioTypes(registry);
+    Engine engine;
+    ComponentRegistry& registry = engine.registry();
+    Install(engine);
     auto made = registry.Create("AudioSource");
     ASSERT_NE(made, nullptr);
     EXPECT_NE(dynamic_cast<AudioSource*>(made.get()), nullptr);

@@ -10,7 +10,7 @@
 #include "engine/haptics/HapticClip.h"
 #include "engine/haptics/HapticReceiver.h"
 #include "engine/haptics/Haptics.h"
-#include "engine/haptics/HapticsTypes.h"
+#include "engine/haptics/HapticsModule.h"
 #include "engine/haptics/JavaClass.h"
 #include "engine/haptics/PulseQueue.h"
 #include "engine/haptics/RecordingHapticBackend.h"
@@ -148,8 +148,8 @@ TEST(HapticsInEngine, TheReceiverSetsTheGlobalFlagAndPulsesRunOnUnscaledTime) {
     ASSERT_EQ(probe.updates.size(), 2u);
     EXPECT_NEAR(probe.updates[1] - probe.updates[0], 0.1, 1e-6) << "the game's pause does not hold a vibration";
 
-    ComponentRegistry registry;
-    RegisterHapticsTypes(registry);
+    ComponentRegistry& registry = engine.registry();
+    Install(engine);
     EXPECT_TRUE(registry.Has("HapticReceiver"));
 }
 

@@ -118,7 +118,7 @@ std::uint64_t HashBodies(const std::vector<Rigidbody*>& bodies) {
 
 std::uint64_t RunPile() {
     Engine engine;
-    Physics::Install(engine);
+    physics::Install(engine);
     Scene& scene = engine.scenes().CreateScene("pile");
     engine.scenes().SetActiveScene(scene);
     auto wall = [&](const glm::vec3& at, const glm::vec3& size) {

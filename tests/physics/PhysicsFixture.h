@@ -14,6 +14,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -55,7 +56,7 @@ inline std::shared_ptr<const MeshData> EllipsoidMesh(const glm::vec3& halfAxes, 
 class PhysicsTest : public ::testing::Test {
 protected:
     PhysicsTest() {
-        Physics::Install(engine);
+        physics::Install(engine);
         engine.scenes().SetActiveScene(scene);
     }
 

@@ -6,7 +6,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderService.h"
-#include "engine/render/RenderTypes.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
 namespace jw::render::testing {

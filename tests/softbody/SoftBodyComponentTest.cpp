@@ -13,10 +13,11 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/softbody/BlueprintBuilder.h"
 #include "engine/softbody/ColliderAdapter.h"
-#include "engine/softbody/SoftBodies.h"
+#include "engine/softbody/SoftBodyModule.h"
 #include "engine/softbody/SoftBodyActor.h"
 #include "engine/softbody/SoftBodySkinner.h"
 #include "engine/softbody/SoftBodySolver.h"
@@ -49,8 +50,8 @@ std::shared_ptr<const ParticleBlueprint> SkinnedBlock() {
 class SoftBodyScene : public ::testing::Test {
 protected:
     SoftBodyScene() {
-        physics::Physics::Install(engine);
-        SoftBodies::Install(engine);
+        physics::Install(engine);
+        softbody::Install(engine);
         engine.scenes().SetActiveScene(scene);
         physics::Physics::SetGravity({0.0f, -20.0f, 0.0f});
         GameObject* floor = scene.CreateGameObject("Floor");

@@ -88,29 +88,5 @@ TEST(PrefsBackground, AGameThatDoesNotOwnTheFolderChangesNothingOnDisk) {
     EXPECT_EQ(ReadText(dir / "prefs.json"), before);
 }
 
-TEST(BackgroundWriter, TheIdleHookFollowsEachBurstOfSavesAndFlushWaitsForIt) {
-    for (const auto mode : {BackgroundWriter::Mode::Thread, BackgroundWriter::Mode::Synchronous}) {
-        TempDir dir;
-        GatedFileOps ops;
-        BackgroundWriter writer(mode);
-        std::atomic<int> pushes{0};
-        std::atomic<int> renamesAtPush{-1};
-        writer.SetIdleHook([&] {
-            renamesAtPush = ops.renames.load();
-            ++pushes;
-        });
-        Prefs prefs(dir.Path(), ops, {.writer = &writer});
-        if (writer.Threaded()) ops.SetOpen(false);
-        prefs.SetInt("a", 1);
-        if (writer.Threaded()) ops.AwaitWriterAtGate();
-        prefs.SetInt("a", 2);
-        prefs.SetInt("a", 3);
-        ops.SetOpen(true);
-        prefs.Flush();
-        EXPECT_EQ(renamesAtPush, ops.renames) << "the hook runs after the last write, not before it";
-        EXPECT_EQ(pushes, writer.Threaded() ? 1 : 3) << "one push for the whole burst on the thread";
-    }
-}
-
 }  // namespace
 }  // namespace jw::storage

@@ -1,5 +1,5 @@
 #pragma once
-// Component types by name, for scene files. Each module offers Register<Module>Types(registry).
+// Component types by name, for scene files. Each module registers its own in its Install(Engine&).
 
 #include <functional>
 #include <map>

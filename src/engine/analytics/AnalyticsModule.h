@@ -1,7 +1,7 @@
-// Plugs the analytics service into the engine's frame: sending moves on once a frame after the
+#pragma once
+// Installs the analytics module into an engine's frame: sending moves on once a frame after the
 // game's late updates, and quitting flushes what is queued after every component has had its
 // OnApplicationQuit (so a reporter's own quit-time report still leaves in this run).
-#pragma once
 
 namespace jw {
 class Engine;
@@ -9,9 +9,6 @@ class Engine;
 
 namespace jw::analytics {
 
-class AnalyticsSystems {
-public:
-    static void Install(Engine& engine);
-};
+void Install(Engine& engine);
 
 }  // namespace jw::analytics

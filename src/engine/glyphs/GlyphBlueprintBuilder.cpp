@@ -1,4 +1,4 @@
-#include "engine/glyphs/BlueprintBuilder.h"
+#include "engine/glyphs/GlyphBlueprintBuilder.h"
 
 #include <algorithm>
 #include <array>
@@ -94,7 +94,7 @@ softbody::SkinBinding Bind(glm::vec3 vertex, const std::vector<glm::vec3>& parti
 
 }  // namespace
 
-softbody::ParticleBlueprint BlueprintBuilder::Build(const std::vector<glm::vec3>& particles,
+softbody::ParticleBlueprint GlyphBlueprintBuilder::Build(const std::vector<glm::vec3>& particles,
                                                     const std::vector<glm::ivec3>& cells, float spacing,
                                                     const Outline& outline, std::shared_ptr<const MeshData> mesh,
                                                     const GlyphSettings& settings, const std::string& name) {

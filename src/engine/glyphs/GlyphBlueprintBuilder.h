@@ -14,7 +14,7 @@
 
 namespace jw::glyphs {
 
-class BlueprintBuilder {
+class GlyphBlueprintBuilder {
 public:
     // `particles`, `outline` and `mesh` share one frame, centred on the particles' mean. The
     // clusters come in this order: local ones (each particle in at least one), then the whole body.

@@ -1,10 +1,11 @@
-#include "engine/render/RenderTypes.h"
+#include "engine/render/RenderModule.h"
 
 #include <cstdlib>
 #include <stdexcept>
 
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
@@ -20,7 +21,9 @@
 
 namespace jw::render {
 
-void RegisterRenderTypes(ComponentRegistry& registry) {
+namespace {
+
+void RegisterTypes(ComponentRegistry& registry) {
     registry.Register<MeshFilter>();
     registry.Register<MeshRenderer>();
     registry.Register<SkinnedMeshRenderer>();
@@ -30,8 +33,6 @@ void RegisterRenderTypes(ComponentRegistry& registry) {
     registry.Register<Camera>();
     registry.Register<Light>();
 }
-
-namespace {
 
 std::shared_ptr<void> MakeMaterial(const std::string& name) {
     const auto cut = name.find('_');
@@ -81,6 +82,11 @@ void RegisterRenderAssets(assets::AssetRegistry& registry) {
         if (!texture) throw std::runtime_error("texture '" + name + "': " + error);
         return texture;
     });
+}
+
+void Install(Engine& engine) {
+    RegisterTypes(engine.registry());
+    RegisterRenderAssets(assets::AssetRegistry::Get());
 }
 
 }  // namespace jw::render

@@ -1,11 +1,11 @@
-#include "engine/analytics/AnalyticsSystems.h"
+#include "engine/analytics/AnalyticsModule.h"
 
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Engine.h"
 
 namespace jw::analytics {
 
-void AnalyticsSystems::Install(Engine& engine) {
+void Install(Engine& engine) {
     engine.AddSystem(FramePhase::AfterLateUpdate, 1000, "analytics", [] { Analytics::Instance().Update(); });
     engine.AddSystem(FramePhase::Quit, 1000, "analytics flush", [] { Analytics::Instance().FlushOnQuit(); });
 }

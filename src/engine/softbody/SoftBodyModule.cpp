@@ -1,4 +1,4 @@
-#include "engine/softbody/SoftBodies.h"
+#include "engine/softbody/SoftBodyModule.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -18,17 +18,17 @@ struct SoftBodyService : EngineService {
     bool installed = false;
 };
 
-}  // namespace
-
-void RegisterSoftbodyTypes(ComponentRegistry& registry) {
+void RegisterTypes(ComponentRegistry& registry) {
     registry.Register<SoftBodySolver>();
     registry.Register<SoftBodyActor>();
     registry.Register<SoftBodySkinner>();
     registry.Register<ColliderAdapter>();
 }
 
-void SoftBodies::Install(Engine& engine) {
-    RegisterSoftbodyTypes(engine.registry());
+}  // namespace
+
+void Install(Engine& engine) {
+    RegisterTypes(engine.registry());
     SoftBodyService& service = engine.Service<SoftBodyService>();
     if (service.installed) return;
     service.installed = true;

@@ -1,9 +1,10 @@
 #pragma once
-// What the render module offers scene files: its component types, and providers for its asset
-// kinds (shaders, materials, fonts, textures) so "asset:material/jelly_ff3355" just works.
+// Installs the render module into an engine: its component types for scene files, and providers
+// for its asset kinds (shaders, materials, fonts, textures) so "asset:material/jelly_ff3355" just
+// works.
 
 namespace jw {
-class ComponentRegistry;
+class Engine;
 }
 namespace jw::assets {
 class AssetRegistry;
@@ -11,8 +12,9 @@ class AssetRegistry;
 
 namespace jw::render {
 
-void RegisterRenderTypes(ComponentRegistry& registry);
+void Install(Engine& engine);
 
+// The asset providers alone, for code that resolves render assets without an engine.
 // Shaders by built-in name ("Jelly/Lit", "Jelly/SeeThrough", "Jelly/ClosedCell", "Unlit").
 // Materials by "<model>" or "<model>_<rrggbb>[aa]", model one of jelly, seethrough, closedcell,
 // unlit. Fonts "bold", "regular" or a file under the content folder's fonts/. Textures: a PNG

@@ -1,6 +1,8 @@
-#include "engine/ui/UiTypes.h"
+#include "engine/ui/UiModule.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/render/RenderService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -10,10 +12,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiPass.h"
 
 namespace jw::ui {
 
-void RegisterUiTypes(ComponentRegistry& registry) {
+namespace {
+
+void RegisterTypes(ComponentRegistry& registry) {
     registry.Register<RectTransform>();
     registry.Register<Canvas>();
     registry.Register<CanvasGroup>();
@@ -23,6 +28,15 @@ void RegisterUiTypes(ComponentRegistry& registry) {
     registry.Register<Button>();
     registry.Register<Joystick>();
     registry.Register<KeyShortcut>();
+}
+
+}  // namespace
+
+void Install(Engine& engine) {
+    RegisterTypes(engine.registry());
+    engine.Service<render::RenderService>().AddOverlay(100, [&engine](render::ScreenPass& pass, render::Font* font) {
+        UiPass::Record(engine.scenes(), pass, font);
+    });
 }
 
 }  // namespace jw::ui
