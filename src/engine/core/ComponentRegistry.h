@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/core/Component.h"
 
@@ -24,7 +23,6 @@ public:
     bool Has(const std::string& typeName) const { return _factories.count(typeName) != 0; }
     // nullptr for an unknown type name.
     std::unique_ptr<Component> Create(const std::string& typeName) const;
-    std::vector<std::string> TypeNames() const;
 
 private:
     std::map<std::string, Factory> _factories;

@@ -1,5 +1,5 @@
 #pragma once
-// An engine with the fixture types and assets registered, templates read from tests/assets/data.
+// An engine with the fixture types and assets registered, templates read from tests/engine/assets/data.
 
 #include <filesystem>
 #include <string_view>

@@ -2,44 +2,22 @@
 // Real playback through OpenAL Soft, captured by its wave-file output: a fixture that opens a
 // device, plays voices on the wall clock and reads back what a player would have heard.
 
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Signals.h"
+#include "WaveOutput.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioVoice.h"
 
 namespace jw::audio::test {
 
-// OpenAL Soft reads its configuration once, at the first call a process makes, so the wave output
-// is set up before main: every device this test program opens writes to `file`.
-struct WaveConfig {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("jw-audio-wave-" + std::to_string(::getpid()));
-    std::filesystem::path file = dir / "out.wav";
-    WaveConfig() {
-        std::filesystem::create_directories(dir);
-        std::filesystem::path conf = dir / "alsoft.conf";
-        std::ofstream(conf) << "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\nperiod_size = 512\n"
-                               "output-limiter = false\ndither = false\nhrtf = false\n[wave]\nfile = "
-                            << file.string() << "\n";
-        ::setenv("ALSOFT_CONF", conf.c_str(), 1);
-    }
-    ~WaveConfig() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-};
-inline const WaveConfig kWave;
+// Every device this test program opens writes here.
+inline const WaveOutput kWave("jw-audio-wave");
 
 inline constexpr float kLoud = 0.02f;  // a 0.5 tone arrives at about 0.25 RMS
 inline constexpr float kQuiet = 0.003f;
