@@ -84,6 +84,7 @@ std::vector<std::string> LayeringCheck::Faults(const std::filesystem::path& srcR
     std::vector<std::string> faults;
     for (const std::string& top : scope) {
         std::map<std::string, std::set<std::string>> folderEdges;
+        std::set<std::string> ownerless;
         for (const Include& include : ReadIncludes(srcRoot, top)) {
             const std::string where = "src/" + include.file + ":" + std::to_string(include.line) + ": includes \"" +
                                       include.path + "\"";
@@ -93,7 +94,8 @@ std::vector<std::string> LayeringCheck::Faults(const std::filesystem::path& srcR
                 continue;
             const Module* owner = manifest.Owner(include.file);
             if (!owner) {
-                faults.push_back("src/" + include.file + ": lies in no module the build declares");
+                if (ownerless.insert(include.file).second)
+                    faults.push_back("src/" + include.file + ": lies in no module the build declares");
                 continue;
             }
             const std::string target = manifest.OwnerFolder(include.path);

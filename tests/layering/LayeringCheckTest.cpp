@@ -77,8 +77,8 @@ TEST(LayeringCheck, NamesEachFaultWhereItIs) {
     };
     const Case cases[] = {
         {"an include of a module the includer does not declare", kManifest,
-         {{"engine/core/Draw.cpp", "#include \"engine/core/Object.h\"\n\n#include \"engine/render/Mesh.h\"\n"}},
-         "src/engine/core/Draw.cpp:3: includes \"engine/render/Mesh.h\", but engine/core does not declare engine/render"},
+         {{"game/core/Draw.cpp", "#include \"game/core/Letter.h\"\n\n#include \"engine/render/Mesh.h\"\n"}},
+         "src/game/core/Draw.cpp:3: includes \"engine/render/Mesh.h\", but game/core does not declare engine/render"},
         {"an include of a folder that is no module", kManifest,
          {{"engine/sound/Clip.h", "#pragma once\n"}, {"engine/render/Play.cpp", "#include \"engine/sound/Clip.h\"\n"}},
          "src/engine/render/Play.cpp:1: includes \"engine/sound/Clip.h\", which lies in no module the build declares"},
