@@ -24,18 +24,19 @@ endif()
 
 # jw_module(TARGET FOLDER folder [DEPS targets...] [PRIVATE_DEPS targets...] [FLOOR n])
 # Declares the library TARGET (already added) as the module whose sources are src/FOLDER, and
-# what it may use. Every module is called this way: the engine's through jw_engine_module, the
+# what it may use. Every module is declared this way: the engine's through jw_engine_module, the
 # app, and each of the game's folders, e.g.
 #   add_library(jw_game_mechanics STATIC ${sources})
 #   jw_module(jw_game_mechanics FOLDER game/mechanics DEPS jw_game_core jw_physics FLOOR 1)
-# Includes stay written from src/ ("engine/softbody/SoftBody.h"), but a module's own include root
-# (in the build tree, build/<preset>/modules/<target>/) holds only its own folder, linked in at its
-# src path; DEPS pass theirs on to it and, being public, to whoever uses it. So a module compiles
-# against exactly itself and what its declarations reach, and an include of anything else fails to
-# build. DEPS and PRIVATE_DEPS are linked as target_link_libraries' PUBLIC and PRIVATE. FLOOR (the
-# game's floors: a higher number sits above) is for the layering check in tests/layering, which
-# also reads the declarations from the manifest this writes at configure time (JW_MODULE_MANIFEST)
-# and fails on an include of a module not declared as a direct dependency.
+# Includes stay written from src/ ("engine/softbody/SoftBody.h"), but no target gets src/ itself:
+# a module's include root, <build>/modules/<target>/, holds only its own folder, linked in at its
+# src path. DEPS (linked PUBLIC) pass their roots on to the module and to whoever uses it;
+# PRIVATE_DEPS (linked PRIVATE) to the module alone. So a module compiles against itself and what
+# its declarations reach, and an include of any other module fails to build. A library that only
+# gathers modules (jw_engine) stands for all of them. FLOOR is the game's floors, a higher number
+# above. The declarations go into a manifest (JW_MODULE_MANIFEST) written at the end of configure;
+# tests/layering reads it and fails on an include of a module not declared directly, an include up
+# a floor, and a cycle between folders.
 set(JW_MODULE_MANIFEST "${PROJECT_BINARY_DIR}/modules/manifest.txt")
 function(jw_module target)
   cmake_parse_arguments(M "" "FOLDER;FLOOR" "DEPS;PRIVATE_DEPS" ${ARGN})
