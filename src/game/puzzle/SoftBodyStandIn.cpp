@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/glyphs/GlyphLibrary.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/softbody/SoftBodies.h"
+#include "engine/softbody/SoftBodyModule.h"
 #include "game/puzzle/LetterAssets.h"
 
 namespace jw::game {

@@ -12,7 +12,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
-#include "../../render/OffscreenGl.h"
+#include "../../engine/render/OffscreenGl.h"
 #include "DropScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"

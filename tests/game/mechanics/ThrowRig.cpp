@@ -12,9 +12,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/render/RenderTypes.h"
+#include "engine/render/RenderModule.h"
 #include "engine/ui/EventSystem.h"
 #include "SceneParts.h"
 #include "game/GameTypes.h"
@@ -115,10 +115,10 @@ json SceneJson(Mechanic mechanic, int moveCount, float particleMass) {
 ThrowRig::ThrowRig(Mechanic mechanic, int moveCount, bool weighedLetters) : _engine(std::make_unique<Engine>()) {
     app::InstallEngine(*_engine, {.audio = false});
     ComponentRegistry& registry = _engine->registry();
-    render::RegisterRenderTypes(registry);
+    render::Install(*_engine);
     assets::AssetRegistry& assetRegistry = assets::AssetRegistry::Get();
     render::RegisterRenderAssets(assetRegistry);
-    physics::Physics::Install(*_engine);
+    physics::Install(*_engine);
     RegisterGameTypes(registry);
     LetterAssets::Register(assetRegistry);
     RegisterQuietClip("release", "release");

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "../../render/OffscreenGl.h"
+#include "../../engine/render/OffscreenGl.h"
 #include "app/EngineSetup.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Engine.h"

@@ -16,8 +16,8 @@
 #include "engine/core/Paths.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/haptics/RecordingHapticBackend.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderModule.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
 #include "game/GameTypes.h"
@@ -112,8 +112,8 @@ FlowScene::FlowScene(const std::filesystem::path& dataDir, const FlowOptions& op
     Engine& engine = *_engine;
     engine.SetRenderingEnabled(false);
     app::InstallEngine(engine, {.audio = false});
-    render::RegisterRenderTypes(engine.registry());
-    physics::RegisterPhysicsTypes(engine.registry());
+    render::Install(engine);
+    physics::Install(engine);
     RegisterGameTypes(engine.registry());
     engine.registry().Register<ScriptedMover>();
     if (!engine.registry().Has(StandInSolver::kTypeName)) engine.registry().Register<StandInSolver>();
