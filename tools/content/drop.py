@@ -200,10 +200,10 @@ def ice(out, root, name, character, x):
     ], position=(x, 0.75, 0))
 
 
-def hint_sign(message, position, size):
+def hint_sign(message, position, size, color=(1, 1, 1, 0.9)):
     """The words a level says about its new idea, flat on the arena's back wall, facing the player."""
     return obj("Hint", [comp("TextMesh", _text=message, _font="asset:font/bold", _size=size,
-                             _color=[1, 1, 1, 0.9], _billboard=False, _castShadows=False)], position=position)
+                             _color=list(color), _billboard=False, _castShadows=False)], position=position)
 
 
 def level_template(out, index, design):

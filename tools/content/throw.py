@@ -74,9 +74,11 @@ HINT_SIGN = {"sling": (2.6, 0.55), "launcher": (3.0, 1.5), "tap": (2.4, 0.5)}
 # arcs over walls and onto high ground, tap-to-throw lanes between pillars and long slides (from
 # the ninth level on each letter comes twice in a row, so the second goes down the lane the first
 # went). A letter two merges below a placed one (`chain` past a placed letter) is a pair kept
-# apart until the right moment: the first thrown one lands beside the placed letter and waits, the
-# second lands on it, and the letter they make meets its twin (far out for the slingshot, behind
-# the wall or on the far side for the launcher, down a lane for tap). The curve: the first five levels forgive three or more wasted throws, every fourth one
+# apart until the right moment: the first thrown one comes to rest beside the placed letter and
+# waits, the second lands on it, and the letter they make meets its twin. That placed letter waits
+# where a throw can leave a letter beside it: for the slingshot in a front corner, which a throw
+# banked off the side wall drops into; for the launcher against the back wall, beyond the wall in
+# the middle; for tap deep in the arena, where a shot's slide ends. The curve: the first five levels forgive three or more wasted throws, every fourth one
 # after them is hard (one) and the next a breather.
 LEVELS = {
     "sling": [
@@ -92,18 +94,18 @@ LEVELS = {
         dict(goal="DUCK", forgive=2, chain={"D": 2}),
         dict(goal="LION", forgive=3, chain={"L": 2}, pillars=[(0.0, 6.0, 2.5, 1.2)], placed=[("M", 0.0, 10.0)]),
         dict(goal="GIFT", forgive=1),
-        dict(goal="RUBY", forgive=3, chain={"Y": 2}, placed=[("X", 3.0, 12.0)],
-             hint="Two W's make an X.\nMake it beside the far X!"),
+        dict(goal="RUBY", forgive=3, chain={"Y": 2}, placed=[("X", -5.2, 3.0)],
+             hint="Two W's make an X.\nBank both into the X's corner!"),
         dict(goal="TOYS", forgive=2, decoys="K", boxes=[(0.0, 10.0)]),
         dict(goal="WEB", forgive=2, decoys="P", pillars=[(-2.5, 5.0, 1.0, 1.0), (2.5, 5.0, 1.0, 1.0)]),
         dict(goal="GHOST", forgive=1),
-        dict(goal="JUMP", forgive=3, chain={"M": 2}, placed=[("L", -3.0, 10.0)],
+        dict(goal="JUMP", forgive=3, chain={"M": 2}, placed=[("L", 5.2, 3.0)],
              pillars=[(0.0, 6.0, 1.2, 1.2)]),
         dict(goal="STAR", forgive=2, ice=[("A", 3.0, 8.0)]),
         dict(goal="PLANET", forgive=2, ice=[("A", -3.0, 8.5)], boxes=[(3.0, 7.0)]),
         dict(goal="TIGER", forgive=1, placed=[("F", -3.0, 11.0)]),
         dict(goal="ROBOT", forgive=3),
-        dict(goal="ROCKET", forgive=2, chain={"R": 2}, placed=[("Q", 3.0, 9.0)], boxes=[(-2.0, 7.0)]),
+        dict(goal="ROCKET", forgive=2, chain={"R": 2}, placed=[("Q", 5.2, 3.0)], boxes=[(-2.0, 7.0)]),
         dict(goal="TURTLE", forgive=2, decoys="Z", pillars=[(0.0, 4.5, 1.0, 1.2)]),
         dict(goal="PUZZLE", forgive=2, ice=[("P", -3.0, 8.5)], boxes=[(2.0, 5.5)]),
         dict(goal="BIG FUN", forgive=2, placed=[("H", 3.0, 12.0)], boxes=[(-3.0, 9.0)]),
@@ -125,18 +127,18 @@ LEVELS = {
         dict(goal="CLOUD", forgive=2, decoys="X"),
         dict(goal="MUSIC", forgive=2, decoys="G", pillars=[(0.0, 16.0, 8.0, 4.0)]),
         dict(goal="NORTH", forgive=1),
-        dict(goal="QUEEN", forgive=3, chain={"N": 2}, placed=[("M", 5.0, 26.0)],
-             hint="Two L's make an M.\nLand it beside the M!"),
+        dict(goal="QUEEN", forgive=3, chain={"N": 2}, placed=[("M", 5.0, 31.0)],
+             hint="Two L's make an M.\nLand both beside the M!"),
         dict(goal="SMILE", forgive=2, ice=[("L", -6.0, 22.0)]),
         dict(goal="GARDEN", forgive=2, ice=[("A", 7.0, 23.0)], pillars=[(3.0, 14.0, 2.5, 4.0)]),
         dict(goal="WINTER", forgive=1, placed=[("V", -6.0, 26.0)]),
-        dict(goal="SPRING", forgive=3, chain={"G": 2}, placed=[("F", 0.0, 27.0)],
+        dict(goal="SPRING", forgive=3, chain={"G": 2}, placed=[("F", -7.0, 31.0)],
              pillars=[(0.0, 16.0, 8.0, 4.0)]),
         dict(goal="MIRROR", forgive=2, chain={"M": 2}, platforms=[(-5.0, 25.0, 5.0, 3.0)],
              placed=[("Q", -5.0, 25.0, 3.6)]),
         dict(goal="DOLPHIN", forgive=2, ice=[("P", 6.0, 24.0)], boxes=[(-5.0, 21.0)]),
         dict(goal="SO COOL", forgive=2, decoys="F", pillars=[(0.0, 16.0, 8.0, 4.0)]),
-        dict(goal="THUNDER", forgive=2, chain={"U": 2}, placed=[("T", 6.0, 27.0)], boxes=[(0.0, 28.0)]),
+        dict(goal="THUNDER", forgive=2, chain={"U": 2}, placed=[("T", 6.0, 31.0)], boxes=[(-5.0, 22.0)]),
     ],
     "tap": [
         dict(goal="BE", forgive=4),
@@ -151,8 +153,8 @@ LEVELS = {
         dict(goal="FIRE", forgive=2, chain={"E": 2}, twice=True),
         dict(goal="DOOR", forgive=2, twice=True, pillars=[(0.0, 4.5, 1.2, 0.8)]),
         dict(goal="WISH", forgive=1, twice=True),
-        dict(goal="ROSE", forgive=3, chain={"S": 2}, twice=True, placed=[("R", 0.0, 8.0)],
-             hint="Two Q's make an R.\nShoot both at the R!"),
+        dict(goal="ROSE", forgive=3, chain={"S": 2}, twice=True, placed=[("R", 0.8, 12.6)],
+             hint="Two Q's make an R.\nShoot both down to the R!"),
         dict(goal="FRUIT", forgive=2, decoys="K", twice=True),
         dict(goal="BUNNY", forgive=2, decoys="Q", twice=True, boxes=[(2.0, 6.0)]),
         dict(goal="COOKIE", forgive=1, twice=True),
@@ -160,11 +162,11 @@ LEVELS = {
         dict(goal="KITTEN", forgive=2, twice=True, ice=[("K", -2.0, 10.5)]),
         dict(goal="SUMMER", forgive=2, twice=True, ice=[("U", 2.0, 10.5)], boxes=[(-2.2, 6.5)]),
         dict(goal="BUTTON", forgive=1, twice=True, placed=[("S", 2.2, 8.0)]),
-        dict(goal="PUPPY", forgive=3, chain={"P": 2}, twice=True, placed=[("O", 0.0, 8.0)],
+        dict(goal="PUPPY", forgive=3, chain={"P": 2}, twice=True, placed=[("O", 0.0, 12.6)],
              pillars=[(-1.2, 4.0, 0.8, 1.0), (1.2, 4.0, 0.8, 1.0)]),
         dict(goal="GOOD JOB", forgive=2, twice=True, pillars=[(-1.5, 4.0, 0.8, 1.0)]),
-        dict(goal="FLOWER", forgive=2, chain={"L": 2}, twice=True, placed=[("K", -2.2, 7.0)],
-             pillars=[(0.0, 4.5, 0.8, 1.0)]),
+        dict(goal="FLOWER", forgive=2, chain={"L": 2}, twice=True, placed=[("K", -0.8, 12.6)],
+             boxes=[(2.0, 6.0)]),
         dict(goal="WORLD", forgive=2, twice=True, ice=[("W", 2.2, 10.5)], pillars=[(0.0, 3.5, 0.8, 1.0)]),
         dict(goal="NICE ONE", forgive=2, twice=True, placed=[("M", 2.2, 8.0)], boxes=[(0.0, 10.0)]),
     ],
@@ -227,7 +229,9 @@ def level_template(out, mechanic, index, design):
     if design.get("hint"):
         # On the back wall's face, under the goal word as the camera sees it.
         y, size = HINT_SIGN[mechanic]
-        children.append(hint_sign(design["hint"], (0.0, y, m["depth"] - 0.05), size))
+        # Dark on the light back wall, light on the launcher's deep one.
+        color = (1, 1, 1, 0.9) if "back_wall" in m else (0.17, 0.11, 0.48, 0.95)
+        children.append(hint_sign(design["hint"], (0.0, y, m["depth"] - 0.05), size, color))
     level = obj(root, [comp("Level", _useOptimization=True),
                        comp("LevelSettings", _goalWord=design["goal"], _moveCount=design["moves"],
                             _spawnSequence=design["seq"]),
