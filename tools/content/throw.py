@@ -77,8 +77,9 @@ HINT_SIGN = {"sling": (2.6, 0.55), "launcher": (3.0, 1.5), "tap": (2.4, 0.5)}
 # apart until the right moment: the first thrown one comes to rest beside the placed letter and
 # waits, the second lands on it, and the letter they make meets its twin. That placed letter waits
 # where a throw can leave a letter beside it: for the slingshot in a front corner, which a throw
-# banked off the side wall drops into; for the launcher against the back wall, beyond the wall in
-# the middle; for tap deep in the arena, where a shot's slide ends. The curve: the first five levels forgive three or more wasted throws, every fourth one
+# banked off the side wall drops into; for the launcher against the back wall (in its corner,
+# beyond the wall in the middle); for tap straight down the middle, where a shot stops against it.
+# The curve: the first five levels forgive three or more wasted throws, every fourth one
 # after them is hard (one) and the next a breather.
 LEVELS = {
     "sling": [
@@ -132,7 +133,7 @@ LEVELS = {
         dict(goal="SMILE", forgive=2, ice=[("L", -6.0, 22.0)]),
         dict(goal="GARDEN", forgive=2, ice=[("A", 7.0, 23.0)], pillars=[(3.0, 14.0, 2.5, 4.0)]),
         dict(goal="WINTER", forgive=1, placed=[("V", -6.0, 26.0)]),
-        dict(goal="SPRING", forgive=3, chain={"G": 2}, placed=[("F", -7.0, 31.0)],
+        dict(goal="SPRING", forgive=3, chain={"G": 2}, placed=[("F", -10.0, 31.0)],
              pillars=[(0.0, 16.0, 8.0, 4.0)]),
         dict(goal="MIRROR", forgive=2, chain={"M": 2}, platforms=[(-5.0, 25.0, 5.0, 3.0)],
              placed=[("Q", -5.0, 25.0, 3.6)]),
@@ -153,7 +154,7 @@ LEVELS = {
         dict(goal="FIRE", forgive=2, chain={"E": 2}, twice=True),
         dict(goal="DOOR", forgive=2, twice=True, pillars=[(0.0, 4.5, 1.2, 0.8)]),
         dict(goal="WISH", forgive=1, twice=True),
-        dict(goal="ROSE", forgive=3, chain={"S": 2}, twice=True, placed=[("R", 0.8, 12.6)],
+        dict(goal="ROSE", forgive=3, chain={"S": 2}, twice=True, placed=[("R", 0.0, 9.5)],
              hint="Two Q's make an R.\nShoot both down to the R!"),
         dict(goal="FRUIT", forgive=2, decoys="K", twice=True),
         dict(goal="BUNNY", forgive=2, decoys="Q", twice=True, boxes=[(2.0, 6.0)]),
@@ -162,11 +163,10 @@ LEVELS = {
         dict(goal="KITTEN", forgive=2, twice=True, ice=[("K", -2.0, 10.5)]),
         dict(goal="SUMMER", forgive=2, twice=True, ice=[("U", 2.0, 10.5)], boxes=[(-2.2, 6.5)]),
         dict(goal="BUTTON", forgive=1, twice=True, placed=[("S", 2.2, 8.0)]),
-        dict(goal="PUPPY", forgive=3, chain={"P": 2}, twice=True, placed=[("O", 0.0, 12.6)],
+        dict(goal="PUPPY", forgive=3, chain={"P": 2}, twice=True, placed=[("O", 0.0, 9.5)],
              pillars=[(-1.2, 4.0, 0.8, 1.0), (1.2, 4.0, 0.8, 1.0)]),
         dict(goal="GOOD JOB", forgive=2, twice=True, pillars=[(-1.5, 4.0, 0.8, 1.0)]),
-        dict(goal="FLOWER", forgive=2, chain={"L": 2}, twice=True, placed=[("K", -0.8, 12.6)],
-             boxes=[(2.0, 6.0)]),
+        dict(goal="FLOWER", forgive=2, twice=True, placed=[("K", -2.2, 7.0)]),
         dict(goal="WORLD", forgive=2, twice=True, ice=[("W", 2.2, 10.5)], pillars=[(0.0, 3.5, 0.8, 1.0)]),
         dict(goal="NICE ONE", forgive=2, twice=True, placed=[("M", 2.2, 8.0)], boxes=[(0.0, 10.0)]),
     ],
