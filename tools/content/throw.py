@@ -77,9 +77,9 @@ HINT_SIGN = {"sling": (2.6, 0.55), "launcher": (3.0, 1.5), "tap": (2.4, 0.5)}
 # apart until the right moment: the first thrown one comes to rest beside the placed letter and
 # waits, the second lands on it, and the letter they make meets its twin. That placed letter waits
 # where a throw can leave a letter beside it: for the slingshot in a front corner, which a throw
-# banked off the side wall drops into; for the launcher against the back wall (in its corner,
-# beyond the wall in the middle); for tap straight down the middle, where a shot stops against it.
-# The curve: the first five levels forgive three or more wasted throws, every fourth one
+# banked off the side wall drops into; for the launcher against the back wall, where its waiting
+# letters line up (a lob comes down a metre or more from where it is aimed, so that level forgives
+# more than most); for tap straight down the middle, where a shot stops against it. The curve: the first five levels forgive three or more wasted throws, every fourth one
 # after them is hard (one) and the next a breather.
 LEVELS = {
     "sling": [
@@ -128,18 +128,17 @@ LEVELS = {
         dict(goal="CLOUD", forgive=2, decoys="X"),
         dict(goal="MUSIC", forgive=2, decoys="G", pillars=[(0.0, 16.0, 8.0, 4.0)]),
         dict(goal="NORTH", forgive=1),
-        dict(goal="QUEEN", forgive=3, chain={"N": 2}, placed=[("M", 5.0, 31.0)],
+        dict(goal="QUEEN", forgive=5, chain={"N": 2}, placed=[("M", 5.0, 31.0)],
              hint="Two L's make an M.\nLand both beside the M!"),
         dict(goal="SMILE", forgive=2, ice=[("L", -6.0, 22.0)]),
         dict(goal="GARDEN", forgive=2, ice=[("A", 7.0, 23.0)], pillars=[(3.0, 14.0, 2.5, 4.0)]),
         dict(goal="WINTER", forgive=1, placed=[("V", -6.0, 26.0)]),
-        dict(goal="SPRING", forgive=3, chain={"G": 2}, placed=[("F", -10.0, 31.0)],
-             pillars=[(0.0, 16.0, 8.0, 4.0)]),
+        dict(goal="SPRING", forgive=3),
         dict(goal="MIRROR", forgive=2, chain={"M": 2}, platforms=[(-5.0, 25.0, 5.0, 3.0)],
              placed=[("Q", -5.0, 25.0, 3.6)]),
         dict(goal="DOLPHIN", forgive=2, ice=[("P", 6.0, 24.0)], boxes=[(-5.0, 21.0)]),
         dict(goal="SO COOL", forgive=2, decoys="F", pillars=[(0.0, 16.0, 8.0, 4.0)]),
-        dict(goal="THUNDER", forgive=2, chain={"U": 2}, placed=[("T", 6.0, 31.0)], boxes=[(-5.0, 22.0)]),
+        dict(goal="THUNDER", forgive=2, placed=[("T", 6.0, 27.0)], boxes=[(0.0, 28.0)]),
     ],
     "tap": [
         dict(goal="BE", forgive=4),
