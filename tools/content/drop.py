@@ -40,8 +40,13 @@ VIEW_SIZE = (9.4, 17.0)
 #   ice:    letters frozen in an ice cube that a merge within reach breaks, (character, x)
 #   boxes:  crates standing on the floor, x
 #   glass:  panes letters land on, (x, y, width)
+#   hint:   a line or two on the back wall that says the level's new idea, for a level that
+#           brings one alone
 # The drop is about where to let go in a pile: first one idea at a time (a crate, a pane, a
-# placed twin, a chain, a decoy, ice), then together. The curve: the first five levels forgive
+# placed twin, a chain, a decoy, ice, a twin built where its own twin waits), then together.
+# A letter two merges below a placed one (`chain` past a placed letter) is the pair kept apart
+# until the right moment: the two thrown ones must merge beside the placed letter, where the
+# letter they make meets its twin; merged anywhere else, the new one lies alone. The curve: the first five levels forgive
 # three or more wasted throws, every fourth one after them is hard (one) and the next a breather.
 
 LEVELS = [
@@ -57,17 +62,19 @@ LEVELS = [
     dict(goal="TREE", forgive=2, chain={"E": 2}),
     dict(goal="JOY", forgive=2, chain={"J": 2}, boxes=[2.2]),
     dict(goal="FERN", forgive=1),
-    dict(goal="BELL", forgive=3),
+    dict(goal="BELL", forgive=3, chain={"L": 2}, placed=[("K", 2.2)],
+         hint="Two J's make a K.\nMake it beside the other K!"),
     dict(goal="MOON", forgive=2, decoys="W"),
     dict(goal="ZOO", forgive=2, decoys="C", glass=[(1.5, 2.4, 2.9)]),
     dict(goal="WOLF", forgive=1, decoys="B"),
-    dict(goal="KITE", forgive=3),
+    dict(goal="KITE", forgive=3, chain={"K": 2, "E": 2}, placed=[("J", 2.2), ("D", -2.2)],
+         hint="Two twins wait apart:\nbuild each new letter by its own"),
     dict(goal="APPLE", forgive=2, ice=[("A", -2.2)]),
     dict(goal="CAKE", forgive=2, chain={"K": 2}, ice=[("A", 2.2)], glass=[(-1.5, 2.4, 2.9)]),
     dict(goal="HONEY", forgive=1, placed=[("G", 2.2)]),
     dict(goal="LEMON", forgive=3),
     dict(goal="HOUSE", forgive=2, decoys="Z", ice=[("S", -2.2)]),
-    dict(goal="MONKEY", forgive=2, placed=[("M", 2.2)], boxes=[0.0]),
+    dict(goal="MONKEY", forgive=2, chain={"N": 2}, placed=[("M", 2.2)], boxes=[0.0]),
     dict(goal="JELLYFISH", forgive=2, ice=[("J", 2.2)], glass=[(-1.5, 2.4, 2.9)]),
     dict(goal="WELL DONE", forgive=2, placed=[("C", -2.2)], boxes=[2.2]),
 ]
@@ -193,6 +200,12 @@ def ice(out, root, name, character, x):
     ], position=(x, 0.75, 0))
 
 
+def hint_sign(message, position, size, color=(1, 1, 1, 0.9)):
+    """The words a level says about its new idea, flat on the arena's back wall, facing the player."""
+    return obj("Hint", [comp("TextMesh", _text=message, _font="asset:font/bold", _size=size,
+                             _color=list(color), _billboard=False, _castShadows=False)], position=position)
+
+
 def level_template(out, index, design):
     root = "Level_%02d" % index
     children = [obj("Goal", [comp("LevelGoalText", _letterTemplate="asset:template/drop/cell",
@@ -207,6 +220,9 @@ def level_template(out, index, design):
         children.append(ice(out, root, "Ice_%d" % i, character, x))
     for i, (character, x) in enumerate(design.get("placed", [])):
         children.append(letter_object(out, character, "Placed_%d_%s" % (i, character), (x, 0.6, 0)))
+    if design.get("hint"):
+        # On the back wall's face, above where the first letters pile up.
+        children.append(hint_sign(design["hint"], (0.0, 3.7, SLAB_HALF - 0.03), 0.36))
     level = obj(root, [comp("Level", _useOptimization=True),
                        comp("LevelSettings", _goalWord=design["goal"], _moveCount=design["moves"],
                             _spawnSequence=design["seq"]),

@@ -17,7 +17,7 @@ import copy
 import math
 
 from . import drop, puzzle
-from .drop import letter_object, pieces
+from .drop import hint_sign, letter_object, pieces
 from .scene_json import call, comp, fill, mesh, obj, rect, solid
 from .shell import add_shell
 
@@ -48,6 +48,10 @@ MECHANICS = {
                 hint2="Slide to aim, let go to shoot"),
 }
 
+# A level's hint on the back wall: the height of its middle and the letters' size, in metres; low
+# enough that the goal word's row, nearer the camera, never stands in front of it.
+HINT_SIGN = {"sling": (2.6, 0.55), "launcher": (3.0, 1.5), "tap": (2.4, 0.5)}
+
 # The levels of each mechanic, in play order. Goal words are real English words, each the goal of
 # one level in the whole game; a letter counts only when a merge makes it, unless the level places
 # it in the arena or in ice. What a level leaves out, tools/content/puzzle.py works out (see
@@ -61,13 +65,21 @@ MECHANICS = {
 #   platforms: high ground, solid blocks letters can be thrown onto, (x, z, width, height)
 #   ice:       letters frozen in ice, (character, x, z); a merge nearby or a letter thrown at the
 #              cube breaks it, as it does a crate
+#   hint:      a line or two on the back wall that says the level's new idea, for a level that
+#              brings one alone
 # Each mechanic places its letters and obstacles where its throws come down (the slingshot's and
 # tap's about 7 to 8 metres ahead, the launcher's placed letters 25 to 28 metres ahead, beyond
 # where its softest lob comes down, its ice a little nearer, and up to 10 to either side) and
 # plays what its throw does well: the slingshot far twins and banks around pillars, the launcher
 # arcs over walls and onto high ground, tap-to-throw lanes between pillars and long slides (from
 # the ninth level on each letter comes twice in a row, so the second goes down the lane the first
-# went). The curve: the first five levels forgive three or more wasted throws, every fourth one
+# went). A letter two merges below a placed one (`chain` past a placed letter) is a pair kept
+# apart until the right moment: the first thrown one comes to rest beside the placed letter and
+# waits, the second lands on it, and the letter they make meets its twin. That placed letter waits
+# where a throw can leave a letter beside it: for the slingshot in a front corner, which a throw
+# banked off the side wall drops into; for the launcher against the back wall, where its waiting
+# letters line up (a lob comes down a metre or more from where it is aimed, so that level forgives
+# more than most); for tap straight down the middle, where a shot stops against it. The curve: the first five levels forgive three or more wasted throws, every fourth one
 # after them is hard (one) and the next a breather.
 LEVELS = {
     "sling": [
@@ -83,16 +95,18 @@ LEVELS = {
         dict(goal="DUCK", forgive=2, chain={"D": 2}),
         dict(goal="LION", forgive=3, chain={"L": 2}, pillars=[(0.0, 6.0, 2.5, 1.2)], placed=[("M", 0.0, 10.0)]),
         dict(goal="GIFT", forgive=1),
-        dict(goal="RUBY", forgive=3),
+        dict(goal="RUBY", forgive=3, chain={"Y": 2}, placed=[("X", -5.2, 3.0)],
+             hint="Two W's make an X.\nBank both into the X's corner!"),
         dict(goal="TOYS", forgive=2, decoys="K", boxes=[(0.0, 10.0)]),
         dict(goal="WEB", forgive=2, decoys="P", pillars=[(-2.5, 5.0, 1.0, 1.0), (2.5, 5.0, 1.0, 1.0)]),
         dict(goal="GHOST", forgive=1),
-        dict(goal="JUMP", forgive=3),
+        dict(goal="JUMP", forgive=3, chain={"M": 2}, placed=[("L", 5.2, 3.0)],
+             pillars=[(0.0, 6.0, 1.2, 1.2)]),
         dict(goal="STAR", forgive=2, ice=[("A", 3.0, 8.0)]),
         dict(goal="PLANET", forgive=2, ice=[("A", -3.0, 8.5)], boxes=[(3.0, 7.0)]),
         dict(goal="TIGER", forgive=1, placed=[("F", -3.0, 11.0)]),
         dict(goal="ROBOT", forgive=3),
-        dict(goal="ROCKET", forgive=2, placed=[("Q", 3.0, 9.0)]),
+        dict(goal="ROCKET", forgive=2, chain={"R": 2}, placed=[("Q", 5.2, 3.0)], boxes=[(-2.0, 7.0)]),
         dict(goal="TURTLE", forgive=2, decoys="Z", pillars=[(0.0, 4.5, 1.0, 1.2)]),
         dict(goal="PUZZLE", forgive=2, ice=[("P", -3.0, 8.5)], boxes=[(2.0, 5.5)]),
         dict(goal="BIG FUN", forgive=2, placed=[("H", 3.0, 12.0)], boxes=[(-3.0, 9.0)]),
@@ -114,7 +128,8 @@ LEVELS = {
         dict(goal="CLOUD", forgive=2, decoys="X"),
         dict(goal="MUSIC", forgive=2, decoys="G", pillars=[(0.0, 16.0, 8.0, 4.0)]),
         dict(goal="NORTH", forgive=1),
-        dict(goal="QUEEN", forgive=3),
+        dict(goal="QUEEN", forgive=5, chain={"N": 2}, placed=[("M", 5.0, 31.0)],
+             hint="Two L's make an M.\nLand both beside the M!"),
         dict(goal="SMILE", forgive=2, ice=[("L", -6.0, 22.0)]),
         dict(goal="GARDEN", forgive=2, ice=[("A", 7.0, 23.0)], pillars=[(3.0, 14.0, 2.5, 4.0)]),
         dict(goal="WINTER", forgive=1, placed=[("V", -6.0, 26.0)]),
@@ -138,7 +153,8 @@ LEVELS = {
         dict(goal="FIRE", forgive=2, chain={"E": 2}, twice=True),
         dict(goal="DOOR", forgive=2, twice=True, pillars=[(0.0, 4.5, 1.2, 0.8)]),
         dict(goal="WISH", forgive=1, twice=True),
-        dict(goal="ROSE", forgive=3, twice=True),
+        dict(goal="ROSE", forgive=3, chain={"S": 2}, twice=True, placed=[("R", 0.0, 9.5)],
+             hint="Two Q's make an R.\nShoot both down to the R!"),
         dict(goal="FRUIT", forgive=2, decoys="K", twice=True),
         dict(goal="BUNNY", forgive=2, decoys="Q", twice=True, boxes=[(2.0, 6.0)]),
         dict(goal="COOKIE", forgive=1, twice=True),
@@ -146,7 +162,8 @@ LEVELS = {
         dict(goal="KITTEN", forgive=2, twice=True, ice=[("K", -2.0, 10.5)]),
         dict(goal="SUMMER", forgive=2, twice=True, ice=[("U", 2.0, 10.5)], boxes=[(-2.2, 6.5)]),
         dict(goal="BUTTON", forgive=1, twice=True, placed=[("S", 2.2, 8.0)]),
-        dict(goal="PUPPY", forgive=3, twice=True),
+        dict(goal="PUPPY", forgive=3, chain={"P": 2}, twice=True, placed=[("O", 0.0, 9.5)],
+             pillars=[(-1.2, 4.0, 0.8, 1.0), (1.2, 4.0, 0.8, 1.0)]),
         dict(goal="GOOD JOB", forgive=2, twice=True, pillars=[(-1.5, 4.0, 0.8, 1.0)]),
         dict(goal="FLOWER", forgive=2, twice=True, placed=[("K", -2.2, 7.0)]),
         dict(goal="WORLD", forgive=2, twice=True, ice=[("W", 2.2, 10.5)], pillars=[(0.0, 3.5, 0.8, 1.0)]),
@@ -208,6 +225,12 @@ def level_template(out, mechanic, index, design):
         children.append(solid("Platform_%d" % i, (x, height / 2, z), (width, height, width), "jelly_5a45d8"))
     for i, (character, x, z, *y) in enumerate(design.get("placed", [])):
         children.append(letter_object(out, character, "Placed_%d_%s" % (i, character), (x, y[0] if y else 0.6, z)))
+    if design.get("hint"):
+        # On the back wall's face, under the goal word as the camera sees it.
+        y, size = HINT_SIGN[mechanic]
+        # Dark on the light back wall, light on the launcher's deep one.
+        color = (1, 1, 1, 0.9) if "back_wall" in m else (0.17, 0.11, 0.48, 0.95)
+        children.append(hint_sign(design["hint"], (0.0, y, m["depth"] - 0.05), size, color))
     level = obj(root, [comp("Level", _useOptimization=True),
                        comp("LevelSettings", _goalWord=design["goal"], _moveCount=design["moves"],
                             _spawnSequence=design["seq"]),
