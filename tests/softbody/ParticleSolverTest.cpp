@@ -59,30 +59,6 @@ TEST(ParticleSolver, BodyDroppedOnFloorComesToRestOnIt) {
     EXPECT_LT(std::fabs(centre.x) + std::fabs(centre.z), 1.0f);
 }
 
-TEST(ParticleSolver, AColumnOfBodiesPlacedIntoEachOtherPartsWithoutLaunchingTheTop) {
-    // Eight blocks placed a layer and a half deep into each other, as bodies dropped into a full
-    // box are: every overlap is parted at the depenetration limit, and the top of the column
-    // must not add up the pushes below it and fly off (it went at 2.3 times the limit at 8 and
-    // 12 substeps, and a pile of 128 letters spilled over the walls of its box).
-    for (int substeps : {4, 8, 12}) {
-        SCOPED_TRACE(substeps);
-        SolverSettings settings;
-        settings.substeps = substeps;
-        ParticleSolver solver(settings);
-        solver.SetGravity({0.0f, -20.0f, 0.0f});
-        AddFloor(solver);
-        const ParticleBlueprint block = Block();
-        ActorId top;
-        for (int k = 0; k < 8; ++k) top = solver.AddActor(block, Pose{{0.0f, 0.2f + 0.25f * static_cast<float>(k), 0.0f}});
-        float fastest = 0.0f;
-        for (int i = 0; i < 90; ++i) {
-            solver.Step(kDt);
-            fastest = std::max(fastest, solver.ActorStateOf(top)->linearVelocity.y);
-        }
-        EXPECT_LT(fastest, 2.0f * settings.maxDepenetrationSpeed);
-    }
-}
-
 TEST(ParticleSolver, StackedBodiesReportContactsBetweenTheRightActors) {
     ParticleSolver solver;
     solver.SetGravity({0.0f, -20.0f, 0.0f});

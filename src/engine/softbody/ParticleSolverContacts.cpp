@@ -128,15 +128,12 @@ void ParticleSolver::SolveParticleContacts(const StepContext& ctx) {
         glm::vec3 n = pa - pb;
         const float len2 = glm::dot(n, n);
         float kept = 0.0f;  // overlap from before this substep that may stay for now
-        bool deep = false;  // more overlap from before this substep than one substep parts
         if (len2 > 1e-18f) {
             const float len = std::sqrt(len2);
             n *= 1.0f / len;
             kept = std::max(0.0f, rr - len - allowance);
-            deep = rr - len > allowance;
         } else {
             kept = std::max(0.0f, rr - allowance);
-            deep = rr > allowance;
             const float dl2 = glm::dot(d, d);
             // Coincident particles are parted along y: any fixed direction keeps the step reproducible.
             n = dl2 > 1e-18f ? d * (1.0f / std::sqrt(dl2)) : glm::vec3(0.0f, 1.0f, 0.0f);
@@ -158,15 +155,6 @@ void ParticleSolver::SolveParticleContacts(const StepContext& ctx) {
         }
         _pos[a] += V4(corr * wa);
         _pos[b] -= V4(corr * wb);
-        if (deep) {
-            // A deep overlap is parted by the allowance without that push becoming speed: the
-            // pushes at the limit through a column of overlapping bodies (spawned into a pile,
-            // pressed into it under load) would otherwise add up and launch the bodies on top
-            // at many times the limit, out of the box.
-            const glm::vec3 part = n * (std::min(depth, allowance) * invW);
-            _prev[a] += V4(part * wa);
-            _prev[b] -= V4(part * wb);
-        }
     }
 }
 
