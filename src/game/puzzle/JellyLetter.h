@@ -35,6 +35,10 @@ public:
     bool IsSquishActivate() const { return _isSquishActive; }
     bool EnableToUseCollider() const { return _enableToUseCollider; }
     bool IsThrowed() const { return _isThrowed; }
+    // Taken by a merge that began: the letter goes with that merge and joins no other, whatever
+    // its merge permission says meanwhile (Init's timer may give that back before the merge ends).
+    bool IsMerging() const { return _isMerging; }
+    void MarkMerging() { _isMerging = true; }
     // In the player's hand: a plain mesh carried about, between the aiming mode's start and end.
     bool IsAiming() const { return _isAiming; }
 
@@ -83,6 +87,7 @@ private:
     int _id = 0;
     float _jellyEffectDuration = 0.0f;
     bool _isEnablrToCollide = true;
+    bool _isMerging = false;
     bool _useFreezeRotation = false;
     bool _isFirstMechanics = false;
     glm::vec3 _jellyScale{1.0f};

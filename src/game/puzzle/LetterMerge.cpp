@@ -52,6 +52,9 @@ bool LetterSpawner::MergeLetters(int mergedLevel, JellyLetter* firstJellyLetter,
                                  const glm::vec3& /*velocity*/) {
     if (!firstJellyLetter || !secondJellyLetter) return false;
     if (!firstJellyLetter->IsEnablrToCollide() || !secondJellyLetter->IsEnablrToCollide()) return false;
+    // A letter already pulled into a merge would leave its second partner shrunk and barred for
+    // good once the first merge takes it away.
+    if (firstJellyLetter->IsMerging() || secondJellyLetter->IsMerging()) return false;
     // Two letters of the highest grade would be destroyed for a letter that cannot be made; such a
     // pair simply does not merge.
     if (!HasTemplate(mergedLevel)) return false;
@@ -64,6 +67,8 @@ bool LetterSpawner::MergeLetters(int mergedLevel, JellyLetter* firstJellyLetter,
     PlayHaptic::instance->PlayHapticPreset("Failure");
     ShakeIt::instance->ShakeCamera(4.0f, 0.7f);
 
+    firstJellyLetter->MarkMerging();
+    secondJellyLetter->MarkMerging();
     auto merge = std::make_shared<MergeState>();
     merge->firstJellyLetter = firstJellyLetter;
     merge->secondJellyLetter = secondJellyLetter;

@@ -59,6 +59,39 @@ TEST(Merge, LettersDroppedOntoEachOtherMergeThroughTheSolversContacts) {
     EXPECT_TRUE(rig.switcher().IsScreenShowen()) << "the complete word raised the win";
 }
 
+TEST(Merge, ALetterInAMergeTakesPartInNoOtherEvenWhenItsFirstSecondEnds) {
+    // A dropped letter that starts a merge just before its first second is up gets its permission
+    // back from Init's timer while it is still being pulled in: a third letter it touched then
+    // began a second merge with it, was shrunk, and was left barred from merging for good when the
+    // first merge took the shared letter away.
+    RigOptions o;
+    o.gravity = {0, 0, 0};
+    o.goalWord = "BE";
+    LetterRig rig(o);
+    rig.StartLevel();
+    JellyLetter& a = rig.Spawn('A', {-3, 0, 5});
+    JellyLetter& b = rig.Spawn('A', {0, 0, 5});
+    JellyLetter& c = rig.Spawn('A', {3, 0, 5});
+    const Ref<JellyLetter> cRef = &c;
+    const float size = c.transform().localScale().x;
+    // As the contact handler does it: a merge that begins takes both letters' permission.
+    const auto touch = [&](JellyLetter& x, JellyLetter& y) {
+        if (rig.spawner().MergeLetters(x.ID() + 1, &x, &y, glm::vec3(0.0f))) {
+            x.NotEnableToCollide();
+            y.NotEnableToCollide();
+        }
+    };
+    rig.Run(0.96f);
+    touch(a, b);
+    rig.Run(0.06f);  // past Init's second, before the merge completes
+    touch(b, c);
+    rig.Run(0.5f);
+    ASSERT_TRUE(cRef);
+    EXPECT_FALSE(c.IsDestroying());
+    EXPECT_TRUE(c.IsEnablrToCollide()) << "the third letter keeps its permission";
+    EXPECT_NEAR(c.transform().localScale().x, size, 1e-3f) << "and its size";
+}
+
 TEST(Merge, TheNewLetterTakesTheMidpointAndTheFirstLettersRotation) {
     RigOptions o;
     o.gravity = {0, 0, 0};
