@@ -5,7 +5,8 @@
 //               default settings and the scene's gravity: what the solver alone gives
 // Figures, from the first frame the letter touches the floor:
 //   peak_squash    the largest loss of height, as a share of the resting height
-//   frames_over_5  frames in which the letter is squashed or stretched by more than 5 %
+//   frames_over_5  frames in which the letter is squashed or stretched by more than 5 % of its
+//                  final height
 //   swings         times the height crosses its final value by more than 1 % (the wobble)
 //   settle_s       seconds until the height stays within 2 % of its final value
 //   mesh_peak      (game) the peak squash of the drawn, skinned mesh, which is what a player sees
@@ -75,13 +76,17 @@ void Print(const char* name, const Track& t, float meshPeak) {
         std::printf("landing case=%s error=never_landed\n", name);
         return;
     }
-    const std::vector<float> after(t.ratio.begin() + t.touch, t.ratio.end());
+    // Heights from here on are taken relative to the letter's height in the air just before it
+    // touched, and the wobble relative to where it ends.
+    const float before = t.touch > 0 ? t.ratio[static_cast<std::size_t>(t.touch - 1)] : t.ratio.front();
+    std::vector<float> after(t.ratio.begin() + t.touch, t.ratio.end());
+    for (float& r : after) r /= before;
     const float final = after.back();
     float peak = 0.0f;
     int over5 = 0, swings = 0, side = 0, settle = 0;
     for (std::size_t i = 0; i < after.size(); ++i) {
         peak = std::max(peak, 1.0f - after[i]);
-        if (std::fabs(1.0f - after[i]) > 0.05f) ++over5;
+        if (std::fabs(final - after[i]) > 0.05f) ++over5;
         const float d = after[i] - final;
         const int s = d > 0.01f ? 1 : d < -0.01f ? -1 : 0;
         if (s != 0 && s != side) {
