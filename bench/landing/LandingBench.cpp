@@ -9,6 +9,8 @@
 //                  final height
 //   swings         times the height crosses its final value by more than 1 % (the wobble)
 //   settle_s       seconds until the height stays within 2 % of its final value
+//   hop_m          how far the centre rises after the first touch above where it comes to rest
+//   turned_deg     how far the letter has turned from its pose at the release by the end
 //   mesh_peak      (game) the peak squash of the drawn, skinned mesh, which is what a player sees
 // Height is measured along the letter's own up axis, from its particles (and for mesh_peak from
 // its skinned vertices), so a letter that tips over is still measured upright.
@@ -19,6 +21,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "app/EngineSetup.h"
 #include "engine/analytics/Analytics.h"
@@ -68,7 +72,17 @@ float RestHeight(const std::vector<glm::vec3>& points, float scale) {
 
 struct Track {
     std::vector<float> ratio;  // height / resting height, frame by frame from the release
-    int touch = -1;            // first frame in contact with the floor
+    std::vector<float> centreY;  // the body's centre of mass, solver frame
+    std::vector<float> turn;     // degrees the body has turned since the release
+    int touch = -1;              // first frame in contact with the floor
+    glm::quat start{1, 0, 0, 0};
+
+    void Add(float heightRatio, const softbody::ActorState& st) {
+        if (ratio.empty()) start = st.rotation;
+        ratio.push_back(heightRatio);
+        centreY.push_back(st.centre.y);
+        turn.push_back(glm::degrees(glm::angle(st.rotation * glm::conjugate(start))));
+    }
 };
 
 void Print(const char* name, const Track& t, float meshPeak) {
@@ -95,8 +109,12 @@ void Print(const char* name, const Track& t, float meshPeak) {
         }
         if (std::fabs(d) > 0.02f) settle = static_cast<int>(i) + 1;
     }
-    std::printf("landing case=%s peak_squash=%.3f frames_over_5=%d swings=%d settle_s=%.2f", name, peak, over5, swings,
-                static_cast<float>(settle) * kFrame);
+    // How high it hops off the floor after the first touch, above where it comes to rest, and how
+    // far it has turned by the end (a letter that rolls over lands reading upside down).
+    float hop = 0.0f;
+    for (std::size_t i = static_cast<std::size_t>(t.touch); i < t.centreY.size(); ++i) hop = std::max(hop, t.centreY[i] - t.centreY.back());
+    std::printf("landing case=%s peak_squash=%.3f frames_over_5=%d swings=%d settle_s=%.2f hop_m=%.2f turned_deg=%.0f", name, peak,
+                over5, swings, static_cast<float>(settle) * kFrame, hop, t.turn.back());
     if (meshPeak >= 0.0f) std::printf(" mesh_peak=%.3f", meshPeak);
     std::printf("\n");
 }
@@ -107,15 +125,15 @@ bool PlayButtonLive(Scene& scene) {
     return button && button->IsInteractable();
 }
 
-// The drop scene's letter in hand, let go; returns the height it fell from (solver frame).
-float GameCase(Engine& engine, const softbody::ParticleBlueprint*& blueprint) {
+// The drop scene on its first level, on the game screen; null (and a line said) when it is not.
+game::LetterSpawner* OpenDropScene(Engine& engine) {
     const auto& list = engine.scenes().buildList();
     int index = -1;
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i] == "scenes/drop.json") index = static_cast<int>(i);
     if (index < 0) {
         std::printf("landing case=game error=no_drop_scene\n");
-        return -1.0f;
+        return nullptr;
     }
     engine.scenes().LoadSceneNow(index);
     Scene& scene = engine.scenes().activeScene();
@@ -124,29 +142,22 @@ float GameCase(Engine& engine, const softbody::ParticleBlueprint*& blueprint) {
     auto* spawner = scene.FindObjectOfType<game::LetterSpawner>();
     if (!switcher || !spawner) {
         std::printf("landing case=game error=no_spawner\n");
-        return -1.0f;
+        return nullptr;
     }
     switcher->ShowGameScreen();
-    game::JellyLetter* letter = nullptr;
-    for (int i = 0; i < 300; ++i) {
-        engine.Frame(kFrame);
-        letter = spawner->CurrentJellyLetter();
-        if (letter && letter->IsAiming()) break;
-    }
-    for (int i = 0; i < 30; ++i) engine.Frame(kFrame);  // arrived at the aim point and at rest
-    if (!letter) {
-        std::printf("landing case=game error=no_letter\n");
-        return -1.0f;
-    }
-    letter->DiactivateAimingMode();
-    auto* actor = letter->GetComponent<softbody::SoftBodyActor>();
-    auto* skinner = letter->GetComponent<softbody::SoftBodySkinner>();
+    return spawner;
+}
+
+// Follows a letter from the release for three seconds; returns the height it fell from.
+float Follow(Engine& engine, game::JellyLetter& letter, const char* name) {
+    auto* actor = letter.GetComponent<softbody::SoftBodyActor>();
+    auto* skinner = letter.GetComponent<softbody::SoftBodySkinner>();
     softbody::SoftBodySolver* solver = actor ? actor->solver() : nullptr;
-    if (!solver || !actor->blueprint()) {
-        std::printf("landing case=game error=no_soft_body\n");
+    const softbody::ParticleBlueprint* blueprint = actor ? actor->blueprint() : nullptr;
+    if (!solver || !blueprint) {
+        std::printf("landing case=%s error=no_soft_body\n", name);
         return -1.0f;
     }
-    blueprint = actor->blueprint();
     const float scale = actor->scaleInSolver().y;
     const float rest = RestHeight(blueprint->restPositions, scale);
     const float meshRest = blueprint->mesh ? RestHeight(blueprint->mesh->positions, 1.0f) : 0.0f;
@@ -158,7 +169,7 @@ float GameCase(Engine& engine, const softbody::ParticleBlueprint*& blueprint) {
         engine.Frame(kFrame);
         const softbody::ActorState* st = actor->state();
         if (!st) break;
-        track.ratio.push_back(Height(solver->solver().positions(), actor->particles(), *st) / rest);
+        track.Add(Height(solver->solver().positions(), actor->particles(), *st) / rest, *st);
         if (track.touch < 0 && st->boundsMin.y < touchY) track.touch = f;
         if (skinner && meshRest > 0.0f) {
             skinner->Skin();
@@ -173,8 +184,9 @@ float GameCase(Engine& engine, const softbody::ParticleBlueprint*& blueprint) {
         }
     }
     if (std::getenv("LANDING_SERIES"))
-        for (std::size_t i = 0; i < track.ratio.size(); ++i) std::printf("series case=game frame=%zu ratio=%.3f\n", i, track.ratio[i]);
-    Print("game", track, meshPeak);
+        for (std::size_t i = 0; i < track.ratio.size(); ++i)
+            std::printf("series case=%s frame=%zu ratio=%.3f y=%.2f turn=%.0f\n", name, i, track.ratio[i], track.centreY[i], track.turn[i]);
+    Print(name, track, meshPeak);
     return startY;
 }
 
@@ -190,7 +202,7 @@ void BareCase(const softbody::ParticleBlueprint& blueprint, float startY, glm::v
     for (int f = 0; f < kFrames; ++f) {
         solver.Step(kFrame);
         const softbody::ActorState* st = solver.ActorStateOf(id);
-        track.ratio.push_back(Height(solver.positions(), solver.ActorParticles(id), *st) / rest);
+        track.Add(Height(solver.positions(), solver.ActorParticles(id), *st) / rest, *st);
         if (track.touch < 0 && st->boundsMin.y < touchY) track.touch = f;
     }
     if (std::getenv("LANDING_SERIES"))
@@ -215,8 +227,33 @@ int main() {
         engine.SetRenderingEnabled(false);
         app::InstallEngine(engine, {.audio = false});
         input::Screen::Get().SetSize(540, 960);
-        const softbody::ParticleBlueprint* blueprint = nullptr;
-        const float startY = GameCase(engine, blueprint);
+        // The level's first letter, let go from the hand as the player's release does.
+        game::LetterSpawner* spawner = OpenDropScene(engine);
+        game::JellyLetter* held = nullptr;
+        for (int i = 0; spawner && i < 300 && !held; ++i) {
+            engine.Frame(kFrame);
+            if (game::JellyLetter* l = spawner->CurrentJellyLetter(); l && l->IsAiming()) held = l;
+        }
+        for (int i = 0; held && i < 30; ++i) engine.Frame(kFrame);  // at the aim point and still
+        if (!held) {
+            std::printf("landing case=game error=no_letter\n");
+            return 1;
+        }
+        const glm::vec3 aim = held->transform().position();
+        const glm::quat pose = held->transform().rotation();
+        const int firstGrade = held->ID();
+        held->DiactivateAimingMode();
+        const auto* blueprint = held->GetComponent<softbody::SoftBodyActor>()->blueprint();
+        const float startY = Follow(engine, *held, "game");
+        std::printf("landing case=game grade=%d\n", firstGrade);
+        // Letters of other shapes from the same point, each in a fresh scene: a tall I, a wide M,
+        // an O that can roll.
+        for (const auto& [grade, name] : {std::pair{8, "game_I"}, std::pair{12, "game_M"}, std::pair{14, "game_O"}}) {
+            spawner = OpenDropScene(engine);
+            for (int i = 0; spawner && i < 60; ++i) engine.Frame(kFrame);
+            if (!spawner) return 1;
+            if (game::JellyLetter* l = spawner->SpawnJellyLetter(grade, aim, pose, false)) Follow(engine, *l, name);
+        }
         if (blueprint && startY > 0.0f) {
             auto* solver = engine.scenes().activeScene().FindObjectOfType<softbody::SoftBodySolver>();
             BareCase(*blueprint, startY, solver ? solver->solver().gravity() : glm::vec3(0.0f, -20.0f, 0.0f));
