@@ -199,7 +199,22 @@ TEST_P(Layout, NothingAPlayerNeedsIsCutOrCoveredOnAnyScreen) {
         SCOPED_TRACE(screen.name);
         // The longest goal word of every mechanic is its last level's.
         SceneOnScreen s(c.file, c.mechanic, screen, 24);
-        if (c.mechanic > 0) s.Play();
+        if (c.mechanic > 0) {
+            // The start card stands over the level until play; the goal word it introduces shows
+            // beside it, every cell clear of the card.
+            const ui::Rect card = s.RectOf("Canvas/Screens/Start/Card");
+            const Level* level = s.scene().FindObjectOfType<LevelManager>()->CurrentLevel();
+            ASSERT_NE(level, nullptr);
+            const LevelGoalText& goal = *level->GoalText();
+            for (std::size_t i = 0; i < goal.CellCount(); ++i) {
+                const GameObject* tile = ChildNamed(goal.Cell(i)->gameObject(), "Tile");
+                ASSERT_NE(tile, nullptr);
+                const ui::Rect r = s.Projected(*tile);
+                EXPECT_FALSE(Overlap(r, card)) << "goal cell " << i << " at " << Show(r) << " lies under the start card at "
+                                               << Show(card);
+            }
+            s.Play();
+        }
         std::string scene = c.file;
         s.Picture(scene.substr(scene.find('/') + 1, scene.find('.') - scene.find('/') - 1) + "-" + screen.name);
         const ui::Rect safe = s.Safe();
