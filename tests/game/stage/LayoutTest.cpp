@@ -120,18 +120,22 @@ public:
     }
     // The screen rectangle the box of the object's mesh covers (a unit box without one).
     ui::Rect Projected(const GameObject& go) const {
-        const auto* camera = scene().FindObjectOfType<render::Camera>();
-        const glm::vec2 size(input::Screen::Get().size());
         glm::vec3 low(-0.5f), high(0.5f);
         if (const auto* filter = go.GetComponent<render::MeshFilter>(); filter && filter->sharedMesh()) {
             low = filter->sharedMesh()->boundsMin;
             high = filter->sharedMesh()->boundsMax;
         }
+        return Projected(go.transform().localToWorldMatrix(), low, high);
+    }
+    // The screen rectangle a box, given in the frame `toWorld` takes to the world, covers.
+    ui::Rect Projected(const glm::mat4& toWorld, const glm::vec3& low, const glm::vec3& high) const {
+        const auto* camera = scene().FindObjectOfType<render::Camera>();
+        const glm::vec2 size(input::Screen::Get().size());
         ui::Rect r{glm::vec2(1e9f), glm::vec2(-1e9f)};
         for (float x : {low.x, high.x})
             for (float y : {low.y, high.y})
                 for (float z : {low.z, high.z}) {
-                    const glm::vec3 world = go.transform().localToWorldMatrix() * glm::vec4(x, y, z, 1.0f);
+                    const glm::vec3 world = toWorld * glm::vec4(x, y, z, 1.0f);
                     const glm::vec2 p(camera->WorldToScreenPoint(world, size));
                     r.min = glm::min(r.min, p);
                     r.max = glm::max(r.max, p);
@@ -242,6 +246,22 @@ TEST_P(Layout, NothingAPlayerNeedsIsCutOrCoveredOnAnyScreen) {
                 boards.emplace_back("goal cell " + std::to_string(i), ChildNamed(goal.Cell(i)->gameObject(), "Tile"));
             boards.emplace_back("moves card", s.Find("Spawner/Moves/Tile"));
             boards.emplace_back("next card", s.Find("Next Caption/Tile"));
+            // Whichever letter waits on the next card, the widest and tallest too, it stays on the
+            // card: each letter's box where the waiting one stands, as it stands.
+            auto* spawner = s.scene().FindObjectOfType<LetterSpawner>();
+            const JellyLetter* waiting = spawner->CurrentJellyLetter();
+            ASSERT_NE(waiting, nullptr) << "a letter waits on the next card";
+            const ui::Rect card = s.Projected(*s.Find("Next Caption/Tile"));
+            const glm::mat4 pose = waiting->transform().localToWorldMatrix();
+            for (int grade = 0; grade < 26; ++grade) {
+                JellyLetter* probe = spawner->SpawnJellyLetter(grade, waiting->transform().position(), waiting->transform().rotation(), false);
+                const auto mesh = probe->SharedMesh();
+                probe->DestroyLetter();
+                ASSERT_NE(mesh, nullptr);
+                const ui::Rect r = s.Projected(pose, mesh->boundsMin, mesh->boundsMax);
+                EXPECT_TRUE(Inside(r, card)) << "a waiting " << char('A' + grade) << " at " << Show(r) << " hangs out of the next card at "
+                                             << Show(card);
+            }
         }
         for (const auto& [what, go] : boards) {
             ASSERT_NE(go, nullptr) << what;
