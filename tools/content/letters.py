@@ -16,10 +16,10 @@ FLOOR = "5a45d8"  # the arena floor of every mechanic (tools.content.drop, tools
 MIN_CONTRAST = 3.1  # a little over 3:1, so rounding the colour to bytes never drops it under
 
 # Every letter's soft body. The local frequency holds the particles of a stroke in formation when a
-# landing squashes it: at the solver's 40 Hz a hard landing flattens a letter by 40 % or more; at
-# 80 Hz by about a quarter. The wobble's damping ratio lets it swing back a few times and settle
-# instead of throwing the energy of the landing back into a hop.
-SOFT_BODY = {"_stiffness": 0.5, "_damping": 0.8, "_localFrequency": 80.0}
+# landing squashes it: at the solver's 40 Hz a hard landing flattens a letter by 40 % or more for
+# two frames; at 80 Hz by about a quarter. (A wobble damped harder than 0.5 with it kept a packed
+# arena from ever falling asleep.)
+SOFT_BODY = {"_stiffness": 0.5, "_damping": 0.5, "_localFrequency": 80.0}
 
 # The hue of each grade, as a colour at full strength.
 HUES = {
