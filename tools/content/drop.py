@@ -285,10 +285,7 @@ def spawner():
             position=(-PARK[0], PARK[1], 0)),
         obj("Points", [comp("SpawnPoint", _spawnPoint="Spawner/Points/Park", _movePoint="Spawner/Points/Aim",
                             _leftMoveLimit="Spawner/Points/Left", _rightMoveLimit="Spawner/Points/Right")], points),
-        # A dropped letter falls no faster than this (m/s): from the aiming height it would hit the
-        # floor at 15 m/s, squash flat for two frames and hop off; at this speed it squashes about a
-        # fifth and wobbles where it lands.
-        obj("Solver", [comp("SoftBodySolver", _maxSpeed=12.0), comp("JellyCollisionHandler")]),
+        obj("Solver", [comp("SoftBodySolver"), comp("JellyCollisionHandler")]),
     ])
 
 

@@ -4,22 +4,15 @@ after it, each made light enough to stand out against the arena floor the four s
 The hue and saturation of a grade are the table's; only the lightness is raised, in small steps,
 until the letter's contrast with the floor (the usual relative-luminance ratio) reaches
 MIN_CONTRAST. The letters are drawn in the gummy material, the lit jelly with light through the
-body. Each template also gets the camera-facing copy of its character (FacingLabel) and the feel of
-its soft body (SOFT_BODY). The rest of a letter template (its shape, its blueprint) is made by hand;
-this step rewrites only its material and soft-body feel and adds the label, so it runs first and
-the levels copy the coloured letters.
+body. Each template also gets the camera-facing copy of its character (FacingLabel). The rest of a
+letter template (its shape, its soft body) is made by hand; this step rewrites only its material
+and adds the label, so it runs first and the levels copy the coloured letters.
 """
 
 import colorsys
 
 FLOOR = "5a45d8"  # the arena floor of every mechanic (tools.content.drop, tools.content.throw)
 MIN_CONTRAST = 3.1  # a little over 3:1, so rounding the colour to bytes never drops it under
-
-# Every letter's soft body. The local frequency holds the particles of a stroke in formation when a
-# landing squashes it: at the solver's 40 Hz a hard landing flattens a letter by 40 % or more for
-# two frames; at 80 Hz by about a quarter. (A wobble damped harder than 0.5 with it kept a packed
-# arena from ever falling asleep.)
-SOFT_BODY = {"_stiffness": 0.5, "_damping": 0.5, "_localFrequency": 80.0}
 
 # The hue of each grade, as a colour at full strength.
 HUES = {
@@ -67,8 +60,6 @@ def write(out):
         for c in data["object"]["components"]:
             if c["type"] == "SkinnedMeshRenderer":
                 c["fields"]["_material"] = "asset:material/gummy_" + colour
-            elif c["type"] == "SoftBodyActor":
-                c["fields"].update(SOFT_BODY)
         # The character again, facing the camera, for when the letter lies turned round.
         components = data["object"]["components"]
         if not any(c["type"] == "FacingLabel" for c in components):
