@@ -98,7 +98,9 @@ def shell_root(kind, merge, has_pause=True):
     safe = "Shell/Safe"
     return obj("Shell", [
         fill(),
-        {"type": "Canvas", "fields": {"_referenceResolution": [1080, 1920], "_matchWidthOrHeight": 0.5}},
+        # Matched to the height like the scene's own canvas, so home and pause, one on each, stand
+        # the same size on a monitor as on a phone.
+        {"type": "Canvas", "fields": {"_referenceResolution": [1080, 1920], "_matchWidthOrHeight": 1.0}},
         {"type": "MechanicsPicker"},
         *back_key(has_pause),
         {"type": "TutorialLevelSync"},

@@ -304,6 +304,7 @@ def spawner(mechanic, m):
             # Its tile's centre level with the next one's (`board_y`), whatever the scale.
             child["transform"] = {"position": [-park[0], board_y(m) - 0.22 * hud_scale, park[2]],
                                   "scale": [hud_scale] * 3}
+            lengthen_tile(next(c for c in child["children"] if c["name"] == "Tile"))
     return base
 
 
@@ -322,6 +323,18 @@ def kept(center, size):
     return {"center": [round(v, 4) for v in center], "size": [round(v, 4) for v in size]}
 
 
+# Seen from above at these cameras, the waiting letter, which stands in front of its tile, shows
+# lower on the tile than in the drop scene, and a tall or wide one hung out at the bottom: the tiles
+# reach this much further down (in board units), their tops where they were.
+TILE_EXTRA = 0.5
+
+
+def lengthen_tile(tile):
+    t = tile["transform"]
+    t["position"][1] = round(t["position"][1] - TILE_EXTRA / 2, 4)
+    t["scale"][1] = round(t["scale"][1] + TILE_EXTRA, 4)
+
+
 def board_y(m):
     """Height of the moves and next tiles' centres. A tile stands 0.55 (at its scale) behind the
     number or the waiting letter it frames, and the camera looks down on it, so it is set lower by
@@ -337,8 +350,9 @@ def boards(m):
     """The moves and next boards' tiles, as boxes in the world (see `spawner` and `scene`)."""
     x, z = m.get("hud_x", LIMIT - 0.2), -1.6
     s = m.get("hud_scale", 1.0)
-    size = (1.75 * s, 2.2 * s, 0.25 * s)
-    return [kept((-x, board_y(m), z + 0.55 * s), size), kept((x, board_y(m), z + 0.55 * s), size)]
+    size = (1.75 * s, (2.2 + TILE_EXTRA) * s, 0.25 * s)
+    y = board_y(m) - TILE_EXTRA / 2 * s
+    return [kept((-x, y, z + 0.55 * s), size), kept((x, y, z + 0.55 * s), size)]
 
 
 def view_fit(m):
@@ -446,6 +460,7 @@ def scene(mechanic, merge):
             hud_scale = m.get("hud_scale", 1.0)
             o["transform"] = {"position": [m.get("hud_x", LIMIT - 0.2), board_y(m) + 0.73 * hud_scale, -1.6],
                               "scale": [hud_scale] * 3}
+            lengthen_tile(o["children"][0])
         elif name == "Spawner":
             o = spawner(mechanic, m)
         elif name == "Canvas":

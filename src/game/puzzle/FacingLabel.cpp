@@ -61,11 +61,11 @@ void FacingLabel::LateUpdate() {
     const bool show = !letter->IsAiming() && (small || TurnedAway(face, toEye, _turnedAwayDegrees));
     label->SetEnabled(show);
     if (!show) return;
-    // A capital of this font stands about half the font's size, so the size is grown past the share to make
-    // the character itself that tall.
+    // Whichever reason shows it, the label is what the player reads, so it is never smaller than the
+    // share either. A capital of this font stands about half the font's size, so the size is grown
+    // past the share to make the character itself that tall.
     constexpr float kCapitalHeight = 0.5f;
-    label->SetSize(small && scale > 1e-6f ? std::max(_size, _minScreenShare * screenHeight / (scale * kCapitalHeight))
-                                          : _size);
+    label->SetSize(scale > 1e-6f ? std::max(_size, _minScreenShare * screenHeight / (scale * kCapitalHeight)) : _size);
     label->transform().SetPosition(centre + glm::normalize(toEye) * _lift);
 }
 

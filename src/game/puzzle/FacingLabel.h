@@ -4,7 +4,8 @@
 // character just in front of the letter, shown while the glyph's own face (its mesh's +z) turns
 // more than `_turnedAwayDegrees` from the camera, or while the letter looks smaller than
 // `_minScreenShare` of the screen's height (far down a long arena), when the label is grown to that
-// share; it is hidden while the letter is in the hand.
+// share (a label shown for a turned letter is never smaller than that share either); it is hidden
+// while the letter is in the hand.
 
 #include <glm/glm.hpp>
 

@@ -154,6 +154,11 @@ void JellyLetter::DestroyLetter() {
     Destroy(&gameObject());
 }
 
+void JellyLetter::ReturnFromMerge(const glm::vec3& scale) {
+    transform().SetLocalScale(scale);
+    _isEnablrToCollide = true;
+}
+
 void JellyLetter::DiactivateCollider() {
     _activaeColliderTween.Kill();
     _enableToUseCollider = false;

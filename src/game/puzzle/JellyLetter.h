@@ -59,6 +59,9 @@ public:
     void KillTweens();
     void DestroyLetter();
     void NotEnableToCollide() { _isEnablrToCollide = false; }
+    // A merge that could not complete (its other letter is gone): this one's size and its
+    // permission to merge come back.
+    void ReturnFromMerge(const glm::vec3& scale);
     void DiactivateCollider();
 
     // The look every caller copies: the skinned renderer's shared mesh and its material.

@@ -46,6 +46,8 @@ struct LetterSpawner::MergeState {
     Ref<JellyLetter> secondJellyLetter;
     int mergedLevel = 0;
     glm::vec3 movePoint{0.0f};
+    glm::vec3 firstScale{1.0f};  // the sizes they had, for a pair that cannot complete
+    glm::vec3 secondScale{1.0f};
 };
 
 bool LetterSpawner::MergeLetters(int mergedLevel, JellyLetter* firstJellyLetter, JellyLetter* secondJellyLetter,
@@ -74,6 +76,8 @@ bool LetterSpawner::MergeLetters(int mergedLevel, JellyLetter* firstJellyLetter,
     merge->secondJellyLetter = secondJellyLetter;
     merge->mergedLevel = mergedLevel;
     merge->movePoint = (firstJellyLetter->transform().position() + secondJellyLetter->transform().position()) * 0.5f;
+    merge->firstScale = firstJellyLetter->transform().localScale();
+    merge->secondScale = secondJellyLetter->transform().localScale();
 
     const glm::vec3 small(0.2f);
     _scaleFirstLetterTween =
@@ -91,7 +95,15 @@ bool LetterSpawner::MergeLetters(int mergedLevel, JellyLetter* firstJellyLetter,
 void LetterSpawner::CompleteMerge(const std::shared_ptr<MergeState>& merge) {
     JellyLetter* first = merge->firstJellyLetter.Get();
     JellyLetter* second = merge->secondJellyLetter.Get();
-    if (!first || !second || first->IsDestroying() || second->IsDestroying()) return;
+    if (!first || !second || first->IsDestroying() || second->IsDestroying()) {
+        // One of the pair went meanwhile: a letter in its first second gets its permission back
+        // when that second is up, even in a merge, and may join a second merge that takes it. The
+        // one left here gets its size and its permission back, or it would lie shrunk beside an
+        // equal letter for ever.
+        if (first && !first->IsDestroying()) first->ReturnFromMerge(merge->firstScale);
+        if (second && !second->IsDestroying()) second->ReturnFromMerge(merge->secondScale);
+        return;
+    }
 
     const glm::quat rotation = first->transform().rotation();
     std::erase(_spawnedLetters, merge->firstJellyLetter);

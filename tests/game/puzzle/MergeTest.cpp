@@ -184,6 +184,35 @@ TEST(Merge, LettersRemovedBeforeTheMergeCompletesLeaveNothingBehind) {
     EXPECT_TRUE(rig.scene().FindObjectsOfType<MergeCollider>().empty());
 }
 
+// A letter in its first second gets its permission back when the second is up, even while it
+// merges, and may join a second merge. The first merge takes it; the second, left without it, must
+// give its other letter back its size and its permission, not leave it shrunk and barred for good.
+TEST(Merge, AMergeLeftWithoutOneOfItsLettersGivesTheOtherBackWholeAndFreeToMerge) {
+    RigOptions o;
+    o.gravity = {0, 0, 0};
+    LetterRig rig(o);
+    rig.StartLevel();
+    JellyLetter& a = rig.Spawn('A', {-2, 2, 5});
+    JellyLetter& b = rig.Spawn('A', {0, 2, 5});
+    JellyLetter& c = rig.Spawn('A', {2, 2, 5});
+    const Ref<JellyLetter> bRef = &b, cRef = &c;
+    const glm::vec3 size = c.transform().localScale();
+    rig.Run(0.95f);  // just before the letters' first second is up
+    ASSERT_TRUE(rig.spawner().MergeLetters(1, &a, &b, glm::vec3(0.0f)));
+    a.NotEnableToCollide();
+    b.NotEnableToCollide();
+    rig.Run(0.07f);  // the second is up while a and b merge
+    ASSERT_TRUE(b.IsEnablrToCollide());
+    ASSERT_TRUE(rig.spawner().MergeLetters(1, &b, &c, glm::vec3(0.0f)));
+    b.NotEnableToCollide();
+    c.NotEnableToCollide();
+    rig.Run(0.5f);
+    ASSERT_FALSE(bRef) << "the first merge took b";
+    ASSERT_TRUE(cRef);
+    EXPECT_TRUE(c.IsEnablrToCollide());
+    EXPECT_EQ(c.transform().localScale(), size);
+}
+
 TEST(Merge, InTheThrowingMechanicsTheNewLetterHopsAsARigidBodyAndLandsSoft) {
     for (Mechanic mechanics : {Mechanic::Drop, Mechanic::Sling}) {
         RigOptions o;

@@ -32,7 +32,12 @@
 #include "game/puzzle/LevelGoalText.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ScreenSwithcer.h"
+#include "game/puzzle/FacingLabel.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterSpawner.h"
+#include "game/puzzle/SpawnPoint.h"
 #include "game/puzzle/UILetter.h"
+#include "engine/render/TextMesh.h"
 
 namespace jw::game::test {
 namespace {
@@ -115,23 +120,36 @@ public:
     }
     // The screen rectangle the box of the object's mesh covers (a unit box without one).
     ui::Rect Projected(const GameObject& go) const {
-        const auto* camera = scene().FindObjectOfType<render::Camera>();
-        const glm::vec2 size(input::Screen::Get().size());
         glm::vec3 low(-0.5f), high(0.5f);
         if (const auto* filter = go.GetComponent<render::MeshFilter>(); filter && filter->sharedMesh()) {
             low = filter->sharedMesh()->boundsMin;
             high = filter->sharedMesh()->boundsMax;
         }
+        return Projected(go.transform().localToWorldMatrix(), low, high);
+    }
+    // The screen rectangle a box, given in the frame `toWorld` takes to the world, covers.
+    ui::Rect Projected(const glm::mat4& toWorld, const glm::vec3& low, const glm::vec3& high) const {
+        const auto* camera = scene().FindObjectOfType<render::Camera>();
+        const glm::vec2 size(input::Screen::Get().size());
         ui::Rect r{glm::vec2(1e9f), glm::vec2(-1e9f)};
         for (float x : {low.x, high.x})
             for (float y : {low.y, high.y})
                 for (float z : {low.z, high.z}) {
-                    const glm::vec3 world = go.transform().localToWorldMatrix() * glm::vec4(x, y, z, 1.0f);
+                    const glm::vec3 world = toWorld * glm::vec4(x, y, z, 1.0f);
                     const glm::vec2 p(camera->WorldToScreenPoint(world, size));
                     r.min = glm::min(r.min, p);
                     r.max = glm::max(r.max, p);
                 }
         return r;
+    }
+    // Pixels between two world points once projected: how tall something between them looks.
+    float ScreenDistance(const glm::vec3& a, const glm::vec3& b) const {
+        const auto* camera = scene().FindObjectOfType<render::Camera>();
+        const glm::vec2 size(input::Screen::Get().size());
+        return glm::length(glm::vec2(camera->WorldToScreenPoint(a, size)) - glm::vec2(camera->WorldToScreenPoint(b, size)));
+    }
+    void Seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s * 60.0f); ++i) _engine->Frame(1.0f / 60.0f);
     }
     ui::Rect Safe() const {
         const input::PixelRect s = input::Screen::Get().safeArea();
@@ -185,7 +203,22 @@ TEST_P(Layout, NothingAPlayerNeedsIsCutOrCoveredOnAnyScreen) {
         SCOPED_TRACE(screen.name);
         // The longest goal word of every mechanic is its last level's.
         SceneOnScreen s(c.file, c.mechanic, screen, 24);
-        if (c.mechanic > 0) s.Play();
+        if (c.mechanic > 0) {
+            // The start card stands over the level until play; the goal word it introduces shows
+            // beside it, every cell clear of the card.
+            const ui::Rect card = s.RectOf("Canvas/Screens/Start/Card");
+            const Level* level = s.scene().FindObjectOfType<LevelManager>()->CurrentLevel();
+            ASSERT_NE(level, nullptr);
+            const LevelGoalText& goal = *level->GoalText();
+            for (std::size_t i = 0; i < goal.CellCount(); ++i) {
+                const GameObject* tile = ChildNamed(goal.Cell(i)->gameObject(), "Tile");
+                ASSERT_NE(tile, nullptr);
+                const ui::Rect r = s.Projected(*tile);
+                EXPECT_FALSE(Overlap(r, card)) << "goal cell " << i << " at " << Show(r) << " lies under the start card at "
+                                               << Show(card);
+            }
+            s.Play();
+        }
         std::string scene = c.file;
         s.Picture(scene.substr(scene.find('/') + 1, scene.find('.') - scene.find('/') - 1) + "-" + screen.name);
         const ui::Rect safe = s.Safe();
@@ -213,6 +246,22 @@ TEST_P(Layout, NothingAPlayerNeedsIsCutOrCoveredOnAnyScreen) {
                 boards.emplace_back("goal cell " + std::to_string(i), ChildNamed(goal.Cell(i)->gameObject(), "Tile"));
             boards.emplace_back("moves card", s.Find("Spawner/Moves/Tile"));
             boards.emplace_back("next card", s.Find("Next Caption/Tile"));
+            // Whichever letter waits on the next card, the widest and tallest too, it stays on the
+            // card: each letter's box where the waiting one stands, as it stands.
+            auto* spawner = s.scene().FindObjectOfType<LetterSpawner>();
+            const JellyLetter* waiting = spawner->CurrentJellyLetter();
+            ASSERT_NE(waiting, nullptr) << "a letter waits on the next card";
+            const ui::Rect card = s.Projected(*s.Find("Next Caption/Tile"));
+            const glm::mat4 pose = waiting->transform().localToWorldMatrix();
+            for (int grade = 0; grade < 26; ++grade) {
+                JellyLetter* probe = spawner->SpawnJellyLetter(grade, waiting->transform().position(), waiting->transform().rotation(), false);
+                const auto mesh = probe->SharedMesh();
+                probe->DestroyLetter();
+                ASSERT_NE(mesh, nullptr);
+                const ui::Rect r = s.Projected(pose, mesh->boundsMin, mesh->boundsMax);
+                EXPECT_TRUE(Inside(r, card)) << "a waiting " << char('A' + grade) << " at " << Show(r) << " hangs out of the next card at "
+                                             << Show(card);
+            }
         }
         for (const auto& [what, go] : boards) {
             ASSERT_NE(go, nullptr) << what;
@@ -243,6 +292,61 @@ INSTANTIATE_TEST_SUITE_P(
         name = name.substr(name.find('/') + 1);
         return name.substr(0, name.find('.'));
     });
+
+// A landed letter reads at about 40 px on the smallest common phone, wherever it comes to rest on
+// the floor: the glyph itself, or the camera-facing label of its character that stands in for it
+// when it would look smaller or lies turned round. Letters are put down near and far, left and
+// right, as throws leave them, and measured through the scene's fitted camera.
+TEST(Readability, ALandedLetterReadsAtFortyPixelsInEveryMechanic) {
+    constexpr float kCapitalHeight = 0.5f;  // a capital of the label's font stands half its size
+    constexpr float kMinPixels = 38.0f;
+    const ScreenCase& phone = kScreens[0];
+    for (const auto& [file, mechanic] : {std::pair{"scenes/drop.json", 1}, std::pair{"scenes/sling.json", 2},
+                                         std::pair{"scenes/launcher.json", 3}, std::pair{"scenes/tap.json", 4}}) {
+        SCOPED_TRACE(file);
+        SceneOnScreen s(file, mechanic, phone, 0);
+        s.Play();
+        auto* spawner = s.scene().FindObjectOfType<LetterSpawner>();
+        const GameObject* floor = s.Find("Arena/Floor");
+        ASSERT_TRUE(spawner && floor);
+        const glm::quat held = s.scene().FindObjectOfType<SpawnPoint>()->MovePoint()->rotation();
+        const glm::vec3 centre = floor->transform().position(), extent = floor->transform().lossyScale();
+        // Four grades, so no two of them merge; near and far rows, towards both walls.
+        const glm::vec2 spots[] = {{-0.36f, 0.4f}, {-0.12f, -0.35f}, {0.12f, 0.4f}, {0.36f, -0.35f}};
+        std::vector<Ref<JellyLetter>> letters;
+        for (int i = 0; i < 4; ++i) {
+            const glm::vec3 at{centre.x + spots[i].x * extent.x, centre.y + 0.5f * extent.y + 1.0f, centre.z + spots[i].y * extent.z};
+            letters.emplace_back(spawner->SpawnJellyLetter(i, at, held, false));
+        }
+        s.Seconds(2.0f);
+        const auto* camera = s.scene().FindObjectOfType<render::Camera>();
+        const glm::vec3 cameraUp = camera->transform().up();
+        for (const Ref<JellyLetter>& ref : letters) {
+            const JellyLetter* letter = ref.Get();
+            ASSERT_NE(letter, nullptr);
+            const Transform& t = letter->transform();
+            SCOPED_TRACE("grade " + std::to_string(letter->ID()) + " at " + std::to_string(t.position().x) + "," +
+                         std::to_string(t.position().z));
+            const auto mesh = letter->SharedMesh();
+            ASSERT_NE(mesh, nullptr);
+            // The glyph as it lies: the height of its face, foreshortened by how it lies.
+            const glm::vec3 mid = 0.5f * (mesh->boundsMin + mesh->boundsMax);
+            const auto world = [&t](const glm::vec3& local) { return glm::vec3(t.localToWorldMatrix() * glm::vec4(local, 1.0f)); };
+            const float glyph = s.ScreenDistance(world({mid.x, mesh->boundsMin.y, mid.z}), world({mid.x, mesh->boundsMax.y, mid.z}));
+            const auto* facing = letter->GetComponent<FacingLabel>();
+            const auto* label = letter->gameObject().GetComponentInChildren<render::TextMesh>(true);
+            ASSERT_TRUE(facing && label);
+            float reads = glyph;
+            if (facing->IsShown()) {
+                const glm::vec3 at = label->transform().position();
+                const float capital = label->size() * label->transform().lossyScale().y * kCapitalHeight;
+                reads = s.ScreenDistance(at, at + cameraUp * capital);
+            }
+            EXPECT_GE(reads, kMinPixels) << "the glyph is " << glyph << " px, its label "
+                                         << (facing->IsShown() ? "is shown" : "is hidden");
+        }
+    }
+}
 
 }  // namespace
 }  // namespace jw::game::test

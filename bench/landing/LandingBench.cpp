@@ -1,0 +1,265 @@
+// A letter's landing, one key=value line per case:
+//   case=game   the level's first letter let go from the drop scene's aim point, as the player's
+//               release does, onto the arena floor (headless, the scene's own solver and letters)
+//   case=bare   the same blueprint dropped from the same height onto a floor in a solver with
+//               default settings and the scene's gravity: what the solver alone gives
+// Figures, from the first frame the letter touches the floor:
+//   peak_squash    the largest loss of height, as a share of the resting height
+//   frames_over_5  frames in which the letter is squashed or stretched by more than 5 % of its
+//                  final height
+//   swings         times the height crosses its final value by more than 1 % (the wobble)
+//   settle_s       seconds until the height stays within 2 % of its final value
+//   hop_m          how far the centre rises after the first touch above where it comes to rest
+//   turned_deg     how far the letter has turned from its pose at the release by the end
+//   mesh_peak      (game) the peak squash of the drawn, skinned mesh, which is what a player sees
+// Height is measured along the letter's own up axis, from its particles (and for mesh_peak from
+// its skinned vertices), so a letter that tips over is still measured upright.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "app/EngineSetup.h"
+#include "engine/analytics/Analytics.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Screen.h"
+#include "engine/softbody/ParticleSolver.h"
+#include "engine/softbody/SoftBodyActor.h"
+#include "engine/softbody/SoftBodySkinner.h"
+#include "engine/softbody/SoftBodySolver.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/Button.h"
+#include "game/levels/ScreenSwithcer.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterSpawner.h"
+
+using namespace jw;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kFrames = 180;  // three seconds from the release
+
+// Extent along the body's up axis of a set of points given in the solver frame.
+float Height(std::span<const glm::vec4> pos, softbody::ParticleRange r, const softbody::ActorState& st) {
+    const glm::quat toBody = glm::conjugate(st.rotation);
+    float lo = 1e30f, hi = -1e30f;
+    for (std::uint32_t i = r.first; i < r.first + r.count; ++i) {
+        const float y = (toBody * (glm::vec3(pos[i]) - st.centre)).y;
+        lo = std::min(lo, y);
+        hi = std::max(hi, y);
+    }
+    return hi - lo;
+}
+
+float RestHeight(const std::vector<glm::vec3>& points, float scale) {
+    float lo = 1e30f, hi = -1e30f;
+    for (const glm::vec3& p : points) {
+        lo = std::min(lo, p.y);
+        hi = std::max(hi, p.y);
+    }
+    return (hi - lo) * scale;
+}
+
+struct Track {
+    std::vector<float> ratio;  // height / resting height, frame by frame from the release
+    std::vector<float> centreY;  // the body's centre of mass, solver frame
+    std::vector<float> turn;     // degrees the body has turned since the release
+    int touch = -1;              // first frame in contact with the floor
+    glm::quat start{1, 0, 0, 0};
+
+    void Add(float heightRatio, const softbody::ActorState& st) {
+        if (ratio.empty()) start = st.rotation;
+        ratio.push_back(heightRatio);
+        centreY.push_back(st.centre.y);
+        turn.push_back(glm::degrees(glm::angle(st.rotation * glm::conjugate(start))));
+    }
+};
+
+void Print(const char* name, const Track& t, float meshPeak) {
+    if (t.touch < 0) {
+        std::printf("landing case=%s error=never_landed\n", name);
+        return;
+    }
+    // Heights from here on are taken relative to the letter's height in the air just before it
+    // touched, and the wobble relative to where it ends.
+    const float before = t.touch > 0 ? t.ratio[static_cast<std::size_t>(t.touch - 1)] : t.ratio.front();
+    std::vector<float> after(t.ratio.begin() + t.touch, t.ratio.end());
+    for (float& r : after) r /= before;
+    const float final = after.back();
+    float peak = 0.0f;
+    int over5 = 0, swings = 0, side = 0, settle = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        peak = std::max(peak, 1.0f - after[i]);
+        if (std::fabs(final - after[i]) > 0.05f) ++over5;
+        const float d = after[i] - final;
+        const int s = d > 0.01f ? 1 : d < -0.01f ? -1 : 0;
+        if (s != 0 && s != side) {
+            if (side != 0) ++swings;
+            side = s;
+        }
+        if (std::fabs(d) > 0.02f) settle = static_cast<int>(i) + 1;
+    }
+    // How high it hops off the floor after the first touch, above where it comes to rest, and how
+    // far it has turned by the end (a letter that rolls over lands reading upside down).
+    float hop = 0.0f;
+    for (std::size_t i = static_cast<std::size_t>(t.touch); i < t.centreY.size(); ++i) hop = std::max(hop, t.centreY[i] - t.centreY.back());
+    std::printf("landing case=%s peak_squash=%.3f frames_over_5=%d swings=%d settle_s=%.2f hop_m=%.2f turned_deg=%.0f", name, peak,
+                over5, swings, static_cast<float>(settle) * kFrame, hop, t.turn.back());
+    if (meshPeak >= 0.0f) std::printf(" mesh_peak=%.3f", meshPeak);
+    std::printf("\n");
+}
+
+bool PlayButtonLive(Scene& scene) {
+    GameObject* play = scene.Find("Canvas/Screens/Start/Card/Play");
+    auto* button = play ? play->GetComponent<ui::Button>() : nullptr;
+    return button && button->IsInteractable();
+}
+
+// The drop scene on its first level, on the game screen; null (and a line said) when it is not.
+game::LetterSpawner* OpenDropScene(Engine& engine) {
+    const auto& list = engine.scenes().buildList();
+    int index = -1;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i] == "scenes/drop.json") index = static_cast<int>(i);
+    if (index < 0) {
+        std::printf("landing case=game error=no_drop_scene\n");
+        return nullptr;
+    }
+    engine.scenes().LoadSceneNow(index);
+    Scene& scene = engine.scenes().activeScene();
+    for (int i = 0; i < 600 && !PlayButtonLive(scene); ++i) engine.Frame(kFrame);
+    auto* switcher = scene.FindObjectOfType<game::ScreenSwithcer>();
+    auto* spawner = scene.FindObjectOfType<game::LetterSpawner>();
+    if (!switcher || !spawner) {
+        std::printf("landing case=game error=no_spawner\n");
+        return nullptr;
+    }
+    switcher->ShowGameScreen();
+    return spawner;
+}
+
+// Follows a letter from the release for three seconds; returns the height it fell from.
+float Follow(Engine& engine, game::JellyLetter& letter, const char* name) {
+    auto* actor = letter.GetComponent<softbody::SoftBodyActor>();
+    auto* skinner = letter.GetComponent<softbody::SoftBodySkinner>();
+    softbody::SoftBodySolver* solver = actor ? actor->solver() : nullptr;
+    const softbody::ParticleBlueprint* blueprint = actor ? actor->blueprint() : nullptr;
+    if (!solver || !blueprint) {
+        std::printf("landing case=%s error=no_soft_body\n", name);
+        return -1.0f;
+    }
+    const float scale = actor->scaleInSolver().y;
+    const float rest = RestHeight(blueprint->restPositions, scale);
+    const float meshRest = blueprint->mesh ? RestHeight(blueprint->mesh->positions, 1.0f) : 0.0f;
+    const float startY = actor->state() ? actor->state()->centre.y : 0.0f;
+    const float touchY = blueprint->particleRadius * scale + 0.03f;  // particle centres one radius over the floor
+    Track track;
+    float meshPeak = 0.0f;
+    for (int f = 0; f < kFrames && actor->inSolver(); ++f) {
+        engine.Frame(kFrame);
+        const softbody::ActorState* st = actor->state();
+        if (!st) break;
+        track.Add(Height(solver->solver().positions(), actor->particles(), *st) / rest, *st);
+        if (track.touch < 0 && st->boundsMin.y < touchY) track.touch = f;
+        if (skinner && meshRest > 0.0f) {
+            skinner->Skin();
+            if (const auto mesh = skinner->mesh()) {
+                float lo = 1e30f, hi = -1e30f;
+                for (const glm::vec3& p : mesh->positions) {
+                    lo = std::min(lo, p.y);
+                    hi = std::max(hi, p.y);
+                }
+                if (track.touch >= 0) meshPeak = std::max(meshPeak, 1.0f - (hi - lo) / meshRest);
+            }
+        }
+    }
+    if (std::getenv("LANDING_SERIES"))
+        for (std::size_t i = 0; i < track.ratio.size(); ++i)
+            std::printf("series case=%s frame=%zu ratio=%.3f y=%.2f turn=%.0f\n", name, i, track.ratio[i], track.centreY[i], track.turn[i]);
+    Print(name, track, meshPeak);
+    return startY;
+}
+
+// The same blueprint from the same height on a floor, in a solver of default settings.
+void BareCase(const softbody::ParticleBlueprint& blueprint, float startY, glm::vec3 gravity) {
+    softbody::ParticleSolver solver;
+    solver.SetGravity(gravity);
+    solver.AddCollider(softbody::ColliderShape::Box({10.0f, 0.5f, 10.0f}), {0.0f, -0.5f, 0.0f}, glm::quat(1, 0, 0, 0));
+    const softbody::ActorId id = solver.AddActor(blueprint, {.position = {0.0f, startY, 0.0f}});
+    const float rest = RestHeight(blueprint.restPositions, 1.0f);
+    const float touchY = blueprint.particleRadius + 0.03f;
+    Track track;
+    for (int f = 0; f < kFrames; ++f) {
+        solver.Step(kFrame);
+        const softbody::ActorState* st = solver.ActorStateOf(id);
+        track.Add(Height(solver.positions(), solver.ActorParticles(id), *st) / rest, *st);
+        if (track.touch < 0 && st->boundsMin.y < touchY) track.touch = f;
+    }
+    if (std::getenv("LANDING_SERIES"))
+        for (std::size_t i = 0; i < track.ratio.size(); ++i) std::printf("series case=bare frame=%zu ratio=%.3f\n", i, track.ratio[i]);
+    Print("bare", track, -1.0f);
+}
+
+}  // namespace
+
+int main() {
+    Log::Init({}, true);
+    Log::SetQuiet(true);
+    const auto dir = std::filesystem::temp_directory_path() / "jellyword-landing-bench";
+    std::filesystem::remove_all(dir);
+    Paths::SetDataDir(dir);
+    storage::Prefs::SetInstance(std::make_unique<storage::Prefs>(dir));
+    analytics::AnalyticsOptions analyticsOptions;
+    analyticsOptions.dataDir = dir;
+    analytics::Analytics::SetInstance(std::make_unique<analytics::Analytics>(analyticsOptions));
+    {
+        Engine engine;
+        engine.SetRenderingEnabled(false);
+        app::InstallEngine(engine, {.audio = false});
+        input::Screen::Get().SetSize(540, 960);
+        // The level's first letter, let go from the hand as the player's release does.
+        game::LetterSpawner* spawner = OpenDropScene(engine);
+        game::JellyLetter* held = nullptr;
+        for (int i = 0; spawner && i < 300 && !held; ++i) {
+            engine.Frame(kFrame);
+            if (game::JellyLetter* l = spawner->CurrentJellyLetter(); l && l->IsAiming()) held = l;
+        }
+        for (int i = 0; held && i < 30; ++i) engine.Frame(kFrame);  // at the aim point and still
+        if (!held) {
+            std::printf("landing case=game error=no_letter\n");
+            return 1;
+        }
+        const glm::vec3 aim = held->transform().position();
+        const glm::quat pose = held->transform().rotation();
+        const int firstGrade = held->ID();
+        held->DiactivateAimingMode();
+        const auto* blueprint = held->GetComponent<softbody::SoftBodyActor>()->blueprint();
+        const float startY = Follow(engine, *held, "game");
+        std::printf("landing case=game grade=%d\n", firstGrade);
+        // Letters of other shapes from the same point, each in a fresh scene: a tall I, a wide M,
+        // an O that can roll.
+        for (const auto& [grade, name] : {std::pair{8, "game_I"}, std::pair{12, "game_M"}, std::pair{14, "game_O"}}) {
+            spawner = OpenDropScene(engine);
+            for (int i = 0; spawner && i < 60; ++i) engine.Frame(kFrame);
+            if (!spawner) return 1;
+            if (game::JellyLetter* l = spawner->SpawnJellyLetter(grade, aim, pose, false)) Follow(engine, *l, name);
+        }
+        if (blueprint && startY > 0.0f) {
+            auto* solver = engine.scenes().activeScene().FindObjectOfType<softbody::SoftBodySolver>();
+            BareCase(*blueprint, startY, solver ? solver->solver().gravity() : glm::vec3(0.0f, -20.0f, 0.0f));
+        }
+        engine.ApplicationQuit();
+    }
+    analytics::Analytics::SetInstance(nullptr);
+    return 0;
+}
