@@ -24,17 +24,25 @@ bool FacingLabel::TurnedAway(const glm::vec3& face, const glm::vec3& toEye, floa
 void FacingLabel::Start() {
     const JellyLetter* letter = GetComponent<JellyLetter>();
     if (!letter) return;
-    const char16_t character = Alphabet::CharacterOf(letter->ID());
-    if (character == 0 || character > 0x7f) return;
     GameObject* child = scene().CreateGameObject("Facing Label");
     child->transform().SetParent(&transform(), false);
     render::TextMesh* label = child->AddComponent<render::TextMesh>();
-    label->SetText(std::string(1, static_cast<char>(character)));
+    _label = label;
+    ShowCharacterOf(*letter);
     label->SetSize(_size);
     label->SetColor(_color);
     label->SetBillboard(true);
     label->SetEnabled(false);
-    _label = label;
+}
+
+// A letter placed in a level gets its grade from the spawner after this component's Start, so the
+// character is looked at again every frame rather than taken once.
+void FacingLabel::ShowCharacterOf(const JellyLetter& letter) {
+    render::TextMesh* label = _label.Get();
+    const char16_t character = Alphabet::CharacterOf(letter.ID());
+    if (!label || character == _character || character == 0 || character > 0x7f) return;
+    label->SetText(std::string(1, static_cast<char>(character)));
+    _character = character;
 }
 
 bool FacingLabel::IsShown() const {
@@ -49,6 +57,7 @@ void FacingLabel::LateUpdate() {
     const render::Camera* camera = _camera.Get();
     const JellyLetter* letter = GetComponent<JellyLetter>();
     if (!camera || !letter) return;
+    ShowCharacterOf(*letter);
     const glm::vec3 centre = transform().position();
     const glm::vec3 toEye = camera->transform().position() - centre;
     const glm::vec3 face = transform().rotation() * glm::vec3(0.0f, 0.0f, 1.0f);

@@ -16,6 +16,8 @@
 
 namespace jw::game {
 
+class JellyLetter;
+
 class FacingLabel final : public Component {
     JW_COMPONENT(FacingLabel)
 
@@ -35,12 +37,15 @@ public:
     static bool TurnedAway(const glm::vec3& face, const glm::vec3& toEye, float degrees);
 
 private:
+    void ShowCharacterOf(const JellyLetter& letter);
+
     float _turnedAwayDegrees = 100.0f;
     float _size = 0.8f;  // metres, at the letter's scale 1
     float _lift = 0.55f;  // metres towards the camera from the letter's centre, clear of its body
     glm::vec4 _color{0.14f, 0.07f, 0.32f, 1.0f};
     float _minScreenShare = 0.042f;  // about 40 px of a 960 px tall screen
     Ref<render::TextMesh> _label;
+    char16_t _character = 0;  // the one the label shows; 0 before the first
     Ref<render::Camera> _camera;  // the scene's, found at first use
 };
 

@@ -157,6 +157,7 @@ void JellyLetter::DestroyLetter() {
 void JellyLetter::ReturnFromMerge(const glm::vec3& scale) {
     transform().SetLocalScale(scale);
     _isEnablrToCollide = true;
+    _isMerging = false;
 }
 
 void JellyLetter::DiactivateCollider() {

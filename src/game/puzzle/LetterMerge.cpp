@@ -96,10 +96,8 @@ void LetterSpawner::CompleteMerge(const std::shared_ptr<MergeState>& merge) {
     JellyLetter* first = merge->firstJellyLetter.Get();
     JellyLetter* second = merge->secondJellyLetter.Get();
     if (!first || !second || first->IsDestroying() || second->IsDestroying()) {
-        // One of the pair went meanwhile: a letter in its first second gets its permission back
-        // when that second is up, even in a merge, and may join a second merge that takes it. The
-        // one left here gets its size and its permission back, or it would lie shrunk beside an
-        // equal letter for ever.
+        // One of the pair went meanwhile (destroyed while it was pulled in): the one left here gets
+        // its size and its permission back, or it would lie shrunk beside an equal letter for ever.
         if (first && !first->IsDestroying()) first->ReturnFromMerge(merge->firstScale);
         if (second && !second->IsDestroying()) second->ReturnFromMerge(merge->secondScale);
         return;

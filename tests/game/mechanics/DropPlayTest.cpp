@@ -201,6 +201,11 @@ TEST(DropPlay, ALetterTurnedAwayFromTheCameraShowsItsCharacterFacingIt) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), "G");
     EXPECT_LT(glm::distance(text->transform().position(), eye), glm::distance(at, eye)) << "in front of the letter";
+
+    // A letter placed in a level is given its grade after its label was made.
+    lying->Init(false, kH, nullptr, nullptr, false, 0.0f, false);
+    label->LateUpdate();
+    EXPECT_EQ(text->text(), "H") << "the label follows the letter's grade";
 }
 
 // A hint on screen gives way to the pause panel and comes back with play.

@@ -195,22 +195,20 @@ TEST(Merge, AMergeLeftWithoutOneOfItsLettersGivesTheOtherBackWholeAndFreeToMerge
     JellyLetter& a = rig.Spawn('A', {-2, 2, 5});
     JellyLetter& b = rig.Spawn('A', {0, 2, 5});
     JellyLetter& c = rig.Spawn('A', {2, 2, 5});
-    const Ref<JellyLetter> bRef = &b, cRef = &c;
-    const glm::vec3 size = c.transform().localScale();
-    rig.Run(0.95f);  // just before the letters' first second is up
+    const Ref<JellyLetter> aRef = &a, bRef = &b;
+    const glm::vec3 size = b.transform().localScale();
+    rig.Run(1.1f);
     ASSERT_TRUE(rig.spawner().MergeLetters(1, &a, &b, glm::vec3(0.0f)));
     a.NotEnableToCollide();
     b.NotEnableToCollide();
-    rig.Run(0.07f);  // the second is up while a and b merge
-    ASSERT_TRUE(b.IsEnablrToCollide());
-    ASSERT_TRUE(rig.spawner().MergeLetters(1, &b, &c, glm::vec3(0.0f)));
-    b.NotEnableToCollide();
-    c.NotEnableToCollide();
+    rig.Run(0.03f);
+    a.DestroyLetter();  // gone while it is pulled in
     rig.Run(0.5f);
-    ASSERT_FALSE(bRef) << "the first merge took b";
-    ASSERT_TRUE(cRef);
-    EXPECT_TRUE(c.IsEnablrToCollide());
-    EXPECT_EQ(c.transform().localScale(), size);
+    ASSERT_FALSE(aRef);
+    ASSERT_TRUE(bRef);
+    EXPECT_TRUE(b.IsEnablrToCollide());
+    EXPECT_EQ(b.transform().localScale(), size);
+    EXPECT_TRUE(rig.spawner().MergeLetters(1, &b, &c, glm::vec3(0.0f))) << "free to merge again";
 }
 
 TEST(Merge, InTheThrowingMechanicsTheNewLetterHopsAsARigidBodyAndLandsSoft) {
