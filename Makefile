@@ -1,7 +1,7 @@
 # Jellyword: `make play` sets up, builds and starts the game; `make test` sets up, builds and runs
 # every test. PRESET picks the build (release, debug, asan); ARGS go to the game; PREFIX is where
 # `make install` puts it. `make web` builds the game for browsers into build/web; `make serve-web`
-# serves it (HOST, PORT).
+# serves it (HOST, PORT). `make content` regenerates every generated content file (content/README.md).
 
 PRESET ?= release
 BUILD  := build/$(PRESET)
@@ -12,7 +12,7 @@ WEB    := build/web
 HOST   ?= 127.0.0.1
 PORT   ?= 8080
 
-.PHONY: all setup configure build play test bench bench-web test-asan fuzz install package web serve-web clean
+.PHONY: all setup configure build play test bench bench-web test-asan fuzz install package web serve-web content clean
 
 all: build
 
@@ -65,6 +65,10 @@ serve-web: web
 bench-web: web build
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB) -j $(JOBS) --target bench_game_web
 	@node bench/web/bench_web.mjs
+
+# Every generated file, from the generators in tools/content, in the order they build on each other.
+content: setup
+	@python3 -m tools.content
 
 clean:
 	rm -rf build

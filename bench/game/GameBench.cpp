@@ -29,8 +29,8 @@
 #include "engine/softbody/SoftBodySolver.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
-#include "game/core/JellyLetter.h"
-#include "game/core/LetterSpawner.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterSpawner.h"
 #include "game/levels/ScreenSwithcer.h"
 
 using namespace jw;

@@ -18,10 +18,10 @@
 #include "engine/haptics/RecordingHapticBackend.h"
 #include "engine/input/Screen.h"
 #include "engine/storage/Prefs.h"
-#include "game/core/LetterSpawner.h"
+#include "game/puzzle/LetterSpawner.h"
 #include "game/levels/Level.h"
 #include "game/mechanics/LetterMover.h"
-#include "game/core/JellyLetter.h"
+#include "game/puzzle/JellyLetter.h"
 #include "game/mechanics/Projection.h"
 #include "engine/render/LineRenderer.h"
 

@@ -17,6 +17,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -50,7 +51,7 @@ int main() {
     Log::SetQuiet(true);
     const glyphs::GlyphLibrary glyphs;
     Engine engine;
-    Physics::Install(engine);
+    physics::Install(engine);
     Physics::SetGravity({0, -20, 0});
     Scene& scene = engine.scenes().CreateScene("arena");
     engine.scenes().SetActiveScene(scene);

@@ -9,7 +9,7 @@
 using namespace jw::softbody;
 
 SceneFigures RunOurPile(const PileScene& scene, const std::vector<const ParticleBlueprint*>& blueprints,
-                        const SolverSettings& settings, float seconds) {
+                        const SolverSettings& settings, float seconds, StageWindow window) {
     ParticleSolver solver(settings);
     solver.SetGravity(scene.gravity);
     const float hw = scene.halfWidth, t = scene.wallThickness, h = scene.wallHeight;
@@ -32,7 +32,7 @@ SceneFigures RunOurPile(const PileScene& scene, const std::vector<const Particle
                                              Pose{scene.positions[spawned], scene.rotations[spawned], glm::vec3(1.0f)}));
             ++spawned;
         }
-        if (s == steps - tail) {
+        if (s == (window == StageWindow::WholeRun ? 0 : steps - tail)) {
             solver.SetStageTiming(true);
             solver.ResetStageTimes();
         }
@@ -49,12 +49,11 @@ SceneFigures RunOurPile(const PileScene& scene, const std::vector<const Particle
         if (awake > 0) f.asleepAt = -1;
         f.awakeBodies = awake;
     }
-    const ParticleSolver::StageTimes& st = solver.stageTimes();
-    const std::pair<const char*, double> stages[] = {
-        {"begin", st.begin}, {"predict", st.predict}, {"pairs", st.pairs}, {"collider_contacts", st.colliderContacts},
-        {"shapes", st.shapes}, {"particle_contacts", st.particleContacts}, {"collider_solve", st.colliderSolve},
-        {"velocities", st.velocities}, {"settle", st.settle}, {"fit", st.fit}, {"report", st.report}, {"sleep", st.sleep}};
-    for (const auto& [name, ms] : stages) f.stages.emplace_back(name, ms / tail);
+    const int timed = window == StageWindow::WholeRun ? steps : tail;
+    for (std::size_t k = 0; k < kStageCount; ++k) {
+        const Stage stage = static_cast<Stage>(k);
+        f.stages.emplace_back(StageTimes::Name(stage), solver.stageTimes()[stage] / timed);
+    }
     f.searchesPerStep = static_cast<double>(solver.pairSearches() - searchesBefore) / tail;
     f.searchesSettling = static_cast<double>(solver.pairSearches()) / steps;
     f.msSettling = total / steps;

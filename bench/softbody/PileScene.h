@@ -48,6 +48,7 @@ struct SceneFigures {
     std::uint64_t hash = 0;       // of the final positions and velocities: equal runs give equal hashes
     int awakeBodies = 0;          // bodies not asleep at the end
     double asleepAt = -1;         // seconds until every body had arrived and was asleep (-1: never)
-    // Milliseconds per step of each solver stage over the last second.
+    // Milliseconds per step of each solver stage, over the last second or the whole run (as
+    // the run was asked to time them).
     std::vector<std::pair<std::string, double>> stages;
 };

@@ -1,7 +1,9 @@
 // Figures of the particle solver: cost of one 1/60 s step for piles of 1 to 128 bodies in a box,
 // with resting bodies asleep and with every body kept awake (per stage, and on 2 and 4 threads),
 // the same scene on Bullet's own soft bodies, and how still and contained the pile is after 15 s
-// (timed over the last second). One key=value line per scene. Flags: --letters N, --seconds S,
+// (timed over the last second). One key=value line per scene, then one for the time per step of
+// each solver stage (stage_<name>_ms) of the awake pile over its last second and one for the
+// pile settling (asleep bodies and all) over the whole run. Flags: --letters N, --seconds S,
 // --no-bullet, --threads N, --substeps N, --iterations N, --layer-rise M (each layer dropped M
 // higher than the last, so that none appears inside the pile), --wall-height M (of the box, 4 m).
 
@@ -69,9 +71,8 @@ int main(int argc, char** argv) {
         std::printf(" awake_ms=%.3f awake_ms_settling=%.3f awake_ns_per_particle=%.1f awake_mean_speed=%.4f awake_max_speed=%.4f awake_hash=%016llx "
                     "awake_outside=%d awake_nan=%d",
                     w.msPerStep, w.msSettling, w.msPerStep * 1e6 / w.particles, w.meanSpeed, w.maxSpeed, static_cast<unsigned long long>(w.hash), w.outside, w.nanCount);
-        // Where an awake step's time goes, per stage, in ms and in ns per particle per substep.
+        // What an awake step costs per particle per substep (per stage: the line below).
         const double perParticleSubstep = 1e6 / (static_cast<double>(w.particles) * w.meanSubsteps);
-        for (const auto& [name, ms] : w.stages) std::printf(" awake_%s_ms=%.3f", name.c_str(), ms);
         std::printf(" awake_ns_per_particle_substep=%.1f", w.msPerStep * perParticleSubstep);
         // The awake pile again with the per-body stages on more threads: the same bits, less time.
         std::vector<std::pair<int, double>> spread;
@@ -91,6 +92,15 @@ int main(int argc, char** argv) {
             for (const auto& [t, ms] : spread) std::printf(" awake_threads%d_ratio=%.1f", t, b.msPerStep / ms);
         }
         std::printf("\n");
+        // Where a step's time goes. The settling pile is run again with every step timed, so the
+        // figures above carry no more timing than they always did.
+        const SceneFigures settling = RunOurPile(scene, letters, settings, seconds, StageWindow::WholeRun);
+        std::printf("softbody_stages threads=%d letters=%d case=awake", settings.threads, bodies);
+        for (const auto& [stage, ms] : w.stages) std::printf(" stage_%s_ms=%.4f", stage.c_str(), ms);
+        std::printf("\nsoftbody_stages threads=%d letters=%d case=settling", settings.threads, bodies);
+        for (const auto& [stage, ms] : settling.stages) std::printf(" stage_%s_ms=%.4f", stage.c_str(), ms);
+        // Timing every step changes no result.
+        std::printf(" same=%d\n", settling.hash == f.hash ? 1 : 0);
         std::fflush(stdout);
     }
     return 0;

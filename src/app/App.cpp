@@ -75,12 +75,12 @@ int RunApp(const Options& options) {
 #ifdef __EMSCRIPTEN__
     // In the browser main() returns before the first frame and the page calls the loop from then
     // on: the saved state, the engine and the loop live as long as the page does.
-    SavedState& saved = *new SavedState(Paths::DataDir());
+    SavedState& saved = *new SavedState(Paths::DataDir(), options.collector);
     Engine& engine = *new Engine;
     storage::FileOps::SetAfterSystemSync(&platform::WebPage::PersistData);
 #else
     // Before the engine, so it outlives every component that saves on its way out.
-    SavedState saved(Paths::DataDir());
+    SavedState saved(Paths::DataDir(), options.collector);
     Engine engine;
 #endif
     Random::InitState(options.seed);

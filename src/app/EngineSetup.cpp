@@ -1,25 +1,20 @@
 #include "app/EngineSetup.h"
 
-#include "engine/analytics/AnalyticsSystems.h"
-#include "engine/assets/SceneFile.h"
+#include "engine/analytics/AnalyticsModule.h"
 #include "engine/assets/AssetRegistry.h"
-#include "engine/audio/AudioClip.h"
+#include "engine/assets/AssetsModule.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioTypes.h"
-#include "engine/audio/ClipLibrary.h"
-#include "engine/haptics/HapticClip.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/glyphs/GlyphLibrary.h"
-#include "engine/haptics/HapticsTypes.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/softbody/SoftBodies.h"
+#include "engine/haptics/HapticsModule.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/RenderService.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/UiPass.h"
-#include "engine/ui/UiTypes.h"
+#include "engine/render/RenderModule.h"
+#include "engine/softbody/ParticleBlueprint.h"
+#include "engine/softbody/SoftBodyModule.h"
+#include "engine/ui/UiModule.h"
 #include "game/GameTypes.h"
 #include "game/bot/Autoplay.h"
 #include "game/replay/StateParts.h"
@@ -68,37 +63,24 @@ void RegisterGlyphAssets(Engine& engine, assets::AssetRegistry& assets) {
 }  // namespace
 
 void InstallEngine(Engine& engine, const EngineSetupOptions& options) {
-    ComponentRegistry& registry = engine.registry();
-    render::RegisterRenderTypes(registry);
-    physics::RegisterPhysicsTypes(registry);
-    ui::RegisterUiTypes(registry);
-    game::RegisterShowcaseTypes(registry);
-    game::RegisterGameTypes(registry);
-    audio::RegisterAudioTypes(registry);
-    haptics::RegisterHapticsTypes(registry);
-
-    auto& assets = assets::AssetRegistry::Get();
-    render::RegisterRenderAssets(assets);
-    RegisterGlyphAssets(engine, assets);
-    assets.RegisterProvider(audio::AudioClip::kAssetKind, [&engine](const std::string& name) {
-        return std::static_pointer_cast<void>(engine.Service<audio::ClipLibrary>().Get(name));
-    });
-    assets.RegisterProvider(haptics::HapticClip::kAssetKind, [](const std::string& name) {
-        return std::static_pointer_cast<void>(haptics::HapticClip::LoadNamed(name));
-    });
+    // Each module adds its component types, asset kinds and systems; the systems run by their
+    // order numbers, so the order here only matters where two modules touch the same thing.
+    game::RegisterShowcaseTypes(engine.registry());
+    game::RegisterGameTypes(engine.registry());
+    audio::Install(engine);
+    haptics::Install(engine);
+    render::Install(engine);
+    RegisterGlyphAssets(engine, assets::AssetRegistry::Get());
 
     // Headless runs replay exactly: their sound is timed by the game's clock, never a device's.
     audio::AudioDevice::SetEngineOutput(options.audio ? audio::AudioDevice::Options::Output::Default
                                                       : audio::AudioDevice::Options::Output::None);
 
-    softbody::SoftBodies::Install(engine);  // steps before the rigid bodies
-    physics::Physics::Install(engine);
-    analytics::AnalyticsSystems::Install(engine);
-    // The UI draws over the world, into the renderer's 2D pass.
-    render::RenderService::Get().AddOverlay(100, [&engine](render::ScreenPass& pass, render::Font* font) {
-        ui::UiPass::Record(engine.scenes(), pass, font);
-    });
-    assets::SceneFile::Install(engine);
+    softbody::Install(engine);  // steps before the rigid bodies
+    physics::Install(engine);
+    analytics::Install(engine);
+    ui::Install(engine);  // draws over the world
+    assets::Install(engine);
     game::RegisterStateParts(engine);
     game::Autoplay::RegisterCommands(engine);
 }

@@ -56,6 +56,7 @@ std::string UsageText() {
            "  --record FILE        record the session (input, time steps, state hashes) to a replay file\n"
            "  --replay FILE        play a replay file back (with --headless, or in the window) and check it\n"
            "  --hash-every N       a replay prints the state hash every N frames (default 600)\n"
+           "  --collector URL      send this session's analytics to URL instead of analytics.json's collector\n"
            "  --version            the build's version, as recordings carry it\n"
            "  --help               this text\n";
 }
@@ -107,6 +108,17 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--record") { if (!value(o.record) || o.record.empty()) return fail("--record takes a file name"); }
         else if (a == "--replay") { if (!value(o.replay) || o.replay.empty()) return fail("--replay takes a replay file"); }
         else if (a == "--hash-every") { if (!value(v) || !ParseNumber(v, o.hashEvery) || o.hashEvery < 1) return fail("--hash-every takes a number of frames (1 or more)"); }
+        else if (a == "--collector") {
+            if (!value(v)) return fail("--collector takes a collector URL such as https://collect.example.org/v1/events");
+            // A refused URL is no reason not to play (a page's query string is easy to get wrong):
+            // the session goes on with the collector analytics.json names, if any.
+            std::string why;
+            o.collector = analytics::CollectorSettings::FromUrl(v, &why);
+            if (!o.collector) {
+                r.warnings.push_back("--collector " + analytics::CollectorSettings::Redact(v) + " is refused: " + why +
+                                     ", such as https://collect.example.org/v1/events; analytics go where analytics.json says, if anywhere");
+            }
+        }
         else return fail("unknown option '" + a + "'");
     }
     if (!o.autoplay) {

@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/analytics/CollectorSettings.h"
+
 namespace jw::app {
 
 struct Options {
@@ -30,6 +32,7 @@ struct Options {
     std::string record;             // write the session's input to this replay file
     std::string replay;             // play this replay file back instead of a player
     int hashEvery = 600;            // a replay prints the state hash every this many frames
+    std::optional<analytics::CollectorSettings> collector;  // this session's collector, instead of analytics.json's
     bool version = false;
     bool help = false;
 };

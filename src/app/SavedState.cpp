@@ -20,7 +20,7 @@ constexpr auto kWriterMode = storage::BackgroundWriter::Mode::Thread;
 
 }  // namespace
 
-SavedState::SavedState(const std::filesystem::path& dataDir)
+SavedState::SavedState(const std::filesystem::path& dataDir, std::optional<analytics::CollectorSettings> collector)
     : _lock(std::make_unique<storage::FolderLock>(dataDir)),
       _writer(std::make_unique<storage::BackgroundWriter>(kWriterMode)) {
     _saving = _lock->Owned();
@@ -34,6 +34,7 @@ SavedState::SavedState(const std::filesystem::path& dataDir)
     analytics::AnalyticsOptions options;
     options.dataDir = dataDir;
     options.writer = _writer.get();
+    options.collector = std::move(collector);
     analytics::Analytics::SetInstance(std::make_unique<analytics::Analytics>(std::move(options)));
 }
 

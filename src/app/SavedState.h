@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+
+#include "engine/analytics/CollectorSettings.h"
 
 namespace jw::storage {
 class BackgroundWriter;
@@ -16,7 +19,9 @@ namespace jw::app {
 
 class SavedState {
 public:
-    explicit SavedState(const std::filesystem::path& dataDir);
+    // `collector`, when given, is where this session's analytics go instead of analytics.json's.
+    explicit SavedState(const std::filesystem::path& dataDir,
+                        std::optional<analytics::CollectorSettings> collector = std::nullopt);
     ~SavedState();
     SavedState(const SavedState&) = delete;
     SavedState& operator=(const SavedState&) = delete;

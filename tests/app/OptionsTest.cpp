@@ -35,7 +35,7 @@ TEST(OptionsTest, RefusesBadValuesWithAMessageThatNamesTheFlag) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--frames"}, {"--frames", "-1"}, {"--frames", "ten"}, {"--scene", "1x"},
           {"--safe-area", "0,0,100"}, {"--safe-area", "0,0,0,100"}, {"--window", "540"}, {"--bogus"},
-          {"--levels", "5"}, {"--mechanic"}}) {
+          {"--levels", "5"}, {"--mechanic"}, {"--collector"}}) {
         const auto r = ParseOptions(args);
         EXPECT_NE(r.error, "") << args[0];
         EXPECT_NE(r.error.find(args[0]), std::string::npos) << r.error;
@@ -60,6 +60,35 @@ TEST(OptionsTest, BotFlagsWithoutTheBotAreWarnedAbout) {
         ASSERT_EQ(r.warnings.size(), 1u) << args[0];
         EXPECT_NE(r.warnings[0].find(flag), std::string::npos) << r.warnings[0];
         EXPECT_NE(r.warnings[0].find("--autoplay"), std::string::npos) << r.warnings[0];
+    }
+}
+
+// A collector URL the settings file would refuse is refused here too, with a warning rather than an
+// error: the game still starts (a page's query string is easy to get wrong), and the warning never
+// shows the URL's secret parts.
+TEST(OptionsTest, TheCollectorFlagTakesOnlyAUrlTheCollectorSettingsTake) {
+    const auto taken = ParseOptions({"--collector", "https://collect.example.org/v1/e?key=s3cret"});
+    ASSERT_EQ(taken.error, "");
+    EXPECT_TRUE(taken.warnings.empty());
+    ASSERT_TRUE(taken.options.collector);
+    EXPECT_EQ(taken.options.collector->url, "https://collect.example.org/v1/e?key=s3cret");
+    EXPECT_FALSE(ParseOptions({}).options.collector);
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"file:///etc/passwd?key=s3cret", "expected an http:// or https:// URL"},
+        {"https://user:s3cret@a.example:99999/e", "expected a port from 1 to 65535"},
+        {"https://a.example/\ns3cret", "(unreadable URL)"},
+        {"", "expected an http:// or https:// URL"},
+    };
+    for (const auto& [url, expected] : refused) {
+        const auto r = ParseOptions({"--collector", url, "--headless"});
+        EXPECT_EQ(r.error, "") << url;
+        EXPECT_FALSE(r.options.collector) << url;
+        EXPECT_TRUE(r.options.headless) << url;
+        ASSERT_EQ(r.warnings.size(), 1u) << url;
+        EXPECT_EQ(r.warnings[0].rfind("--collector ", 0), 0u) << r.warnings[0];
+        EXPECT_NE(r.warnings[0].find(expected), std::string::npos) << r.warnings[0];
+        EXPECT_EQ(r.warnings[0].find("s3cret"), std::string::npos) << r.warnings[0];
     }
 }
 

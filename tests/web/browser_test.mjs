@@ -3,6 +3,7 @@
 // Each case opens the page in a fresh browser profile, so saved data never leaks between them.
 // Screenshots go to DIR. Exit codes: 0 passed, 1 failed, 77 skipped (no web build or browser).
 import fs from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
 import { serve } from './serve.mjs';
 
@@ -117,6 +118,13 @@ function inside(inner, outer, slack = 1) {
 
 const kCards = ['Drop', 'Slingshot', 'Launcher', 'Tap'].map((c) => `Canvas/Safe/Mechanics/${c}`);
 
+// The page hidden (or shown again), as a phone does when the player switches apps.
+const setHidden = (page, hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
 // Opens level 1 of the drag-and-drop mechanic from the menu, as a player does.
 async function openDropLevel(browser, options) {
   const game = await openGame(browser, options);
@@ -140,6 +148,11 @@ const cases = {
     expect(stats.colours > 50 && stats.spread > 10, `the menu screenshot looks blank: ${JSON.stringify(stats)}`);
     const errors = log.filter((l) => /pageerror|\[error\]/.test(l));
     expect(errors.length === 0, `the page logged errors:\n${errors.join('\n')}`);
+    // A tab is not closed by the game: Esc on the menu offers no quit.
+    await page.keyboard.press('Escape');
+    await sleep(500);
+    const quit = await probe(page, 'Canvas/Quit');
+    expect(quit.found && !quit.active, `Esc on the menu opened the quit panel in a browser (${JSON.stringify(quit)})`);
   },
 
   // A tap on the first card opens its level 1; a drag and release throws a letter, and the moves
@@ -192,39 +205,60 @@ const cases = {
   },
 
   // A phone in portrait with a notch and a home bar, and a wide window with side insets: every
-  // panel the menu keeps in the safe area stays inside it.
+  // panel the menu keeps in the safe area stays inside it. The phone is then turned to landscape
+  // (the notch moves to a side) and the window made smaller: the panels follow the new safe area.
   async safearea(browser) {
     const views = [
       { name: 'phone-390x844', viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
-        insets: '47,0,34,0' },
-      { name: 'desktop-1280x800', viewport: { width: 1280, height: 800 }, insets: '0,44,21,44' },
+        insets: '47,0,34,0',
+        then: { name: 'phone-turned-844x390', viewport: { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+          insets: '0,47,21,47' } },
+      { name: 'desktop-1280x800', viewport: { width: 1280, height: 800 }, insets: '0,44,21,44',
+        then: { name: 'desktop-resized-900x700', viewport: { width: 900, height: 700 }, insets: '0,44,21,44' } },
     ];
     for (const view of views) {
       const { page, context } = await openGame(browser, { query: `?safe-insets=${view.insets}`, viewport: view.viewport });
       await sleep(300);
-      const s = await state(page);
-      const [top, right, bottom, left] = view.insets.split(',').map(Number);
-      const { scale, width, height } = await page.evaluate(() => ({
-        scale: Module.canvas.width / Module.canvas.clientWidth, width: Module.canvas.width, height: Module.canvas.height }));
-      // The canvas fills the view, at the device's pixel ratio capped at 2.
-      const ratio = Math.min(view.viewport.deviceScaleFactor || 1, 2);
-      expect(Math.abs(scale - ratio) < 0.01, `${view.name}: canvas at ${scale}x, expected ${ratio}x`);
-      expect(width === Math.round(view.viewport.width * ratio) && height === Math.round(view.viewport.height * ratio),
-        `${view.name}: canvas ${width}x${height} does not fill the view`);
-      const expected = [left * scale, bottom * scale, width - (left + right) * scale, height - (top + bottom) * scale];
-      expect(s.safe.every((v, i) => Math.abs(v - expected[i]) <= 1),
-        `${view.name}: engine safe area ${JSON.stringify(s.safe)}, expected ${JSON.stringify(expected)}`);
-      const panels = [...kCards, 'Canvas/Safe/Wallet', 'Canvas/Safe/Btn_sound', 'Canvas/Safe/Btn_vibro'];
-      for (const panel of panels) {
-        const p = await probe(page, panel);
-        expect(p.found && p.rect, `${view.name}: ${panel} not found`);
-        expect(inside(p.rect, s.safe), `${view.name}: ${panel} at ${JSON.stringify(p.rect)} leaves the safe area ${JSON.stringify(s.safe)}`);
-      }
-      await screenshotStats(page, `menu-${view.name}`);
+      await expectPanelsInsideSafeArea(page, view);
+      // The page's notch moves with the turn; the engine reads it again on the resize.
+      await page.evaluate((insets) => {
+        document.getElementById('safe').style.padding = insets.split(',').map((v) => `${v}px`).join(' ');
+      }, view.then.insets);
+      await page.setViewport(view.then.viewport);
+      const ratio = Math.min(view.then.viewport.deviceScaleFactor || 1, 2);
+      await waitFor(`${view.then.name}: the screen resized`, async () => {
+        const s = await state(page);
+        return s.screen[0] === Math.round(view.then.viewport.width * ratio) && s.screen[1] === Math.round(view.then.viewport.height * ratio);
+      }, 10000);
+      await sleep(300);
+      await expectPanelsInsideSafeArea(page, view.then);
       await context.close();
     }
   },
 };
+
+// The canvas fills the view at the capped pixel ratio, the engine's safe area is the page's
+// insets, and every panel the menu keeps in the safe area lies inside it.
+async function expectPanelsInsideSafeArea(page, view) {
+  const s = await state(page);
+  const [top, right, bottom, left] = view.insets.split(',').map(Number);
+  const { scale, width, height } = await page.evaluate(() => ({
+    scale: Module.canvas.width / Module.canvas.clientWidth, width: Module.canvas.width, height: Module.canvas.height }));
+  const ratio = Math.min(view.viewport.deviceScaleFactor || 1, 2);
+  expect(Math.abs(scale - ratio) < 0.01, `${view.name}: canvas at ${scale}x, expected ${ratio}x`);
+  expect(width === Math.round(view.viewport.width * ratio) && height === Math.round(view.viewport.height * ratio),
+    `${view.name}: canvas ${width}x${height} does not fill the view`);
+  const expected = [left * scale, bottom * scale, width - (left + right) * scale, height - (top + bottom) * scale];
+  expect(s.safe.every((v, i) => Math.abs(v - expected[i]) <= 1),
+    `${view.name}: engine safe area ${JSON.stringify(s.safe)}, expected ${JSON.stringify(expected)}`);
+  const panels = [...kCards, 'Canvas/Safe/Wallet', 'Canvas/Safe/Btn_sound', 'Canvas/Safe/Btn_vibro'];
+  for (const panel of panels) {
+    const p = await probe(page, panel);
+    expect(p.found && p.rect, `${view.name}: ${panel} not found`);
+    expect(inside(p.rect, s.safe), `${view.name}: ${panel} at ${JSON.stringify(p.rect)} leaves the safe area ${JSON.stringify(s.safe)}`);
+  }
+  await screenshotStats(page, `menu-${view.name}`);
+}
 
 Object.assign(cases, {
   // A won level is saved to the browser's storage: after a reload the menu's card offers level 2.
@@ -251,19 +285,14 @@ Object.assign(cases, {
   // The page hidden stops the game's clock, and it goes on from where it was when shown again.
   async hidden(browser) {
     const { page } = await openGame(browser);
-    const setHidden = (hidden) => page.evaluate((h) => {
-      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
-      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, hidden);
     await sleep(500);
-    await setHidden(true);
+    await setHidden(page, true);
     await sleep(200);
     const before = await state(page);
     await sleep(1500);
     const during = await state(page);
     expect(during.time - before.time < 0.05, `the clock ran ${(during.time - before.time).toFixed(2)} s while the page was hidden`);
-    await setHidden(false);
+    await setHidden(page, false);
     await sleep(1000);
     const after = await state(page);
     expect(after.time > during.time + 0.3, `the clock did not go on once the page was shown (${during.time} -> ${after.time})`);
@@ -325,6 +354,75 @@ Object.assign(cases, {
     expect(shown.visible && /WebGL 2/.test(shown.text), `the page shows "${shown.text}" (visible: ${shown.visible})`);
     expect(!shown.started, 'the game started without WebGL 2');
     await screenshotStats(page, 'no-webgl2');
+  },
+});
+
+Object.assign(cases, {
+  // ?collector=URL sends the session's analytics through the browser's fetch. A collector on
+  // another port is another origin, so it answers the CORS preflight as a real one must. Level
+  // events wait in the queue for a flush: every 30 s, when the page goes hidden, after an ad
+  // report (a page never quits). The bot plays three levels, then the page is hidden and shown
+  // again, and every level's start and finish must have arrived, each event once.
+  async collector(browser) {
+    const posts = [];
+    let preflights = 0;
+    const collector = http.createServer((req, res) => {
+      const cors = { 'Access-Control-Allow-Origin': req.headers.origin || '*', 'Access-Control-Allow-Methods': 'POST',
+        'Access-Control-Allow-Headers': 'Content-Type', 'Access-Control-Max-Age': '600' };
+      if (req.method === 'OPTIONS') {
+        preflights++;
+        res.writeHead(204, cors).end();
+        return;
+      }
+      let body = '';
+      req.on('data', (chunk) => { body += chunk; });
+      req.on('end', () => {
+        posts.push({ method: req.method, url: req.url, type: req.headers['content-type'], body });
+        res.writeHead(200, { ...cors, 'Content-Type': 'application/json' }).end('{}');
+      });
+    });
+    await new Promise((resolve) => collector.listen(0, '127.0.0.1', resolve));
+    try {
+      // A URL the collector settings would refuse is refused here too, and the game still starts.
+      const refused = await openGame(browser, { query: `?collector=${encodeURIComponent('javascript:alert(1)')}` });
+      const warning = await waitFor('the refusal in the console',
+        () => refused.log.find((l) => /--collector .*is refused: expected an http:\/\/ or https:\/\/ URL/.test(l)), 10000);
+      console.log(`refused: ${warning}`);
+      await refused.context.close();
+
+      const url = `http://127.0.0.1:${collector.address().port}/collect?key=test`;
+      const { page, log } = await openGame(browser,
+        { query: `?autoplay=drop&levels=1-3&seed=1&collector=${encodeURIComponent(url)}` });
+      await waitFor('the bot to finish', () => log.some((l) => /^won \d+ of \d+/.test(l)), 240000, 500);
+      const beforeHidden = posts.length;
+      await setHidden(page, true);
+      await sleep(500);
+      await setHidden(page, false);
+      const levelEvents = () => posts.flatMap((p) => JSON.parse(p.body).events)
+        .filter((e) => e.name === 'level_start' || e.name === 'level_finish');
+      await waitFor('the three levels\' events at the collector', () => levelEvents().length >= 6, 20000, 200);
+      console.log(`${posts.length} batches (${beforeHidden} before the page was hidden), ${preflights} preflights`);
+      for (const post of posts) {
+        expect(post.method === 'POST' && post.url === '/collect?key=test' && /^application\/json/.test(post.type),
+          `the collector got ${post.method} ${post.url} (${post.type})`);
+        const batch = JSON.parse(post.body);
+        expect(Array.isArray(batch.events) && typeof batch.sent_at === 'string' && batch.dropped === 0,
+          `a batch is not {sent_at, dropped, events}: ${post.body.slice(0, 200)}`);
+      }
+      const all = posts.flatMap((p) => JSON.parse(p.body).events);
+      const ids = new Set(all.map((e) => e.id));
+      expect(ids.size === all.length, `${all.length - ids.size} events arrived twice`);
+      const seen = levelEvents().map((e) => `${e.name} ${e.params.level_number}${e.params.result ? ' ' + e.params.result : ''}`);
+      console.log(seen.join('\n'));
+      for (const level of [1, 2, 3]) {
+        expect(seen.includes(`level_start ${level}`), `no level_start for level ${level}: ${seen.join(', ')}`);
+        expect(seen.some((e) => e.startsWith(`level_finish ${level} `)), `no level_finish for level ${level}: ${seen.join(', ')}`);
+      }
+      expect(preflights > 0, 'the browser sent no CORS preflight (the page and the collector share an origin?)');
+      expect(!log.some((l) => /could not send to/.test(l)), `the game logged a failed send:\n${log.join('\n')}`);
+    } finally {
+      collector.close();
+    }
   },
 });
 

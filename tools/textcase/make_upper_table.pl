@@ -1,17 +1,19 @@
 #!/usr/bin/perl
-# Writes src/game/levels/UpperCaseTable.inc: the Unicode simple upper-case mapping for every
+# Writes the game's casing table to OUTPUT: the Unicode simple upper-case mapping for every
 # character the game's fonts can draw, as runs the casing code searches. A character is mapped only
 # when the fonts can draw its capital as well; the others stay as they are, so a word never turns
-# into boxes the font has no glyph for. Run it again when a font or perl's Unicode tables change:
+# into boxes the font has no glyph for. `make content` runs it (tools/content/upper_table.py, which
+# names where the table goes) along with the other generators; run that again when a font or perl's
+# Unicode tables change.
 #
-#   perl tools/textcase/make_upper_table.pl
+#   perl tools/textcase/make_upper_table.pl OUTPUT
 use strict;
 use warnings;
 use Unicode::UCD qw(charinfo);
-use FindBin;
 
 my @fonts = ('/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf', '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf');
-my $out = "$FindBin::Bin/../../src/game/levels/UpperCaseTable.inc";
+@ARGV == 1 or die "usage: $0 OUTPUT\n";
+my $out = $ARGV[0];
 
 # Characters every font draws: what a text may hold that is shown the same in each.
 my %drawn;

@@ -15,7 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/RectTransform.h"
-#include "game/levels/TextLabel.h"
+#include "game/puzzle/TextLabel.h"
 
 namespace {
 

@@ -28,7 +28,12 @@ Analytics::Analytics(AnalyticsOptions options)
     std::filesystem::create_directories(_options.dataDir, ec);
     const bool persist = AcquireLock();
     _queue = std::make_unique<EventQueue>(_options.dataDir / kQueueFile, _options.queueCap, _ops, persist);
-    if (auto settings = CollectorSettings::Load(_options.dataDir)) _http = std::make_unique<HttpSink>(std::move(*settings));
+    if (_options.collector) {
+        spdlog::info("analytics: sending events to {} for this session", _options.collector->displayUrl);
+        _http = std::make_unique<HttpSink>(*_options.collector);
+    } else if (auto settings = CollectorSettings::Load(_options.dataDir)) {
+        _http = std::make_unique<HttpSink>(std::move(*settings));
+    }
     _hasCollector = _http != nullptr;
     _batchLimit = std::max<size_t>(1, _options.batchSize);
     _nextScheduledFlush = _options.steadyClock() + _options.flushInterval;

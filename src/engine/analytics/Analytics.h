@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -43,6 +44,7 @@ struct AnalyticsOptions {
     std::function<std::chrono::steady_clock::time_point()> steadyClock = [] { return std::chrono::steady_clock::now(); };
     storage::FileOps* fileOps = nullptr;  // the system's when null
     storage::BackgroundWriter* writer = nullptr;  // null: every call does its own disk work
+    std::optional<CollectorSettings> collector;   // for this session instead of analytics.json's (--collector)
 };
 
 struct AnalyticsStats {

@@ -20,7 +20,8 @@ public:
     // with the file and field.
     static std::optional<CollectorSettings> Load(const std::filesystem::path& dataDir);
 
-    // Only http:// and https:// URLs with a host are taken.
+    // Only http:// and https:// URLs with a host are taken, and nothing two URL readers could read
+    // two ways; `why` says what was expected instead.
     static std::optional<CollectorSettings> FromUrl(const std::string& url, std::string* why = nullptr);
 
     // The URL without user, password, query and fragment.

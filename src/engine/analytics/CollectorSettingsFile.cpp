@@ -1,5 +1,5 @@
-// Reading <dataDir>/analytics.json, the same in every build; the URL checks it relies on are the
-// platform's own (CollectorSettings.cpp on the desktop, web/CollectorSettingsWeb.cpp in the browser).
+// Reading <dataDir>/analytics.json, the same in every build; the URL check it relies on is in
+// CollectorSettings.cpp.
 #include "engine/analytics/CollectorSettings.h"
 
 #include "engine/storage/DataFile.h"

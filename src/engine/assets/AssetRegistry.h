@@ -45,7 +45,6 @@ public:
 
     // Registered or already built, without asking a provider.
     bool Has(const std::string& kind, const std::string& name) const;
-    bool HasProvider(const std::string& kind) const { return _providers.count(kind) != 0; }
     // Names of every registered or built asset of a kind, sorted.
     std::vector<std::string> Names(const std::string& kind) const;
     // The name under which `asset` is known, or empty (for the debug printer).

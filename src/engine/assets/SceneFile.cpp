@@ -67,7 +67,7 @@ GameObject& SceneFile::LoadTemplateText(Scene& scene, std::string_view text, con
     return *SceneBuilder(scene, Engine::Get().registry(), file).Build({{&object, "object"}}).front();
 }
 
-bool SceneFile::Install(Engine& engine) {
+bool SceneFile::UseAsSceneLoader(Engine& engine) {
     engine.scenes().SetLoader([](Scene& scene, const std::string& path) { Load(scene, path); });
     try {
         engine.scenes().SetBuildList(BuildList::Read("scenes/build.json"));

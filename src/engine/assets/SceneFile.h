@@ -31,7 +31,8 @@ public:
 
     // Makes Load the scene manager's loader and fills the build list from content/scenes/build.json.
     // A missing or bad build list is logged and leaves the list empty; returns whether it was read.
-    static bool Install(Engine& engine);
+    // assets::Install (AssetsModule.h) calls this; tests call it to see the list was read.
+    static bool UseAsSceneLoader(Engine& engine);
 
     // `path` under the content folder, or as given when relative.
     static std::filesystem::path Resolve(const std::string& path);

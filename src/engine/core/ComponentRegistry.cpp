@@ -11,10 +11,4 @@ std::unique_ptr<Component> ComponentRegistry::Create(const std::string& typeName
     return it == _factories.end() ? nullptr : it->second();
 }
 
-std::vector<std::string> ComponentRegistry::TypeNames() const {
-    std::vector<std::string> names;
-    for (const auto& [name, factory] : _factories) names.push_back(name);
-    return names;
-}
-
 }  // namespace jw

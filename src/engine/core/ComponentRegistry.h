@@ -1,11 +1,10 @@
 #pragma once
-// Component types by name, for scene files. Each module offers Register<Module>Types(registry).
+// Component types by name, for scene files. Each module registers its own in its Install(Engine&).
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/core/Component.h"
 
@@ -24,7 +23,6 @@ public:
     bool Has(const std::string& typeName) const { return _factories.count(typeName) != 0; }
     // nullptr for an unknown type name.
     std::unique_ptr<Component> Create(const std::string& typeName) const;
-    std::vector<std::string> TypeNames() const;
 
 private:
     std::map<std::string, Factory> _factories;

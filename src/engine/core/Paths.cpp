@@ -44,8 +44,7 @@ const ShippedDirs& Shipped() {
 }
 
 fs::path g_data;
-fs::path g_content;    // empty: the shipped folder
-fs::path g_generated;  // empty: the shipped folder
+fs::path g_content;  // empty: the shipped folder
 
 }  // namespace
 
@@ -54,7 +53,7 @@ const fs::path& Paths::DataDir() {
     return g_data;
 }
 const fs::path& Paths::ContentDir() { return g_content.empty() ? Shipped().content : g_content; }
-const fs::path& Paths::GeneratedDir() { return g_generated.empty() ? Shipped().generated : g_generated; }
+const fs::path& Paths::GeneratedDir() { return Shipped().generated; }
 
 void Paths::SetDataDir(const fs::path& dir) {
     g_data = dir.empty() ? DefaultDataDir() : dir;
@@ -63,6 +62,5 @@ void Paths::SetDataDir(const fs::path& dir) {
     if (ec) spdlog::error("data directory '{}' cannot be created: {}", g_data.string(), ec.message());
 }
 void Paths::SetContentDir(const fs::path& dir) { g_content = dir; }
-void Paths::SetGeneratedDir(const fs::path& dir) { g_generated = dir; }
 
 }  // namespace jw

@@ -20,7 +20,6 @@ public:
     static void SetDataDir(const std::filesystem::path& dir);
     // An empty path picks the default again: the installed tree, else the build's own folders.
     static void SetContentDir(const std::filesystem::path& dir);
-    static void SetGeneratedDir(const std::filesystem::path& dir);
 };
 
 }  // namespace jw

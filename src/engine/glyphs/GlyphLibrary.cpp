@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
-#include "engine/glyphs/BlueprintBuilder.h"
+#include "engine/glyphs/GlyphBlueprintBuilder.h"
 #include "engine/glyphs/FontFile.h"
 #include "engine/glyphs/GlyphMeshBuilder.h"
 #include "engine/glyphs/ParticleLattice.h"
@@ -76,7 +76,7 @@ GlyphLibrary::GlyphLibrary(GlyphSettings settings) : _settings(std::move(setting
 
             auto mesh = std::make_shared<const MeshData>(GlyphMeshBuilder::Build(outline, _settings, name));
             auto blueprint = std::make_shared<const softbody::ParticleBlueprint>(
-                BlueprintBuilder::Build(particles, lattice.cells(), lattice.spacing(), outline, mesh, _settings, name));
+                GlyphBlueprintBuilder::Build(particles, lattice.cells(), lattice.spacing(), outline, mesh, _settings, name));
             _entries[i] = {std::move(mesh), std::move(blueprint)};
         } catch (const std::exception& e) {
             spdlog::error("glyphs: '{}' from font '{}' left out: {}", c, _settings.fontPath, e.what());

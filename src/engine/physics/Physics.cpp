@@ -2,24 +2,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsService.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace jw::physics {
 namespace {
 
 PhysicsService* Service() { return Engine::Exists() ? &Engine::Get().Service<PhysicsService>() : nullptr; }
-
-// The worlds the engine steps, by scene order; taken afresh for each pass because a handler may
-// create or unload scenes.
-std::vector<PhysicsWorld*> SteppedWorlds(Engine& engine) {
-    std::vector<PhysicsWorld*> out;
-    for (const auto& scene : engine.scenes().scenes()) {
-        if (scene->isDormant() || scene->ownsPhysics()) continue;
-        if (PhysicsWorld* world = scene->GetExtension<PhysicsWorld>()) out.push_back(world);
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -59,24 +47,6 @@ bool Physics::Raycast(Scene& scene, const glm::vec3& origin, const glm::vec3& di
     if (PhysicsService* s = Service()) s->ReconcileScenes();
     PhysicsWorld* world = scene.GetExtension<PhysicsWorld>();
     return world && world->Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
-}
-
-void Physics::Install(Engine& engine) {
-    PhysicsService& service = engine.Service<PhysicsService>();
-    RegisterPhysicsTypes(engine.registry());
-    if (service.installed) return;
-    service.installed = true;
-    engine.AddSystem(FramePhase::FixedStep, system_order::kRigidBodies, "rigid bodies", [&engine] {
-        engine.Service<PhysicsService>().ReconcileScenes();
-        const float dt = engine.time().fixedDeltaTime;
-        for (PhysicsWorld* world : SteppedWorlds(engine)) world->Step(dt);
-    });
-    engine.AddSystem(FramePhase::FixedStep, system_order::kPhysicsEvents, "rigid-body events", [&engine] {
-        PhysicsService& s = engine.Service<PhysicsService>();
-        for (PhysicsWorld* world : SteppedWorlds(engine)) {
-            if (s.Has(world)) world->DeliverEvents();
-        }
-    });
 }
 
 }  // namespace jw::physics

@@ -1,6 +1,6 @@
 #pragma once
-// The physics module's entry points: the gravity every world shares, raycasts, and installing the
-// fixed-step systems into an engine.
+// The physics module's entry points: the gravity every world shares, and raycasts. Installing the
+// module into an engine is physics::Install (PhysicsModule.h).
 
 #include <limits>
 
@@ -40,12 +40,6 @@ public:
     static bool Raycast(Scene& scene, const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                         float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-
-    // Registers the component types and the two fixed-step systems: every scene's world steps
-    // after the soft bodies (system_order::kRigidBodies), then the collision and trigger events of
-    // those steps go out (system_order::kPhysicsEvents). Scenes that own their physics are left
-    // to their owners. Installing twice changes nothing.
-    static void Install(Engine& engine);
 };
 
 }  // namespace jw::physics

@@ -37,7 +37,7 @@ public:
 
     std::shared_ptr<const ConvexHull> HullOf(const std::shared_ptr<const MeshData>& mesh);
 
-    // Bookkeeping for Physics::Install.
+    // Bookkeeping for physics::Install.
     bool installed = false;
 
 private:

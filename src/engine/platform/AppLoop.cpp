@@ -100,13 +100,9 @@ int AppLoop::Begin() {
 }
 
 bool AppLoop::Step() {
-#ifdef __EMSCRIPTEN__
-    // A page cannot close itself: when the game asks to quit (the bot done, Esc on the menu) it
-    // stays on its last frame; only the page going away (SDL_QUIT) ends the loop.
-    const bool quitRequested = false;
-#else
-    const bool quitRequested = _engine.quitRequested();
-#endif
+    // In a page only the page going away (SDL_QUIT) ends the loop; a quit the game asks for (the
+    // bot done) leaves it on its last frame.
+    const bool quitRequested = kCanQuit && _engine.quitRequested();
     if (_quit || quitRequested || (_options.frames >= 0 && _frame >= _options.frames)) return false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);

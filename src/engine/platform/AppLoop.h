@@ -48,6 +48,13 @@ public:
     Window* window() const { return _window.get(); }
     bool fixedTimeStep() const { return _fixedStep; }
     static constexpr float kFixedFrame = 1.0f / 60.0f;
+    // Whether the game can end itself. A page cannot close its own tab: there a quit asked for
+    // leaves the game on its last frame, and nothing should offer the player a quit.
+#ifdef __EMSCRIPTEN__
+    static constexpr bool kCanQuit = false;
+#else
+    static constexpr bool kCanQuit = true;
+#endif
 
 private:
     // Run() is these three: Begin opens the window, Step runs one frame (false once the loop is

@@ -92,17 +92,8 @@ void Graphics::DrawWorld(const CameraView& camera, const LightSetup& light, cons
 void Graphics::EndFrame() {
     if (!_inFrame) return;
     _inFrame = false;
-    if (!_available) {
-        _pendingScreenshot.clear();
-        return;
-    }
+    if (!_available) return;
     _screenRenderer->Render(_screen, *_textures);
-    if (!_pendingScreenshot.empty()) {
-        std::string error;
-        if (SaveScreenshot(_pendingScreenshot, &error)) spdlog::info("render: screenshot written to {}", _pendingScreenshot);
-        else spdlog::error("render: screenshot failed: {}", error);
-        _pendingScreenshot.clear();
-    }
     _meshes->EndFrame();
     _textures->EndFrame();
     _pacer.EndFrame();

@@ -48,9 +48,6 @@ public:
     // The frame just ended, read back from the framebuffer (empty when headless).
     Image ReadFrame() const;
     bool SaveScreenshot(const std::string& path, std::string* error = nullptr) const;
-    // Written at the end of the next drawn frame.
-    void RequestScreenshot(std::string path) { _pendingScreenshot = std::move(path); }
-    bool screenshotPending() const { return !_pendingScreenshot.empty(); }
 
     // Fonts by name: "bold" and "regular" (DejaVu Sans), or a file path. Loaded once, kept, and
     // available headless for measuring. Nullptr (logged once) when the file cannot be read.
@@ -75,7 +72,6 @@ private:
     ScreenPass _screen;
     FramePacer _pacer;
     std::unordered_map<std::string, std::shared_ptr<Font>> _fonts;
-    std::string _pendingScreenshot;
     FrameStats _stats;
 };
 

@@ -28,6 +28,7 @@ public:
     // Drawn after the world in ascending order, each into the frame's 2D pass.
     using Overlay = std::function<void(ScreenPass& pass, Font* defaultFont)>;
     int AddOverlay(int order, Overlay overlay);
+    // No caller yet (every overlay lives as long as its engine); the undo of AddOverlay, by its id.
     void RemoveOverlay(int id);
 
     // One frame at the input module's screen size. The Render-phase system calls it.

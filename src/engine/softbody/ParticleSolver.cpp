@@ -169,7 +169,7 @@ ActorId ParticleSolver::AddActor(const ParticleBlueprint& blueprint, const Pose&
     FitActor(a);
     _order.push_back(slot);
     _actorUserData[slot] = settings.userData;
-    _listValid = _wideValid = false;
+    _pairCache.Invalidate();
     RefreshDerived();
     return ActorId{slot, a.generation};
 }
@@ -215,13 +215,8 @@ bool ParticleSolver::RemoveActor(ActorId id) {
         _contacts[kept++] = c;
     }
     _contacts.resize(kept);
-    _pairs.clear();
-    _pairReach.clear();
-    _pairFriction.clear();
-    _solved.clear();
-    _solvedAll = true;
+    _pairCache.Clear();
     _colliderContacts.clear();
-    _listValid = _wideValid = false;
 
     a.alive = false;
     if (++a.generation == 0) a.generation = 1;
@@ -236,7 +231,7 @@ void ParticleSolver::SetActorSettings(ActorId id, const ActorSettings& settings)
     if (!a) return;
     Wake(*a);
     a->posed = false;
-    _listValid = false;  // the pair list holds the friction of each pair
+    _pairCache.InvalidateList();  // the pair list holds the friction of each pair
     const bool wasKinematic = a->settings.kinematic;
     a->settings = settings;
     _actorUserData[id.slot] = settings.userData;
@@ -299,7 +294,7 @@ void ParticleSolver::SetActorPose(ActorId id, const Pose& pose) {
     }
     a.state.rotation = rotation;
     FitActor(a);
-    _listValid = _wideValid = false;
+    _pairCache.Invalidate();
 }
 
 void ParticleSolver::AddActorForce(ActorId id, glm::vec3 force) {

@@ -4,14 +4,15 @@
 // substeps (position-based dynamics). All data is structure-of-arrays in the solver frame; the
 // game reads and writes per-particle velocities, angular velocities and forces between steps.
 //
-// A step, in order: wake what the game or a moving collider touched, apply external forces (then
-// clear them) and spin changes; for each substep predict positions, refresh the pair lists if
-// particles moved far, find collider contacts, project shape matching, particle and collider
-// contacts, and derive velocities; then fit each body's centre and rotation, damp its wobble,
-// build the contact report, and put islands of touching bodies that have come to rest to sleep.
-// Asleep bodies cost nearly nothing until something wakes them. Nothing is called back during a
-// step. The stages live in ParticleSolverStep, ParticleSolverContacts, ParticleSolverShapes and
-// ParticleSolverSleep; bodies and colliders are managed in ParticleSolver.cpp.
+// A step, in order (the Stage list): wake what the game or a moving collider touched, apply
+// external forces (then clear them) and spin changes; for each substep predict positions, refresh
+// the pair lists (PairCache) if particles moved far, find collider contacts, project shape
+// matching, particle and collider contacts, and derive velocities; then fit each body's centre and
+// rotation, damp its wobble, build the contact report, and put islands of touching bodies that
+// have come to rest to sleep. Asleep bodies cost nearly nothing until something wakes them.
+// Nothing is called back during a step. The stages share a StepContext and live in
+// ParticleSolverStep, ParticleSolverContacts, ParticleSolverShapes and ParticleSolverSleep; bodies
+// and colliders are managed in ParticleSolver.cpp.
 
 #include <cstdint>
 #include <memory>
@@ -23,12 +24,15 @@
 
 #include "engine/softbody/ColliderShape.h"
 #include "engine/softbody/ContactReport.h"
+#include "engine/softbody/PairCache.h"
 #include "engine/softbody/ParticleBlueprint.h"
 #include "engine/softbody/SolverSettings.h"
-#include "engine/softbody/SpatialHash.h"
+#include "engine/softbody/StageTimes.h"
 #include "engine/softbody/WorkerPool.h"
 
 namespace jw::softbody {
+
+struct StepContext;
 
 struct ActorId {
     std::uint32_t slot = ~0u;
@@ -134,12 +138,8 @@ public:
     int lastSubsteps() const { return _lastSubsteps; }
     // How many times the wide particle pair list has been rebuilt (the neighbour search run), for
     // benchmarks: a resting pile should not need it.
-    std::uint64_t pairSearches() const { return _listBuilds; }
+    std::uint64_t pairSearches() const { return _pairCache.searches(); }
     // Milliseconds spent in each stage of the steps taken while timing was on, for benchmarks.
-    struct StageTimes {
-        double begin = 0, predict = 0, pairs = 0, colliderContacts = 0, shapes = 0, particleContacts = 0,
-               colliderSolve = 0, velocities = 0, settle = 0, fit = 0, report = 0, sleep = 0;
-    };
     void SetStageTiming(bool on) { _timing = on; }
     const StageTimes& stageTimes() const { return _stageTimes; }
     void ResetStageTimes() { _stageTimes = {}; }
@@ -195,9 +195,6 @@ private:
         bool asleep = false;
         bool held = false;  // this step: every particle held (kinematic: the pose did not change)
         bool posed = false;  // kinematic: its particles have been put where its pose says
-        // Squared distance its furthest particle has moved since the wide and the narrow pair
-        // lists were taken; measured while the body moves, kept while it sleeps (it cannot move).
-        float driftWide2 = 0.0f, driftList2 = 0.0f;
         // Squared distance its furthest particle has been from where the step found it, up to
         // this substep's prediction.
         float stepTravel2 = 0.0f;
@@ -231,44 +228,43 @@ private:
     Collider* Find(ColliderId id);
     const Collider* Find(ColliderId id) const;
 
-    void BeginStep(float dt);
+    // The stages, in the order Step runs them.
+    void BeginStep(StepContext& ctx);
+    // Nothing awake and no kinematic body to move: no particle can move this step.
+    bool Quiet() const;
+    void PlanSubsteps(StepContext& ctx);
+    void Predict(const StepContext& ctx);
+    void RefreshPairs(StepContext& ctx);
+    void FindColliderContacts();
+    void ProjectShapes();
+    void SolveParticleContacts(const StepContext& ctx);
+    void SolveColliderContacts(const StepContext& ctx);
+    void UpdateVelocities(const StepContext& ctx);
+    void SettleParticles(const StepContext& ctx);
+    void EndStep(const StepContext& ctx);
+    void BuildReport();
+    void UpdateSleep(const StepContext& ctx);
+
+    // Helpers of the stages.
     int ChooseSubsteps(float dt) const;
-    void Predict(float h, float t0, float t1);
-    void FindParticlePairs(float margin);
-    // Largest distance a particle has moved since the wide (narrow) pair list was taken, from
-    // what the bodies measured while they moved.
-    float DriftWide() const;
-    float DriftList() const;
-    // Measures how far the body's particles have moved since the lists were taken.
-    void MeasureDrift(Actor& a);
-    void FilterPairs(float margin);
-    void PickSolvedPairs();
     // Once a step: the particles that may come near each collider during the step, judged from
     // where they start with room for `travel`; the substeps test only those (or every particle of
     // a body that went further).
     void FindColliderCandidates(int substeps, float travel);
-    void FindColliderContacts();
-    void ProjectShapes();
     void ProjectShapes(Actor& a);
     // Calls fn(actor) for every live actor, spread over the worker threads.
     template <class Fn>
     void ForEachActor(Fn&& fn) {
         _pool->ParallelFor(_order.size(), 2, [&](std::size_t k) { fn(_actors[_order[k]]); });
     }
-    void SolveParticleContacts(float h);
-    void SolveColliderContacts(float h);
-    void UpdateVelocities(float h, bool measureWide, bool measureList);
-    void SettleParticles(float dt, float holdSpeed);
-    void EndStep(float dt);
-    // While timing: adds the time since the last mark to `stage`.
-    void Mark(double& stage);
+    // Tells the pair cache how far the body at place k of _order has moved since its lists were
+    // taken; kept while the body sleeps (it cannot move).
+    void MeasureDrift(std::size_t k);
     void FitActor(Actor& actor);
-    void BuildReport();
     void RefreshDerived();
     void Wake(Actor& a);
     void WakeAll();
     void WakeNearMovers();
-    void UpdateSleep(float dt);
 
     SolverSettings _settings;
     glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
@@ -293,29 +289,8 @@ private:
     std::vector<Collider> _colliders;
     std::vector<std::uint32_t> _freeColliders;
 
-    SpatialHash _hash;
-    std::vector<ParticlePair> _pairs;
-    // Broad phase of the particle pairs: bodies whose bounds overlap, and the particles that lie
-    // inside another body's bounds (the only ones that can touch another body).
-    std::vector<std::uint32_t> _sweep;
-    std::vector<std::uint32_t> _neighbourStart, _neighbours;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> _overlaps;
-    std::vector<glm::vec4> _zonePos;
-    std::vector<float> _zoneRadius;
-    std::vector<std::int32_t> _zoneGroup;
-    std::vector<std::uint32_t> _zoneIndex;
-    // Pair lists are kept across substeps and steps while nothing moves far. The wide list holds
-    // every pair within the contact reach plus a wide skin, found by the grid, taken where the
-    // particles were at _widePos; the pair list (_pairs) is filtered from it with a narrow skin
-    // at _listPos. A loaded pile whose particles jitter only refilters the narrow list, which
-    // costs a pass over the wide list instead of a neighbour search.
-    std::vector<ParticlePair> _widePairs, _pairScratch;
-    std::vector<float> _pairReach, _pairFriction;  // per entry of _pairs: sum of radii, friction
-    std::vector<std::uint32_t> _solved;  // entries of _pairs the passes solve, unless _solvedAll
-    bool _solvedAll = true;
-    std::vector<glm::vec4> _listPos, _widePos;
-    bool _listValid = false, _wideValid = false;
-    std::uint64_t _listBuilds = 0;
+    PairCache _pairCache;
+    std::vector<PairBody> _pairBodies;  // in _order's order, filled when the cache searches
     std::vector<ColliderContact> _colliderContacts;
     std::vector<std::uint32_t> _candidates;  // particles, by collider, then by body in _order
     std::vector<std::uint32_t> _candidateEnd;  // per collider x body in _order: end in _candidates
@@ -331,7 +306,6 @@ private:
     std::unique_ptr<WorkerPool> _pool = std::make_unique<WorkerPool>(1);
     bool _timing = false;
     StageTimes _stageTimes;
-    std::int64_t _lastMark = 0;
 };
 
 }  // namespace jw::softbody

@@ -4,124 +4,11 @@
 #include <cmath>
 
 #include "engine/softbody/SolverMath.h"
+#include "engine/softbody/StepContext.h"
 
 namespace jw::softbody {
 
 using namespace solver;
-
-float ParticleSolver::DriftWide() const {
-    float moved2 = 0.0f;
-    for (std::uint32_t slot : _order) moved2 = std::max(moved2, _actors[slot].driftWide2);
-    return std::sqrt(moved2);
-}
-
-float ParticleSolver::DriftList() const {
-    float moved2 = 0.0f;
-    for (std::uint32_t slot : _order) moved2 = std::max(moved2, _actors[slot].driftList2);
-    return std::sqrt(moved2);
-}
-
-void ParticleSolver::MeasureDrift(Actor& a) {
-    const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
-    auto measure = [&](const std::vector<glm::vec4>& from) {
-        float moved2 = 0.0f;
-        if (from.size() < end) return moved2;
-        for (std::uint32_t i = begin; i < end; ++i) moved2 = std::max(moved2, Distance2(_pos[i], from[i]));
-        return moved2;
-    };
-    if (_wideValid) a.driftWide2 = measure(_widePos);
-    if (_listValid) a.driftList2 = measure(_listPos);
-}
-
-void ParticleSolver::FilterPairs(float margin) {
-    // Every candidate is written and the write position moves on only for a kept pair, into a
-    // scratch buffer that only ever grows.
-    if (_pairScratch.size() < _widePairs.size()) _pairScratch.resize(_widePairs.size());
-    const glm::vec4* pos = _pos.data();
-    const float* radius = _radius.data();
-    ParticlePair* out = _pairScratch.data();
-    std::size_t n = 0;
-    for (const ParticlePair& pr : _widePairs) {
-        const glm::vec4 a = pos[pr.a], b = pos[pr.b];
-        const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-        const float reach = radius[pr.a] + radius[pr.b] + margin;
-        out[n] = pr;
-        n += dx * dx + dy * dy + dz * dz < reach * reach;
-    }
-    _pairs.assign(out, out + n);
-    // What the solver needs of each kept pair besides the particles' motion, so a pass reads it
-    // in order instead of gathering it.
-    _pairReach.resize(n);
-    _pairFriction.resize(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        _pairReach[k] = radius[out[k].a] + radius[out[k].b];
-        _pairFriction[k] = 0.5f * (_friction[out[k].a] + _friction[out[k].b]);
-    }
-}
-
-void ParticleSolver::FindParticlePairs(float margin) {
-    _widePairs.clear();
-    ++_listBuilds;
-    // Bodies whose bounds (which already include the particle radius) come within the margin of
-    // each other, by sweeping along x. Ties are broken by slot so the order is reproducible.
-    _sweep.assign(_order.begin(), _order.end());
-    std::sort(_sweep.begin(), _sweep.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const float ax = _actors[a].boxMin.x, bx = _actors[b].boxMin.x;
-        return ax < bx || (ax == bx && a < b);
-    });
-    _overlaps.clear();
-    for (std::size_t i = 0; i < _sweep.size(); ++i) {
-        const Actor& a = _actors[_sweep[i]];
-        if (a.particles.count == 0) continue;
-        for (std::size_t j = i + 1; j < _sweep.size(); ++j) {
-            const Actor& b = _actors[_sweep[j]];
-            if (b.boxMin.x > a.boxMax.x + margin) break;
-            if (b.particles.count == 0 || (a.settings.kinematic && b.settings.kinematic)) continue;
-            if (a.boxMin.y > b.boxMax.y + margin || b.boxMin.y > a.boxMax.y + margin ||
-                a.boxMin.z > b.boxMax.z + margin || b.boxMin.z > a.boxMax.z + margin) continue;
-            _overlaps.emplace_back(_sweep[i], _sweep[j]);
-            _overlaps.emplace_back(_sweep[j], _sweep[i]);
-        }
-    }
-    if (_overlaps.empty()) return;
-    std::sort(_overlaps.begin(), _overlaps.end());
-    _neighbourStart.assign(_actors.size() + 1, 0);
-    for (const auto& o : _overlaps) ++_neighbourStart[o.first + 1];
-    for (std::size_t i = 1; i < _neighbourStart.size(); ++i) _neighbourStart[i] += _neighbourStart[i - 1];
-    _neighbours.resize(_overlaps.size());
-    for (std::size_t i = 0; i < _overlaps.size(); ++i) _neighbours[i] = _overlaps[i].second;
-
-    _zonePos.clear();
-    _zoneRadius.clear();
-    _zoneGroup.clear();
-    _zoneIndex.clear();
-    for (std::uint32_t slot : _order) {
-        const std::uint32_t nb = _neighbourStart[slot], ne = _neighbourStart[slot + 1];
-        if (nb == ne) continue;
-        const Actor& a = _actors[slot];
-        for (std::uint32_t i = a.particles.first; i < a.particles.first + a.particles.count; ++i) {
-            const glm::vec4 p = _pos[i];
-            const float reach = _radius[i] + margin;
-            bool inside = false;
-            for (std::uint32_t n = nb; n < ne && !inside; ++n) {
-                const Actor& b = _actors[_neighbours[n]];
-                inside = p.x >= b.boxMin.x - reach && p.x <= b.boxMax.x + reach && p.y >= b.boxMin.y - reach &&
-                         p.y <= b.boxMax.y + reach && p.z >= b.boxMin.z - reach && p.z <= b.boxMax.z + reach;
-            }
-            if (!inside) continue;
-            _zonePos.push_back(p);
-            _zoneRadius.push_back(_radius[i]);
-            _zoneGroup.push_back(static_cast<std::int32_t>(slot));
-            _zoneIndex.push_back(i);
-        }
-    }
-    _hash.FindPairs(_zonePos.data(), _zoneRadius.data(), _zoneGroup.data(), _zonePos.size(), 2.0f * _maxRadius + margin,
-                    margin, _widePairs);
-    for (ParticlePair& pr : _widePairs) {
-        pr.a = _zoneIndex[pr.a];
-        pr.b = _zoneIndex[pr.b];
-    }
-}
 
 void ParticleSolver::FindColliderCandidates(int substeps, float travel) {
     _candidates.clear();
@@ -213,20 +100,8 @@ void ParticleSolver::FindColliderContacts() {
     }
 }
 
-void ParticleSolver::PickSolvedPairs() {
-    // Pairs of two asleep (or kinematic) particles cannot move either; when bodies sleep, the
-    // passes run over the others only.
-    _solvedAll = true;
-    for (std::uint32_t slot : _order) _solvedAll = _solvedAll && !_actors[slot].asleep;
-    _solved.clear();
-    if (_solvedAll) return;
-    for (std::size_t k = 0; k < _pairs.size(); ++k) {
-        if (_stepInvMass[_pairs[k].a] + _stepInvMass[_pairs[k].b] > 0.0f) _solved.push_back(static_cast<std::uint32_t>(k));
-    }
-}
-
-void ParticleSolver::SolveParticleContacts(float h) {
-    const float allowance = _settings.maxDepenetrationSpeed * h;
+void ParticleSolver::SolveParticleContacts(const StepContext& ctx) {
+    const float allowance = _settings.maxDepenetrationSpeed * ctx.h;
     // Each contact pushes along the line between the two particles as it was at the start of
     // the substep: a flat constraint (a half-space) rather than a sphere. Projections onto flat
     // constraints settle; onto spheres, a particle wedged between several others can flip
@@ -234,15 +109,16 @@ void ParticleSolver::SolveParticleContacts(float h) {
     // Solved one after another; the sweep runs forwards and backwards on alternate passes, or
     // the order would favour one side of a particle resting between two others and the body on
     // top would creep off sideways.
-    const std::size_t count = _solvedAll ? _pairs.size() : _solved.size();
+    const PairView& pairs = ctx.pairs;
+    const std::size_t count = pairs.solveAll ? pairs.pairs.size() : pairs.solved.size();
     const bool backwards = (_passCount++ & 1u) != 0;
     for (std::size_t kk = 0; kk < count; ++kk) {
         const std::size_t at = backwards ? count - 1 - kk : kk;
-        const std::size_t k = _solvedAll ? at : _solved[at];
-        const ParticlePair& pr = _pairs[k];
+        const std::size_t k = pairs.solveAll ? at : pairs.solved[at];
+        const ParticlePair& pr = pairs.pairs[k];
         const std::uint32_t a = pr.a, b = pr.b;
         const glm::vec3 xa = V3(_pos[a]), xb = V3(_pos[b]);
-        const float rr = _pairReach[k];
+        const float rr = pairs.reach[k];
         const glm::vec3 d = xa - xb;
         if (glm::dot(d, d) >= rr * rr) continue;
         const float wa = _stepInvMass[a], wb = _stepInvMass[b];
@@ -272,7 +148,7 @@ void ParticleSolver::SolveParticleContacts(float h) {
         const glm::vec3 tangent = slide - n * glm::dot(slide, n);
         const float tlen2 = glm::dot(tangent, tangent);
         if (tlen2 > 0.0f) {
-            const float mu = _pairFriction[k];
+            const float mu = pairs.friction[k];
             const float limit = mu * depth;
             const float keep = tlen2 <= limit * limit ? 1.0f : limit / std::sqrt(tlen2);
             corr -= tangent * (keep * invW);
@@ -282,9 +158,9 @@ void ParticleSolver::SolveParticleContacts(float h) {
     }
 }
 
-void ParticleSolver::SolveColliderContacts(float h) {
-    const float invH = 1.0f / h;
-    const float allowance = _settings.maxDepenetrationSpeed * h;
+void ParticleSolver::SolveColliderContacts(const StepContext& ctx) {
+    const float invH = 1.0f / ctx.h;
+    const float allowance = _settings.maxDepenetrationSpeed * ctx.h;
     for (const ColliderContact& c : _colliderContacts) {
         const std::uint32_t i = c.particle;
         const glm::vec3 x = V3(_pos[i]);

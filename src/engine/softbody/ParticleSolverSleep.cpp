@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/softbody/SolverMath.h"
+#include "engine/softbody/StepContext.h"
 
 namespace jw::softbody {
 
@@ -79,7 +80,8 @@ void ParticleSolver::WakeNearMovers() {
 // body in it that is awake and not ready (it moved, or it has just arrived) wakes the whole
 // island. So no awake body ever rests on an asleep one for more than the step it arrives in, and
 // a body cannot be left asleep in the air when what it rests on moves away.
-void ParticleSolver::UpdateSleep(float dt) {
+void ParticleSolver::UpdateSleep(const StepContext& ctx) {
+    const float dt = ctx.dt;
     if (!_settings.sleeping) return;
     _island.resize(_actors.size());
     for (std::uint32_t slot : _order) {
@@ -106,7 +108,8 @@ void ParticleSolver::UpdateSleep(float dt) {
         if (a.settings.kinematic) continue;
         if (!a.asleep && a.restTime < kTimeToSleep) _islandReady[root(slot)] = 0;
     }
-    for (std::uint32_t slot : _order) {
+    for (std::size_t k = 0; k < _order.size(); ++k) {
+        const std::uint32_t slot = _order[k];
         Actor& a = _actors[slot];
         if (a.settings.kinematic || a.particles.count == 0) continue;
         const bool ready = _islandReady[root(slot)] != 0;
@@ -124,7 +127,7 @@ void ParticleSolver::UpdateSleep(float dt) {
             a.lastSpin = glm::vec3(0.0f);
             a.state.linearVelocity = glm::vec3(0.0f);
             a.state.angularVelocity = glm::vec3(0.0f);
-            MeasureDrift(a);  // where the step's end left it, which it keeps while asleep
+            MeasureDrift(k);  // where the step's end left it, which it keeps while asleep
         }
     }
 }

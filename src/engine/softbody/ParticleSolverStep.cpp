@@ -1,11 +1,11 @@
 #include "engine/softbody/ParticleSolver.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "engine/softbody/BestFitRotation.h"
 #include "engine/softbody/SolverMath.h"
+#include "engine/softbody/StepContext.h"
 
 namespace jw::softbody {
 
@@ -18,133 +18,79 @@ constexpr float kJigglingShare = 1.0f / 16.0f;
 
 }  // namespace
 
-void ParticleSolver::Mark(double& stage) {
-    if (!_timing) return;
-    const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                 std::chrono::steady_clock::now().time_since_epoch()).count();
-    stage += static_cast<double>(now - _lastMark) * 1e-6;
-    _lastMark = now;
-}
-
+// The step as its stage list. Each stage runs over every awake body (side by side where the
+// bodies are independent) before the next starts; the pair cache is refreshed once the substep's
+// positions are predicted and judges their drift once the substep has settled them.
 void ParticleSolver::Step(float dt) {
     if (!Finite(dt) || dt <= 0.0f) return;
-    dt = std::min(dt, 0.25f);
-    StageTimes& t = _stageTimes;
-    double untimed = 0;
-    Mark(untimed);
-    BeginStep(dt);
-    const int n = ChooseSubsteps(dt);
-    _lastSubsteps = n;
-    const float h = dt / static_cast<float>(n);
-    // Held particles must still start to fall: never hold above half of what gravity adds in a step.
-    const float holdSpeed = std::min(_settings.sleepThreshold, 0.5f * glm::length(_gravity) * dt);
-    // Nothing awake and no kinematic body to move: no particle can move this step, the pair lists
-    // and the last report still hold, and only the step's bookkeeping is left.
-    bool quiet = _listValid && _wideValid;
-    for (std::uint32_t s : _order) {
-        const Actor& a = _actors[s];
-        if (a.particles.count > 0 && !a.asleep && !(a.settings.kinematic && a.held && a.posed)) quiet = false;
-    }
-    if (quiet) {
-        EndStep(dt);
-        UpdateSleep(dt);
-        Mark(t.sleep);
+    StepContext ctx(std::min(dt, 0.25f), _timing ? &_stageTimes : nullptr);
+    BeginStep(ctx);
+    if (Quiet()) {
+        // The pair lists and the last report still hold; only the step's bookkeeping is left.
+        ctx.Lap(Stage::BeginStep);
+        EndStep(ctx);
+        ctx.Lap(Stage::EndStep);
+        UpdateSleep(ctx);
+        ctx.Lap(Stage::UpdateSleep);
         return;
     }
-    _stepStart.assign(_pos.begin(), _pos.end());
-    // Room for the fastest particle's travel over the step and what gravity adds to it; a body
-    // that goes further is tested in full.
-    const float g = glm::length(_gravity);
-    FindColliderCandidates(n, 2.0f * (_lastMaxSpeed + g * dt) * dt + _maxRadius);
-    for (std::uint32_t s : _order) {
-        Actor& a = _actors[s];
-        ShapeWeights(a.settings, h, _settings.iterations, a.shapeAlpha, a.shapeBeta);
-    }
-    const float pairMargin = std::max(_settings.collisionMargin, _settings.contactReportMargin);
-
-    // Velocities are settled at a step boundary: the lists must also cover the first substep's
-    // travel (each later substep is checked when the one before it ends). Counting the whole
-    // step's travel here instead would rebuild the lists on every step that anything moves at a
-    // walking pace, which a pile settling after a landing does for seconds.
-    const float skin = kSkin * _maxRadius, wideSkin = kWideSkin * _maxRadius;
-    if (_wideValid && DriftWide() + _lastMaxSpeed * h > 0.5f * wideSkin) _wideValid = false;
-    if (!_wideValid || (_listValid && DriftList() + _lastMaxSpeed * h > 0.5f * skin)) _listValid = false;
-    Mark(t.begin);
-    for (int sub = 0; sub < n; ++sub) {
-        const float t0 = static_cast<float>(sub) / static_cast<float>(n);
-        const float t1 = static_cast<float>(sub + 1) / static_cast<float>(n);
-        // Each pair list holds every pair within reach plus its skin, as the particles were when
-        // it was built, taken from where the substep starts (where the last one settled them)
-        // with the reach grown by how far the fastest particle travels in a substep. It is kept
-        // while every particle stays within half the skin of where it was; a resting pile keeps
-        // its lists for as long as it rests.
-        Predict(h, t0, t1);
-        Mark(t.predict);
-        bool builtWide = false, built = false;
-        if (!_wideValid) {
-            FindParticlePairs(pairMargin + wideSkin);
-            _wideValid = builtWide = true;
-            _listValid = false;
-        }
-        if (!_listValid) {
-            FilterPairs(pairMargin + skin);
-            _listValid = built = true;
-        }
-        if (built || sub == 0) PickSolvedPairs();
-        Mark(t.pairs);
+    PlanSubsteps(ctx);
+    ctx.Lap(Stage::BeginStep);
+    for (int sub = 0; sub < ctx.substeps; ++sub) {
+        ctx.BeginSubstep(sub);
+        Predict(ctx);
+        ctx.Lap(Stage::Predict);
+        RefreshPairs(ctx);
+        ctx.Lap(Stage::RefreshPairs);
         FindColliderContacts();
-        Mark(t.colliderContacts);
+        ctx.Lap(Stage::FindColliderContacts);
         for (int it = 0; it < _settings.iterations; ++it) {
             ProjectShapes();
-            Mark(t.shapes);
-            SolveParticleContacts(h);
-            Mark(t.particleContacts);
-            SolveColliderContacts(h);
-            Mark(t.colliderSolve);
+            ctx.Lap(Stage::ShapeMatching);
+            SolveParticleContacts(ctx);
+            ctx.Lap(Stage::SolveParticleContacts);
+            SolveColliderContacts(ctx);
+            ctx.Lap(Stage::SolveColliderContacts);
         }
-        // Drift is judged from where the substeps leave the particles: how hard shape and
-        // contacts push a loaded particle to and fro inside a substep does not matter, only
-        // where it ends up. The velocity update measures it on the way; a list just taken has
-        // none.
-        UpdateVelocities(h, !builtWide, !built);
-        if (builtWide) {
-            _widePos.assign(_pos.begin(), _pos.end());
-            for (std::uint32_t s : _order) _actors[s].driftWide2 = 0.0f;
-        } else if (DriftWide() > 0.5f * wideSkin) {
-            _wideValid = false;
-        }
-        if (built) {
-            _listPos.assign(_pos.begin(), _pos.end());
-            for (std::uint32_t s : _order) _actors[s].driftList2 = 0.0f;
-        } else if (DriftList() > 0.5f * skin) {
-            _listValid = false;
-        }
-        Mark(t.velocities);
+        UpdateVelocities(ctx);
+        _pairCache.EndSubstep(_pos);
+        ctx.Lap(Stage::UpdateVelocities);
     }
-    SettleParticles(dt, holdSpeed);
-    Mark(t.settle);
-    EndStep(dt);
-    Mark(t.fit);
+    SettleParticles(ctx);
+    ctx.Lap(Stage::SettleParticles);
+    EndStep(ctx);
+    ctx.Lap(Stage::EndStep);
     BuildReport();
-    Mark(t.report);
-    UpdateSleep(dt);
-    Mark(t.sleep);
+    ctx.Lap(Stage::BuildReport);
+    UpdateSleep(ctx);
+    ctx.Lap(Stage::UpdateSleep);
 }
 
-void ParticleSolver::BeginStep(float dt) {
+bool ParticleSolver::Quiet() const {
+    if (!_pairCache.valid()) return false;
+    for (std::uint32_t s : _order) {
+        const Actor& a = _actors[s];
+        if (a.particles.count > 0 && !a.asleep && !(a.settings.kinematic && a.held && a.posed)) return false;
+    }
+    return true;
+}
+
+void ParticleSolver::BeginStep(StepContext& ctx) {
+    const float dt = ctx.dt;
+    _pairCache.BeginStep(_order.size(), _maxRadius, std::max(_settings.collisionMargin, _settings.contactReportMargin));
     for (Collider& c : _colliders) c.impulse = {};
     WakeNearMovers();
     float maxSpeed2 = 0.0f;
     const float maxAng = _settings.maxAngularSpeed;
     _stepInvMass.resize(_pos.size());
-    for (std::uint32_t slot : _order) {
-        Actor& a = _actors[slot];
+    for (std::size_t k = 0; k < _order.size(); ++k) {
+        Actor& a = _actors[_order[k]];
         const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
         if (a.particles.count == 0) continue;
         if (a.settings.kinematic) {
             for (std::uint32_t i = begin; i < end; ++i) _force[i] = glm::vec4(0.0f);
             std::fill(_stepInvMass.begin() + begin, _stepInvMass.begin() + end, 0.0f);
-            MeasureDrift(a);
+            MeasureDrift(k);
             continue;
         }
         if (a.asleep) {
@@ -186,13 +132,43 @@ void ParticleSolver::BeginStep(float dt) {
             a.lastSpin += delta;
         }
         for (std::uint32_t i = begin; i < end; ++i) maxSpeed2 = std::max(maxSpeed2, glm::dot(_vel[i], _vel[i]));
-        MeasureDrift(a);
+        MeasureDrift(k);
     }
     for (std::uint32_t slot : _order) {
         Actor& a = _actors[slot];
         if (a.settings.kinematic) a.kinematicFrom = Pose{a.state.origin, a.state.rotation, a.scale};
     }
     _lastMaxSpeed = std::max(_lastMaxSpeed, std::sqrt(maxSpeed2));
+    // The substeps follow from the speeds the step starts with.
+    ctx.substeps = _lastSubsteps = ChooseSubsteps(dt);
+    ctx.h = dt / static_cast<float>(ctx.substeps);
+    // Held particles must still start to fall: never hold above half of what gravity adds in a step.
+    ctx.holdSpeed = std::min(_settings.sleepThreshold, 0.5f * glm::length(_gravity) * dt);
+}
+
+void ParticleSolver::PlanSubsteps(StepContext& ctx) {
+    const float dt = ctx.dt;
+    _stepStart.assign(_pos.begin(), _pos.end());
+    // Room for the fastest particle's travel over the step and what gravity adds to it; a body
+    // that goes further is tested in full.
+    const float g = glm::length(_gravity);
+    FindColliderCandidates(ctx.substeps, 2.0f * (_lastMaxSpeed + g * dt) * dt + _maxRadius);
+    ctx.allAwake = true;
+    for (std::uint32_t s : _order) {
+        Actor& a = _actors[s];
+        ShapeWeights(a.settings, ctx.h, _settings.iterations, a.shapeAlpha, a.shapeBeta);
+        ctx.allAwake = ctx.allAwake && !a.asleep;
+    }
+    // Velocities are settled at a step boundary: the lists must also cover the first substep's
+    // travel. Counting the whole step's travel here instead would rebuild the lists on every step
+    // that anything moves at a walking pace, which a pile settling after a landing does for
+    // seconds.
+    _pairCache.CheckStepTravel(_lastMaxSpeed * ctx.h);
+}
+
+void ParticleSolver::MeasureDrift(std::size_t k) {
+    const Actor& a = _actors[_order[k]];
+    _pairCache.MeasureDrift(k, _pos, a.particles.first, a.particles.count);
 }
 
 int ParticleSolver::ChooseSubsteps(float dt) const {
@@ -205,7 +181,8 @@ int ParticleSolver::ChooseSubsteps(float dt) const {
     return std::clamp(n, _settings.substeps, _settings.maxSubsteps);
 }
 
-void ParticleSolver::Predict(float h, float t0, float t1) {
+void ParticleSolver::Predict(const StepContext& ctx) {
+    const float h = ctx.h, t0 = ctx.t0, t1 = ctx.t1;
     const glm::vec4 dv = V4(_gravity * h);
     const float keep = _settings.airDamping > 0.0f ? std::max(0.0f, 1.0f - _settings.airDamping * h) : 1.0f;
     const float vmax = _settings.maxSpeed, vmax2 = vmax * vmax;
@@ -263,12 +240,29 @@ void ParticleSolver::Predict(float h, float t0, float t1) {
     }
 }
 
-void ParticleSolver::UpdateVelocities(float h, bool measureWide, bool measureList) {
-    const float invH = 1.0f / h;
+void ParticleSolver::RefreshPairs(StepContext& ctx) {
+    // The neighbour search's broad phase reads the bodies' bounds as this substep predicted them.
+    if (_pairCache.searchDue()) {
+        _pairBodies.resize(_order.size());
+        for (std::size_t k = 0; k < _order.size(); ++k) {
+            const Actor& a = _actors[_order[k]];
+            _pairBodies[k] = PairBody{a.boxMin, a.boxMax, a.particles.first, a.particles.count,
+                                      static_cast<std::int32_t>(_order[k]), a.settings.kinematic};
+        }
+    }
+    _pairCache.Refresh(PairInputs{_pos, _radius, _friction, _stepInvMass, _pairBodies, ctx.allAwake}, ctx.substep == 0);
+    ctx.pairs = _pairCache.view();
+}
+
+void ParticleSolver::UpdateVelocities(const StepContext& ctx) {
+    const float invH = 1.0f / ctx.h;
     const float vmax = _settings.maxSpeed, vmax2 = vmax * vmax;
-    measureWide = measureWide && _widePos.size() == _pos.size();
-    measureList = measureList && _listPos.size() == _pos.size();
-    ForEachActor([&](Actor& a) {
+    // Drift is judged from where the substeps leave the particles: how hard shape and contacts
+    // push a loaded particle to and fro inside a substep does not matter, only where it ends up.
+    // It is measured here on the way; a list just taken has none.
+    const DriftProbe probe = _pairCache.Probe(_pos.size());
+    _pool->ParallelFor(_order.size(), 2, [&](std::size_t k) {
+        Actor& a = _actors[_order[k]];
         if (a.asleep) return;
         const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
         float wide2 = 0.0f, list2 = 0.0f;
@@ -278,22 +272,23 @@ void ParticleSolver::UpdateVelocities(float h, bool measureWide, bool measureLis
                 const float s2 = v.x * v.x + v.y * v.y + v.z * v.z;
                 if (s2 > vmax2) v *= vmax / std::sqrt(s2);
                 _vel[i] = v;
-                if (measureWide) wide2 = std::max(wide2, Distance2(_pos[i], _widePos[i]));
-                if (measureList) list2 = std::max(list2, Distance2(_pos[i], _listPos[i]));
+                if (probe.wideFrom) wide2 = std::max(wide2, Distance2(_pos[i], probe.wideFrom[i]));
+                if (probe.listFrom) list2 = std::max(list2, Distance2(_pos[i], probe.listFrom[i]));
             }
         } else {
             // Kinematic particles were put in place by the prediction and stay there.
             for (std::uint32_t i = begin; i < end; ++i) {
-                if (measureWide) wide2 = std::max(wide2, Distance2(_pos[i], _widePos[i]));
-                if (measureList) list2 = std::max(list2, Distance2(_pos[i], _listPos[i]));
+                if (probe.wideFrom) wide2 = std::max(wide2, Distance2(_pos[i], probe.wideFrom[i]));
+                if (probe.listFrom) list2 = std::max(list2, Distance2(_pos[i], probe.listFrom[i]));
             }
         }
-        if (measureWide) a.driftWide2 = wide2;
-        if (measureList) a.driftList2 = list2;
+        if (probe.wideFrom) probe.wide2[k] = wide2;
+        if (probe.listFrom) probe.list2[k] = list2;
     });
 }
 
-void ParticleSolver::SettleParticles(float dt, float holdSpeed) {
+void ParticleSolver::SettleParticles(const StepContext& ctx) {
+    const float dt = ctx.dt, holdSpeed = ctx.holdSpeed;
     // What a particle carries into the next step, judged by its motion over the whole step:
     // - moved less than the rest threshold: put back where the step found it, at rest, so a pile
     //   rests instead of creeping;
@@ -395,7 +390,8 @@ void ParticleSolver::FitActor(Actor& a) {
     s.angularVelocity = Finite(omega) ? omega : glm::vec3(0.0f);
 }
 
-void ParticleSolver::EndStep(float dt) {
+void ParticleSolver::EndStep(const StepContext& ctx) {
+    const float dt = ctx.dt;
     const float maxAng = _settings.maxAngularSpeed;
     ForEachActor([&](Actor& a) {
         const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
@@ -438,12 +434,13 @@ void ParticleSolver::EndStep(float dt) {
 void ParticleSolver::BuildReport() {
     _contacts.clear();
     const float margin = _settings.contactReportMargin;
-    const std::size_t count = std::min(_pairs.size(), _pairReach.size());
+    const PairView pairs = _pairCache.view();
+    const std::size_t count = std::min(pairs.pairs.size(), pairs.reach.size());
     for (std::size_t k = 0; k < count; ++k) {
-        const ParticlePair& pr = _pairs[k];
+        const ParticlePair& pr = pairs.pairs[k];
         const glm::vec3 d = V3(_pos[pr.a]) - V3(_pos[pr.b]);
         // Most kept pairs are not within the margin; a slightly wider reach says so without a root.
-        const float reach = (_pairReach[k] + margin) * 1.001f + 1e-6f;
+        const float reach = (pairs.reach[k] + margin) * 1.001f + 1e-6f;
         if (glm::dot(d, d) >= reach * reach) continue;
         const float len = glm::length(d);
         const float dist = len - _radius[pr.a] - _radius[pr.b];

@@ -18,10 +18,6 @@ constexpr float kTwoPi = 6.28318530718f;
 // 0.5 allows squashing one axis to about 65 % while the others bulge.
 constexpr float kMaxDeformation = 0.5f;
 constexpr float kInvLog4 = 0.72134752f;
-// Extra reach of the kept pair lists, in particle radii: the narrow list solved every pass and
-// the wide one it is filtered from.
-constexpr float kSkin = 1.8f;
-constexpr float kWideSkin = 3.0f;
 
 // Squared distance of the xyz parts, summed in x, y, z order.
 inline float Distance2(const glm::vec4& p, const glm::vec4& q) {

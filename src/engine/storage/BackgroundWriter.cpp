@@ -35,7 +35,6 @@ BackgroundWriter::~BackgroundWriter() {
 void BackgroundWriter::Post(const std::string& key, std::function<void()> job) {
     if (_mode == Mode::Synchronous) {
         RunGuarded(job);
-        if (_idleHook) RunGuarded(_idleHook);
         return;
     }
     {
@@ -71,11 +70,6 @@ void BackgroundWriter::Serve() {
         lock.unlock();
         RunGuarded(job.run);
         lock.lock();
-        if (_jobs.empty() && _idleHook) {
-            lock.unlock();
-            RunGuarded(_idleHook);
-            lock.lock();
-        }
         _running = false;
         _done.notify_all();
     }

@@ -38,12 +38,6 @@ public:
 
     bool Threaded() const { return _mode == Mode::Thread; }
 
-    // Runs after the last of a run of jobs, when the writer is about to fall idle (after each job in
-    // synchronous mode), and Flush waits for it too: where a port whose files live elsewhere (a
-    // browser's storage under a file-system layer) pushes a burst of saves out in one go. Set it
-    // before the first Post.
-    void SetIdleHook(std::function<void()> hook) { _idleHook = std::move(hook); }
-
 private:
     struct Job {
         std::string key;
@@ -57,8 +51,7 @@ private:
     std::condition_variable _wake;  // a job was posted, or the writer is to stop
     std::condition_variable _done;  // a job finished
     std::deque<Job> _jobs;
-    std::function<void()> _idleHook;
-    bool _running = false;  // a job (or the idle hook) is out of the list and running
+    bool _running = false;  // a job is out of the list and running
     bool _stopping = false;
     std::thread _thread;  // last: started once everything above exists
 };

@@ -16,13 +16,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bot/DropStrategy.h"
-#include "game/core/Alphabet.h"
-#include "game/core/JellyLetter.h"
-#include "game/core/LetterSpawner.h"
-#include "game/core/SpawnPoint.h"
+#include "game/puzzle/Alphabet.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterSpawner.h"
+#include "game/puzzle/SpawnPoint.h"
 #include "game/levels/GameScreen.h"
 #include "game/levels/Level.h"
-#include "game/levels/LevelGoalText.h"
+#include "game/puzzle/LevelGoalText.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSettings.h"
 #include "game/levels/LoseScreen.h"
@@ -41,13 +41,6 @@ namespace {
 constexpr float kCalmSpeed = 0.8f;       // m/s: the arena has settled enough to read
 constexpr float kMinSettle = 0.35f;      // s after a release before the next is planned
 constexpr float kMaxSettle = 2.5f;
-
-struct MechanicName {
-    const char* name;
-    const char* scene;
-};
-constexpr MechanicName kMechanics[] = {
-    {"drop", "scenes/drop.json"}, {"sling", "scenes/sling.json"}, {"launcher", "scenes/launcher.json"}, {"tap", "scenes/tap.json"}};
 
 }  // namespace
 
@@ -93,11 +86,7 @@ Autoplay& Autoplay::Install(Engine& engine, const Options& options) {
     return bot;
 }
 
-std::string Autoplay::SceneOfMechanic(const std::string& name) {
-    for (const MechanicName& m : kMechanics)
-        if (name == m.name) return m.scene;
-    return {};
-}
+std::string Autoplay::SceneOfMechanic(const std::string& name) { return MechanicScene(MechanicNamed(name)); }
 
 bool Autoplay::InstallFromFlags(Engine& engine, const std::string& levels, const std::string& mechanic, bool trace) {
     Options options;
@@ -147,10 +136,10 @@ void Autoplay::RegisterCommands(Engine& engine) {
     });
 }
 
-void Autoplay::JumpTo(jw::Scene& scene, int mechanics, int levelIndex, int levelNumber) {
+void Autoplay::JumpTo(jw::Scene& scene, Mechanic mechanic, int levelIndex, int levelNumber) {
     // Not a player's move: a command, so that a recording of the bot's session replays it.
     if (!replay::Commands::Get().Has(kLevelJump)) RegisterCommands(_engine);
-    replay::Commands::Get().Run({kLevelJump, {mechanics, levelIndex, levelNumber, scene.buildIndex()}});
+    replay::Commands::Get().Run({kLevelJump, {StoredNumber(mechanic), levelIndex, levelNumber, scene.buildIndex()}});
     _inLevel = false;
     _throwing = false;
     _script.Clear();
@@ -187,14 +176,14 @@ void Autoplay::Tick() {
     if (!v.switcher || !v.manager || v.manager->PlayableLevelCount() == 0) return;
     for (const Ref<ScreenActivator>& screen : v.switcher->Screens())
         if (ScreenActivator* s = screen.Get(); s && s->gameObject().activeInHierarchy()) v.shown = &s->gameObject();
-    const int mechanics = LetterMover::MechanicsNumberOf(*v.scene);
+    const Mechanic mechanic = LetterHand::MechanicOf(*v.scene);
 
     // The stored progress decides the first level; make it the range's first, once.
     if (!_aligned) {
         _aligned = true;
         const int count = static_cast<int>(v.manager->LevelCount());
         if (v.manager->GlobalLevelID() != _options.firstLevel) {
-            JumpTo(*v.scene, mechanics, (_options.firstLevel - 1) % count, _options.firstLevel);
+            JumpTo(*v.scene, mechanic, (_options.firstLevel - 1) % count, _options.firstLevel);
             return;
         }
     }
@@ -279,10 +268,10 @@ void Autoplay::Play(const View& v) {
         return 0.0f;
     };
 
-    const int mechanics = LetterMover::MechanicsNumberOf(*v.scene);
-    if (!_thrower || _throwerMechanics != mechanics) {
-        _thrower = Thrower::For(mechanics);
-        _throwerMechanics = mechanics;
+    const Mechanic mechanic = LetterHand::MechanicOf(*v.scene);
+    if (!_thrower || _throwerMechanics != mechanic) {
+        _thrower = Thrower::For(mechanic);
+        _throwerMechanics = mechanic;
     }
     if (!_thrower) return;
     const ThrowContext context{*v.scene, mover, *letter, *points, arena, needed(letter->ID()), _options.trace ? &out() : nullptr};
@@ -317,7 +306,7 @@ void Autoplay::Finish(const View& v, bool won) {
     }
     // A lost level is not played again: the stored progress moves on and the scene starts over.
     const int count = static_cast<int>(v.manager->LevelCount());
-    JumpTo(*v.scene, LetterMover::MechanicsNumberOf(*v.scene), (v.manager->CurrentLevelID() + 1) % count,
+    JumpTo(*v.scene, LetterHand::MechanicOf(*v.scene), (v.manager->CurrentLevelID() + 1) % count,
            v.manager->GlobalLevelID() + 1);
 }
 

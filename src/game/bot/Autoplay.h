@@ -79,7 +79,7 @@ private:
     void Tick();
     void Play(const View& v);
     void Finish(const View& v, bool won);
-    void JumpTo(jw::Scene& scene, int mechanics, int levelIndex, int levelNumber);
+    void JumpTo(jw::Scene& scene, Mechanic mechanic, int levelIndex, int levelNumber);
     void ClickButtonUnder(const GameObject& root);
     std::ostream& out() const;
 
@@ -103,7 +103,7 @@ private:
     bool _throwing = false;  // a throw's script is still going out
     // The hand for the mechanic being played, kept across its levels: it may learn as it goes.
     std::unique_ptr<Thrower> _thrower;
-    int _throwerMechanics = 0;
+    Mechanic _throwerMechanics = Mechanic::None;
     bool _aligned = false;  // the stored progress points at the first level of the range
 };
 

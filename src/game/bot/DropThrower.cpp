@@ -7,9 +7,9 @@
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
-#include "game/core/Alphabet.h"
-#include "game/core/JellyLetter.h"
-#include "game/core/SpawnPoint.h"
+#include "game/puzzle/Alphabet.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/SpawnPoint.h"
 
 namespace jw::game {
 

@@ -12,9 +12,9 @@
 #include "engine/input/Screen.h"
 #include "engine/render/LineRenderer.h"
 #include "game/bot/LauncherAim.h"
-#include "game/core/Alphabet.h"
-#include "game/core/JellyLetter.h"
-#include "game/levels/obstacles/IceCube.h"
+#include "game/puzzle/Alphabet.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/obstacles/IceCube.h"
 #include "game/mechanics/ThirdLetterMover.h"
 
 namespace jw::game {

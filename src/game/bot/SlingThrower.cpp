@@ -15,10 +15,10 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bot/SlingStrategy.h"
-#include "game/core/Alphabet.h"
-#include "game/core/JellyLetter.h"
-#include "game/core/SpawnPoint.h"
-#include "game/levels/obstacles/IceCube.h"
+#include "game/puzzle/Alphabet.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/SpawnPoint.h"
+#include "game/puzzle/obstacles/IceCube.h"
 #include "game/mechanics/SecondLetterMover.h"
 
 namespace jw::game {

@@ -9,10 +9,10 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
-#include "game/core/Alphabet.h"
-#include "game/core/JellyLetter.h"
-#include "game/core/SpawnPoint.h"
-#include "game/levels/obstacles/IceCube.h"
+#include "game/puzzle/Alphabet.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/SpawnPoint.h"
+#include "game/puzzle/obstacles/IceCube.h"
 #include "game/mechanics/FourthLetterMover.h"
 
 namespace jw::game {

@@ -22,14 +22,15 @@ void Thrower::SlideAndLetGo(PointerScript& script, float dx, int hold) {
     script.Release();
 }
 
-std::unique_ptr<Thrower> Thrower::For(int mechanics) {
-    switch (mechanics) {
-        case 1: return std::make_unique<DropThrower>();
-        case 2: return std::make_unique<SlingThrower>();
-        case 3: return std::make_unique<LauncherThrower>();
-        case 4: return std::make_unique<TapThrower>();
-        default: return nullptr;
+std::unique_ptr<Thrower> Thrower::For(Mechanic mechanic) {
+    switch (mechanic) {
+        case Mechanic::Drop: return std::make_unique<DropThrower>();
+        case Mechanic::Sling: return std::make_unique<SlingThrower>();
+        case Mechanic::Launcher: return std::make_unique<LauncherThrower>();
+        case Mechanic::Tap: return std::make_unique<TapThrower>();
+        case Mechanic::None: break;
     }
+    return nullptr;
 }
 
 }  // namespace jw::game

@@ -11,6 +11,7 @@
 
 #include "game/bot/DropStrategy.h"
 #include "game/bot/PointerScript.h"
+#include "game/puzzle/Mechanic.h"
 
 namespace jw {
 class Scene;
@@ -40,8 +41,8 @@ public:
     // Scripts one throw of the letter in hand. The context holds only for this call.
     virtual void Throw(const ThrowContext& context, PointerScript& script) = 0;
 
-    // The thrower for a mechanics number (1 drag-and-drop ... 4 tap-to-throw); null for another.
-    static std::unique_ptr<Thrower> For(int mechanics);
+    // The thrower of that mechanic; null for None.
+    static std::unique_ptr<Thrower> For(Mechanic mechanic);
 
 protected:
     // A sideways slide of `dx` pixels over the press area, centred on the screen so it stays on

@@ -10,27 +10,27 @@
 #include "engine/core/ObjectApi.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/Prefs.h"
-#include "game/core/LetterSpawner.h"
+#include "game/puzzle/LetterSpawner.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelCheck.h"
-#include "game/levels/LevelGoalText.h"
+#include "game/puzzle/LevelGoalText.h"
 #include "game/levels/ScreenSwithcer.h"
 #include "game/levels/SimplePhrase.h"
-#include "game/levels/TextLabel.h"
-#include "game/mechanics/LetterMover.h"
+#include "game/puzzle/TextLabel.h"
+#include "game/puzzle/LetterHand.h"
 
 namespace jw::game {
 
 namespace {
 
-std::string Key(const char* prefix, int mechanics) { return prefix + std::to_string(mechanics); }
+std::string Key(const char* prefix, Mechanic mechanic) { return prefix + std::to_string(StoredNumber(mechanic)); }
 
 }  // namespace
 
 // The spawner and the switcher look up their own collaborators when enabled, so the scene must
 // enable them before this: the first level is created right here.
 void LevelManager::OnEnable() {
-    if (const int mechanics = LetterMover::MechanicsNumberOf(scene()); mechanics != 0) _currentMechanicsID = mechanics;
+    if (const Mechanic mechanic = LetterHand::MechanicOf(scene()); mechanic != Mechanic::None) _currentMechanicsID = mechanic;
     _letterSpawner = scene().FindObjectOfType<LetterSpawner>();
     _screenSwithcer = scene().FindObjectOfType<ScreenSwithcer>();
     _currentLevel = scene().FindObjectOfType<Level>();

@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/puzzle/Mechanic.h"
 #include "engine/ui/MethodList.h"
 #include "engine/core/GameObject.h"
 
@@ -50,7 +51,7 @@ public:
     ObjectId CurrentLevelId() const { return _currentLevel.Id(); }
     int CurrentLevelID() const { return _currentLevelID; }
     int GlobalLevelID() const { return _globalLevelID; }
-    int CurrentMechanicsID() const { return _currentMechanicsID; }
+    Mechanic CurrentMechanicsID() const { return _currentMechanicsID; }
     bool IsTestingMode() const;
     // The list's slots, refused ones included: a stored index always names the same slot.
     std::size_t LevelCount() const { return _levels.size(); }
@@ -89,7 +90,7 @@ private:
     Ref<Level> _currentTestingLevel;
     int _currentLevelID = 0;
     int _globalLevelID = 1;
-    int _currentMechanicsID = 0;
+    Mechanic _currentMechanicsID = Mechanic::None;
     int _replayIndex = -1;  // the level replayed from the list, or -1
 };
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "game/analytics/AllAnalytics.h"
-#include "game/levels/LevelGoalText.h"
+#include "game/puzzle/LevelGoalText.h"
 
 namespace jw::game {
 

@@ -4,7 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
-#include "game/core/LetterSpawner.h"
+#include "game/puzzle/LetterSpawner.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ScreenActivator.h"
 #include "game/levels/SimplePhrase.h"

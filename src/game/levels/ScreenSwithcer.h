@@ -11,6 +11,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/MethodList.h"
 #include "engine/core/GameObject.h"
+#include "game/puzzle/LevelOutcomeListener.h"
 
 namespace jw::game {
 
@@ -20,7 +21,7 @@ class LevelManager;
 class ScreenActivator;
 class SimplePhrase;
 
-class ScreenSwithcer final : public Component, public ui::INamedMethods {
+class ScreenSwithcer final : public LevelOutcomeListener, public ui::INamedMethods {
     JW_COMPONENT(ScreenSwithcer)
 public:
     static constexpr float kClearDelay = 2.5f;
@@ -29,6 +30,9 @@ public:
     void ShowGameScreen();
     void ShowWinScreen();
     void ShowLoseScreen();
+    // The puzzle's word: the win and the loss show their screens.
+    void OnLevelWon() override { ShowWinScreen(); }
+    void OnLevelLost() override { ShowLoseScreen(); }
     // Toggles: time scale 0 holds every timer and tween of the game, 1 lets them run.
     void PauseGame();
     // Back to play after a loss, the level as it was (the lose screen's offer of more moves): the

@@ -7,9 +7,9 @@
 #include "engine/storage/Prefs.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/TextCase.h"
-#include "game/levels/TextLabel.h"
+#include "game/puzzle/TextLabel.h"
 #include "game/levels/Word.h"
-#include "game/mechanics/LetterMover.h"
+#include "game/puzzle/LetterHand.h"
 
 namespace jw::game {
 
@@ -38,7 +38,7 @@ void SimplePhrase::ClearWords() {
 }
 
 void SimplePhrase::GetMechanicsID() {
-    if (const int mechanics = LetterMover::MechanicsNumberOf(scene()); mechanics != 0) _currentMechanicsID = mechanics;
+    if (const Mechanic mechanic = LetterHand::MechanicOf(scene()); mechanic != Mechanic::None) _currentMechanicsID = mechanic;
 }
 
 void SimplePhrase::ShowCurrentPhrase() {
@@ -50,7 +50,7 @@ void SimplePhrase::ShowCurrentPhrase() {
     // After the last phrase the stored index runs past the list; showing starts over without
     // rewriting it.
     if (_currentPhraseID >= _levelManager->GetPhrasesCount() || _currentPhraseID < 0) _currentPhraseID = 0;
-    _currentPhraseLength = prefs.GetInt(kMechanicsPhraseKey + std::to_string(_currentMechanicsID), 0);
+    _currentPhraseLength = prefs.GetInt(kMechanicsPhraseKey + std::to_string(StoredNumber(_currentMechanicsID)), 0);
     lvlPhrase->SetActive(true);
     RenderPhrase();
 }
@@ -84,7 +84,7 @@ void SimplePhrase::SaveData() {
     auto& prefs = storage::Prefs::Instance();
     const storage::Prefs::Batch together(prefs);
     prefs.SetInt(kPhraseKey, _currentPhraseID);
-    prefs.SetInt(kMechanicsPhraseKey + std::to_string(_currentMechanicsID), _currentPhraseLength);
+    prefs.SetInt(kMechanicsPhraseKey + std::to_string(StoredNumber(_currentMechanicsID)), _currentPhraseLength);
 }
 
 void SimplePhrase::Reflect(FieldVisitor& v) {

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/puzzle/Mechanic.h"
 
 namespace jw::game {
 
@@ -44,7 +45,7 @@ private:
     Ref<LevelManager> _levelManager;
     std::vector<std::string> _formatedWords;
     int _currentPhraseID = 0;
-    int _currentMechanicsID = 0;
+    Mechanic _currentMechanicsID = Mechanic::None;
     int _currentPhraseLength = 0;
     bool _rendered = false;
 };

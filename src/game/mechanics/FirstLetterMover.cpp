@@ -2,8 +2,8 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
-#include "game/core/JellyLetter.h"
-#include "game/core/LetterSpawner.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterSpawner.h"
 #include "game/mechanics/AimLine.h"
 
 namespace jw::game {

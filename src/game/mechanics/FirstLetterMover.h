@@ -13,7 +13,7 @@ class FirstLetterMover final : public LetterMover {
 public:
     static constexpr float kGravityY = -20.0f;
 
-    int MechanicsNumber() const override { return 1; }
+    Mechanic PlayedMechanic() const override { return Mechanic::Drop; }
 
     // The world's gravity belongs to the mechanic; it is set on load, before any fixed step.
     void Awake() override;

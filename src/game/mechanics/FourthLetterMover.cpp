@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
-#include "game/core/JellyLetter.h"
-#include "game/core/LetterSpawner.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterSpawner.h"
 
 namespace jw::game {
 

@@ -19,7 +19,7 @@ class FourthLetterMover final : public LetterMover {
 public:
     static constexpr float kGravityY = -20.0f;
 
-    int MechanicsNumber() const override { return 4; }
+    Mechanic PlayedMechanic() const override { return Mechanic::Tap; }
 
     void Awake() override;
     void OnEnable() override;

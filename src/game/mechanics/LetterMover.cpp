@@ -5,29 +5,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "game/core/JellyLetter.h"
-#include "game/core/LetterSpawner.h"
-#include "game/core/SpawnPoint.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterSpawner.h"
+#include "game/puzzle/SpawnPoint.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/PlayHaptic.h"
 #include "game/mechanics/AimLine.h"
 
 namespace jw::game {
-
-int LetterMover::MechanicsNumberOf(const Scene& scene) {
-    int best = 0;
-    for (LetterMover* mover : scene.FindObjectsOfType<LetterMover>()) {
-        const int n = mover->MechanicsNumber();
-        if (n >= 1 && n <= 4 && (best == 0 || n < best)) best = n;
-    }
-    return best;
-}
-
-bool LetterMover::SceneHasMechanics(const Scene& scene, int number) {
-    for (LetterMover* mover : scene.FindObjectsOfType<LetterMover>())
-        if (mover->MechanicsNumber() == number) return true;
-    return false;
-}
 
 void LetterMover::OnEnable() {
     _letterSpawner = GetComponent<LetterSpawner>();

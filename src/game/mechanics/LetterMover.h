@@ -6,12 +6,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-
-namespace jw {
-class Scene;
-}
+#include "game/puzzle/LetterHand.h"
 
 namespace jw::game {
 
@@ -21,20 +17,14 @@ class JellyLetter;
 class LetterSpawner;
 class SpawnPoint;
 
-class LetterMover : public Component {
+// The rest of the game tells the mechanics apart through the hand's PlayedMechanic() instead of
+// naming the concrete classes.
+class LetterMover : public LetterHand {
 public:
-    // Which mechanic this is, 1 (drag-and-drop) to 4 (tap-to-throw). The rest of the game tells the
-    // mechanics apart through this instead of naming the concrete classes.
-    virtual int MechanicsNumber() const = 0;
-    // The mechanics number of the scene: the lowest one among its live movers, 0 when it has none.
-    static int MechanicsNumberOf(const Scene& scene);
-    // Whether a live mover of that mechanic is in the scene ("a FirstLetterMover exists").
-    static bool SceneHasMechanics(const Scene& scene, int number);
-
     // The base set-up; mechanics that override it call it first.
     void OnEnable() override;
 
-    virtual void SetCurrentLetter(JellyLetter* currentAimLetter);
+    void SetCurrentLetter(JellyLetter* currentAimLetter) override;
     virtual void OnButtonDown() = 0;
     virtual void OnButton() = 0;
     // Every accepted release sounds and vibrates; the mechanics call this first in theirs.

@@ -6,9 +6,9 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Joystick.h"
-#include "game/core/JellyLetter.h"
-#include "game/core/LetterSpawner.h"
-#include "game/core/SpawnPoint.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterSpawner.h"
+#include "game/puzzle/SpawnPoint.h"
 #include "game/mechanics/ThrowerAimLine.h"
 #include "game/mechanics/ThrowingRope.h"
 

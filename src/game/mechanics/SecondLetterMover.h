@@ -25,7 +25,7 @@ public:
     // How far behind the aiming point the letter may be pulled, in world units.
     static constexpr float kMaxPull = 3.0f;
 
-    int MechanicsNumber() const override { return 2; }
+    Mechanic PlayedMechanic() const override { return Mechanic::Sling; }
 
     void Awake() override;
     void OnEnable() override;

@@ -7,8 +7,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
-#include "game/core/JellyLetter.h"
-#include "game/core/LetterSpawner.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterSpawner.h"
 #include "game/mechanics/Projection.h"
 
 namespace jw::game {

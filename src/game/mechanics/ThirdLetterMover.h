@@ -24,7 +24,7 @@ public:
     // force divided by this.
     static constexpr float kForceDivisor = 38.0f;
 
-    int MechanicsNumber() const override { return 3; }
+    Mechanic PlayedMechanic() const override { return Mechanic::Launcher; }
 
     void Awake() override;
     void OnEnable() override;

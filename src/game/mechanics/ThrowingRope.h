@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/puzzle/LetterTether.h"
 
 namespace jw::render {
 class LineRenderer;
@@ -17,15 +18,15 @@ namespace jw::game {
 
 class RopePoint;
 
-class ThrowingRope : public Component {
+class ThrowingRope : public LetterTether {
     JW_COMPONENT(ThrowingRope)
 
 public:
     void OnEnable() override;
     void Update() override;
 
-    void SetMoveObject(Transform* moveObject) { _moveObject = moveObject; }
-    void ClearMoveObject() { _moveObject = nullptr; }
+    void SetMoveObject(Transform* moveObject) override { _moveObject = moveObject; }
+    void ClearMoveObject() override { _moveObject = nullptr; }
     Transform* MoveObject() const { return _moveObject.Get(); }
 
 private:

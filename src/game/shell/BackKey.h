@@ -2,7 +2,7 @@
 // What Escape (the phone's back button) does in a scene: opens a panel, and a second press closes
 // it again. In a level the panel is the pause panel and the game pauses and resumes with it,
 // exactly as the pause and resume buttons do; on the menu it is the panel that asks whether to
-// quit, whose quit button ends the game.
+// quit, whose quit button ends the game (only where the platform can quit: not in a browser).
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "game/core/LetterSpawner.h"
+#include "game/puzzle/LetterSpawner.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ScreenSwithcer.h"
 #include "game/shell/Balance.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Scene.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/StarProgress.h"
-#include "game/mechanics/LetterMover.h"
+#include "game/puzzle/LetterHand.h"
 
 namespace jw::game {
 
@@ -28,13 +28,13 @@ LevelTile::State LevelTile::state() const {
     const int count = static_cast<int>(manager->LevelCount());
     // The shown level number keeps growing past the list's end: beyond it every level was passed.
     const bool passed = _index < manager->CurrentLevelID() || manager->GlobalLevelID() > count;
-    const bool won = StarProgress::Best(LetterMover::MechanicsNumberOf(scene()), _index) > 0;
+    const bool won = StarProgress::Best(LetterHand::MechanicOf(scene()), _index) > 0;
     return passed || won ? State::Finished : State::Locked;
 }
 
 void LevelTile::OnEnable() {
     const State s = state();
-    const int best = StarProgress::Best(LetterMover::MechanicsNumberOf(scene()), _index);
+    const int best = StarProgress::Best(LetterHand::MechanicOf(scene()), _index);
     if (ui::Text* number = _number.Get()) number->SetText(std::to_string(_index + 1));
     for (std::size_t i = 0; i < _stars.size(); ++i)
         if (ui::Image* star = _stars[i].Get()) star->SetColor(static_cast<int>(i) < best ? kLit : kDim);

@@ -4,26 +4,36 @@
 
 namespace jw::game {
 
-// Computed once: a later rotation or resize is not followed.
 void SafeArea::Awake() {
     _rectTransform = GetComponent<ui::RectTransform>();
-    const input::Screen& screen = input::Screen::Get();
-    _safeArea = screen.safeArea();
-    _minAnchor = {_safeArea.x, _safeArea.y};
-    _maxAnchor = {_safeArea.x + _safeArea.width, _safeArea.y + _safeArea.height};
-    const auto width = static_cast<float>(screen.width());
-    const auto height = static_cast<float>(screen.height());
-    _minAnchor.x /= width;
-    _maxAnchor.x /= width;
-    _minAnchor.y /= height;
-    _maxAnchor.y /= height;
     if (!_rectTransform)
         throw MissingReferenceError("SafeArea on '" + gameObject().Path() + "' needs a RectTransform on its object");
-    // The anchors as the scene set them, taken as fractions of the safe area instead of the screen.
+    _sceneMin = _rectTransform->anchorMin();
+    _sceneMax = _rectTransform->anchorMax();
+    _screenSize = glm::ivec2(0);
+    Fit();
+}
+
+// A panel hidden while the screen turned catches up when it shows again.
+void SafeArea::OnEnable() { Fit(); }
+
+// In Update, after the platform has taken the frame's resize, so the frame draws the new fit.
+void SafeArea::Update() { Fit(); }
+
+void SafeArea::Fit() {
+    if (!_rectTransform) return;
+    const input::Screen& screen = input::Screen::Get();
+    const input::PixelRect safe = screen.safeArea();
+    if (screen.size() == _screenSize && safe == _safeArea) return;
+    _screenSize = screen.size();
+    _safeArea = safe;
+    const glm::vec2 size(_screenSize);
+    _minAnchor = glm::vec2(safe.x, safe.y) / size;
+    _maxAnchor = glm::vec2(safe.x + safe.width, safe.y + safe.height) / size;
+    // The scene's anchors, taken as fractions of the safe area instead of the screen.
     const glm::vec2 span = _maxAnchor - _minAnchor;
-    const glm::vec2 min = _rectTransform->anchorMin(), max = _rectTransform->anchorMax();
-    _rectTransform->SetAnchorMin(_minAnchor + min * span);
-    _rectTransform->SetAnchorMax(_minAnchor + max * span);
+    _rectTransform->SetAnchorMin(_minAnchor + _sceneMin * span);
+    _rectTransform->SetAnchorMax(_minAnchor + _sceneMax * span);
 }
 
 }  // namespace jw::game

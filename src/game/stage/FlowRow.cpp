@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "game/levels/TextCase.h"
-#include "game/levels/TextLabel.h"
+#include "game/puzzle/TextLabel.h"
 
 namespace jw::game {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "game/levels/UILetter.h"
+#include "game/puzzle/UILetter.h"
 
 namespace jw::game {
 

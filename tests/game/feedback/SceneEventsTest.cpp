@@ -10,7 +10,7 @@
 #include "engine/assets/SceneFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/KeyShortcut.h"
-#include "engine/ui/UiTypes.h"
+#include "engine/ui/UiModule.h"
 #include "game/GameTypes.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/CameraShake.h"
@@ -30,7 +30,7 @@ class SceneEventsTest : public FeedbackFixture {
 protected:
     SceneEventsTest() {
         RegisterGameTypes(engine.registry());
-        ui::RegisterUiTypes(engine.registry());
+        ui::Install(engine);
         json sounds = json::array();
         for (const char* name : kSounds) {
             assets::AssetRegistry::Get().Register<audio::AudioClip>(std::string("events_") + name, Clip(name).Shared());

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../feedback/LogLines.h"
+#include "LogLines.h"
 #include "FlowScene.h"
 
 #include "engine/core/Paths.h"
@@ -14,13 +14,13 @@
 #include "engine/tween/Tween.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/haptics/RecordingHapticBackend.h"
-#include "game/core/JellyLetter.h"
+#include "game/puzzle/JellyLetter.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/CameraShake.h"
-#include "game/levels/AlphabetPanel.h"
-#include "game/levels/TextLabel.h"
+#include "game/puzzle/AlphabetPanel.h"
+#include "game/puzzle/TextLabel.h"
 #include "game/levels/Level.h"
-#include "game/levels/UILetter.h"
+#include "game/puzzle/UILetter.h"
 
 namespace jw::game::test {
 namespace {
@@ -207,9 +207,9 @@ TEST_F(LevelFlowTest, EachMechanicKeepsItsOwnProgress) {
     storage::Prefs::Instance().SetInt("Level ID_1", 1);
     storage::Prefs::Instance().SetInt("Global Level ID_1", 9);
     FlowOptions o = TwoLevels();
-    o.mechanics = 2;
+    o.mechanics = Mechanic::Sling;
     FlowScene flow(dir, o);
-    EXPECT_EQ(flow.manager().CurrentMechanicsID(), 2);
+    EXPECT_EQ(flow.manager().CurrentMechanicsID(), Mechanic::Sling);
     EXPECT_EQ(flow.Title(), "LEVEL 1");
     EXPECT_EQ(flow.goal().GoalWord(), u"AB");
 }

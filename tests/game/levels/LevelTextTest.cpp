@@ -11,7 +11,7 @@
 #include "game/levels/LoseScreen.h"
 #include "game/levels/SimplePhrase.h"
 #include "game/levels/TextCase.h"
-#include "game/levels/TextLabel.h"
+#include "game/puzzle/TextLabel.h"
 
 namespace jw::game::test {
 namespace {
@@ -96,7 +96,7 @@ protected:
         storage::Prefs::SetInstance(std::make_unique<storage::Prefs>(dir));
     }
 
-    std::unique_ptr<FlowScene> Open(std::vector<std::string> phrases, int mechanics = 1) {
+    std::unique_ptr<FlowScene> Open(std::vector<std::string> phrases, Mechanic mechanics = Mechanic::Drop) {
         FlowOptions o;
         o.levels = {{"only", "ab", 5, "A"}};
         o.phrases = std::move(phrases);
@@ -155,7 +155,7 @@ TEST_F(PhraseTest, APhraseIndexPastTheListShowsTheFirstPhrase) {
 TEST_F(PhraseTest, ThePhraseIsSharedAndTheRevealedWordIsPerMechanic) {
     Prefs().SetInt("Phrase_ID", 1);  // mechanic 1 finished phrase 0
     Prefs().SetInt("Mechanics_Phrase_2", 2);
-    auto flow = Open({"a b c d", "jelly is very sweet"}, 2);
+    auto flow = Open({"a b c d", "jelly is very sweet"}, Mechanic::Sling);
     Phrase(*flow).ShowCurrentPhrase();
     EXPECT_EQ(Shown(*flow), (Labels{"JELLY", "IS", "VERY", "----"}));
 }

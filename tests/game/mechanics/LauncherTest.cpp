@@ -27,7 +27,7 @@ protected:
     render::LineRenderer& preview() { return rig.Line("Preview"); }
     float AimY() { return mover().AimObject()->transform().eulerAngles().y; }
 
-    ThrowRig rig{3, 10, true};
+    ThrowRig rig{Mechanic::Launcher, 10, true};
 };
 
 // The smallest distance from p to the preview's polyline.
@@ -116,7 +116,7 @@ TEST_F(Launcher, APressShowsTheGhostSPathAndTheLetterLandsOnIt) {
 class LauncherStrength : public ::testing::TestWithParam<float> {};
 
 TEST_P(LauncherStrength, TheLetterLandsOnThePreviewShownAtRelease) {
-    ThrowRig rig{3, 10, true};
+    ThrowRig rig{Mechanic::Launcher, 10, true};
     Ref<JellyLetter> letter = &rig.StartWithLetterInHand();
     const glm::vec3 start = letter->transform().position();
     rig.Press();
@@ -192,7 +192,7 @@ TEST_F(Launcher, ThePreviewCopiesTheArenaOnceHiddenAndFollowsWhatMoves) {
 }
 
 TEST(LauncherPreview, OnlyTheRootRendererOfACopyIsHiddenAndStaticObstaclesAreNotFollowed) {
-    ThrowRig rig(3);
+    ThrowRig rig(Mechanic::Launcher);
     Scene& scene = rig.scene();
     Transform& arena = rig.Find("Arena").transform();
     GameObject* statue = scene.CreateGameObject("Statue", &arena);

@@ -20,8 +20,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/bot/PointerScript.h"
-#include "game/core/JellyLetter.h"
-#include "game/core/LetterSpawner.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterSpawner.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSettings.h"
@@ -35,7 +35,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 struct Shipped {
     const char* scene;
-    int mechanics;
+    Mechanic mechanics;
     float gravity;
     // The throw: from the press point, the finger goes by this many pixels before it lifts.
     glm::vec2 pull;
@@ -94,7 +94,7 @@ public:
             if (scenes.buildList()[i] == s.scene) index = static_cast<int>(i);
         if (index < 0) throw std::logic_error(std::string(s.scene) + " is not in the build list");
         scenes.LoadSceneNow(index);
-        EXPECT_EQ(LetterMover::MechanicsNumberOf(scene()), s.mechanics);
+        EXPECT_EQ(LetterHand::MechanicOf(scene()), s.mechanics);
         EXPECT_EQ(physics::Physics::gravity(), glm::vec3(0, s.gravity, 0));
         EXPECT_TRUE(Until([&] { return scene().Find("Canvas/Screens/Start")->activeInHierarchy(); }, 2.0f));
         pointer.Click(Pixel("Canvas/Screens/Start/Card/Play"));
@@ -141,7 +141,7 @@ TEST_P(ShippedScene, TheFirstLevelStartsAndThrowsFromOneSpotLandInTheArena) {
     const Shipped& s = GetParam();
     LetterMover& mover = StartFirstLevel(s);
     ASSERT_NE(mover.CurrentLetter(), nullptr);
-    if (s.mechanics == 2) {
+    if (s.mechanics == Mechanic::Sling) {
         EXPECT_TRUE(scene().Find("Canvas/Joystick")->activeInHierarchy()) << "shown for play";
     }
     LetterSpawner& spawner = *scene().FindObjectOfType<LetterSpawner>();
@@ -174,8 +174,8 @@ TEST(ShippedThrowRange, TheSlingshotsPullAndTheLaunchersStrengthSetTheRange) {
         glm::vec2 shortThrow, longThrow;
         float fartherBy;
     };
-    for (const Case& c : {Case{{"scenes/sling.json", 2, -20.0f, {}}, {0.0f, -60.0f}, {0.0f, -110.0f}, 2.5f},
-                          Case{{"scenes/launcher.json", 3, -70.0f, {}}, {0.0f, 0.0f}, {0.0f, -600.0f}, 3.0f}}) {
+    for (const Case& c : {Case{{"scenes/sling.json", Mechanic::Sling, -20.0f, {}}, {0.0f, -60.0f}, {0.0f, -110.0f}, 2.5f},
+                          Case{{"scenes/launcher.json", Mechanic::Launcher, -70.0f, {}}, {0.0f, 0.0f}, {0.0f, -600.0f}, 3.0f}}) {
         float reach[2];
         for (int i = 0; i < 2; ++i) {
             ShippedSceneRun run;
@@ -228,10 +228,10 @@ TEST(ShippedThrowLevels, EachThrowingMechanicHasItsLevelsAndEachPassesTheChecker
 }
 
 INSTANTIATE_TEST_SUITE_P(Mechanics, ShippedScene,
-                         ::testing::Values(Shipped{"scenes/sling.json", 2, -20.0f, {0.0f, -260.0f}},
-                                           Shipped{"scenes/launcher.json", 3, -70.0f, {0.0f, 0.0f}},
-                                           Shipped{"scenes/tap.json", 4, -20.0f, {0.0f, 0.0f}}),
-                         [](const auto& param) { return std::to_string(param.param.mechanics); });
+                         ::testing::Values(Shipped{"scenes/sling.json", Mechanic::Sling, -20.0f, {0.0f, -260.0f}},
+                                           Shipped{"scenes/launcher.json", Mechanic::Launcher, -70.0f, {0.0f, 0.0f}},
+                                           Shipped{"scenes/tap.json", Mechanic::Tap, -20.0f, {0.0f, 0.0f}}),
+                         [](const auto& param) { return std::to_string(StoredNumber(param.param.mechanics)); });
 
 }  // namespace
 }  // namespace jw::game::test

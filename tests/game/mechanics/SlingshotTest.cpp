@@ -24,7 +24,7 @@ protected:
     ui::Joystick& stick() { return *rig.Find("Canvas/Stick").GetComponent<ui::Joystick>(); }
     render::LineRenderer& rope() { return rig.Line("Rope"); }
 
-    ThrowRig rig{2};
+    ThrowRig rig{Mechanic::Sling};
 };
 
 TEST_F(Slingshot, APullStraightDownThrowsTheLetterAheadIntoTheArena) {

@@ -17,7 +17,7 @@ constexpr glm::vec2 kPress{ThrowRig::kPressX, ThrowRig::kPressY};
 class Tap : public ::testing::Test {
 protected:
     render::LineRenderer& aim() { return rig.Line("Spawner"); }
-    ThrowRig rig{4};
+    ThrowRig rig{Mechanic::Tap};
 };
 
 TEST_F(Tap, ATapThrowsTheLetterStraightAheadIntoTheArena) {

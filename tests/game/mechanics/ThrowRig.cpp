@@ -12,12 +12,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/render/RenderTypes.h"
+#include "engine/render/RenderModule.h"
 #include "engine/ui/EventSystem.h"
+#include "SceneParts.h"
 #include "game/GameTypes.h"
-#include "game/core/LetterAssets.h"
+#include "game/puzzle/LetterAssets.h"
 #include "game/mechanics/ThirdLetterMover.h"
 #include "engine/core/Time.h"
 #include "game/feedback/AudioManager.h"
@@ -29,44 +30,10 @@ using nlohmann::json;
 
 namespace {
 
-json Vec(glm::vec3 v) { return json::array({v.x, v.y, v.z}); }
+// Level and LetterSpawner stay qualified: the game has classes of those names.
+using parts::Box, parts::Cells, parts::Effects, parts::LetterTemplates, parts::Line, parts::Panel, parts::PanelLabels, parts::Point, parts::Rect, parts::RegisterQuietClip, parts::Services, parts::Spawner, parts::Switcher, parts::Vec;
 
-json Point(const std::string& name, glm::vec3 p, json components = json::array()) {
-    json o = {{"name", name}, {"transform", {{"position", Vec(p)}}}};
-    if (!components.empty()) o["components"] = std::move(components);
-    return o;
-}
-
-json Box(const std::string& name, glm::vec3 position, glm::vec3 size, int layer = 0) {
-    return {{"name", name},
-            {"layer", layer},
-            {"transform", {{"position", Vec(position)}}},
-            {"components",
-             {{{"type", "BoxCollider"}, {"fields", {{"_size", Vec(size)}}}}, {{"type", "ColliderAdapter"}}}}};
-}
-
-json Line(std::vector<glm::vec3> points) {
-    json positions = json::array();
-    for (glm::vec3 p : points) positions.push_back(Vec(p));
-    return {{"type", "LineRenderer"}, {"fields", {{"_positions", positions}, {"_startWidth", 0.1}, {"_endWidth", 0.1}}}};
-}
-
-json Rect(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 size, glm::vec2 position = {0, 0}) {
-    return {{"type", "RectTransform"},
-            {"fields",
-             {{"_anchorMin", {anchorMin.x, anchorMin.y}},
-              {"_anchorMax", {anchorMax.x, anchorMax.y}},
-              {"_sizeDelta", {size.x, size.y}},
-              {"_anchoredPosition", {position.x, position.y}}}}};
-}
-
-json SceneJson(int mechanics, int moveCount, float particleMass) {
-    json letters = json::array();
-    for (int g = 0; g < 26; ++g) letters.push_back("asset:template/letters/" + std::string(1, static_cast<char>('A' + g)));
-    json labels = json::array();
-    for (int g = 0; g < 26; ++g)
-        labels.push_back({{"name", std::string(1, static_cast<char>('A' + g))}, {"components", {{{"type", "TextMesh"}}}}});
-
+json SceneJson(Mechanic mechanic, int moveCount, float particleMass) {
     json arena = {{"name", "Arena"},
                   {"children",
                    {Box("Floor", {0, -0.5f, 12}, {2 * ThrowRig::kHalfWidth, 1, 40}, 6),
@@ -74,20 +41,12 @@ json SceneJson(int mechanics, int moveCount, float particleMass) {
                     Box("LeftWall", {-ThrowRig::kHalfWidth - 0.5f, 10, 12}, {1, 20, 40}),
                     Box("RightWall", {ThrowRig::kHalfWidth + 0.5f, 10, 12}, {1, 20, 40})}}};
 
-    json mover;
-    json spawnerComponents = json::array();
-    spawnerComponents.push_back({{"type", "LetterSpawner"},
-                                 {"fields",
-                                  {{"_spawnDelay", 0.5},
-                                   {"_jellyLetters", letters},
-                                   {"_shader", "asset:shader/Jelly/SeeThrough"},
-                                   {"_mergeParticle", "Effects/Burst"},
-                                   {"_letterTrail", "Effects/Trail"}}}});
+    json spawnerComponents = json::array({parts::LetterSpawner(0.5f, LetterTemplates(26))});
     json extra = json::array();
     json canvasChildren = json::array(
         {{{"name", "PressArea"},
           {"components", {Rect({0, 0}, {1, 1}, {0, 0}), {{"type", "Image"}}, {{"type", "Selectable"}}, {{"type", "GameButton"}}}}}});
-    if (mechanics == 2) {
+    if (mechanic == Mechanic::Sling) {
         spawnerComponents.push_back({{"type", "SecondLetterMover"}});
         extra.push_back({{"name", "Rope"},
                          {"components", {{{"type", "ThrowingRope"}}, Line({{-2, 3, 1}, {0, 3, 1}, {2, 3, 1}})}},
@@ -106,7 +65,7 @@ json SceneJson(int mechanics, int moveCount, float particleMass) {
               {{{"name", "Base"},
                 {"components", {Rect({0, 0}, {0, 0}, {260, 260}, {270, 480})}},
                 {"children", {{{"name", "Handle"}, {"components", {Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {80, 80})}}}}}}}}});
-    } else if (mechanics == 3) {
+    } else if (mechanic == Mechanic::Launcher) {
         spawnerComponents.push_back({{"type", "ThirdLetterMover"}});
         extra.push_back({{"name", "Preview"},
                          {"components",
@@ -129,88 +88,47 @@ json SceneJson(int mechanics, int moveCount, float particleMass) {
         spawnerComponents.push_back(Line({}));
     }
 
-    json level = {
-        {"name", "Level"},
-        {"components",
-         {{{"type", "Level"}},
-          {{"type", "LevelSettings"}, {"fields", {{"_goalWord", "QUIZ"}, {"_moveCount", moveCount}, {"_spawnSequence", "A"}}}}}},
-        {"children",
-         {{{"name", "Goal"},
-           {"transform", {{"position", Vec({0, 12, 0})}}},
-           {"components", {{{"type", "LevelGoalText"}, {"fields", {{"_letterTemplate", "Cells/Cell"}}}}}}}}}};
-
     json objects = json::array(
-        {{{"name", "Services"},
-          {"components",
-           {{{"type", "AudioManager"}, {"fields", {{"sounds", {{{"name", "release"}, {"clip", "asset:audio/release"}}}}}}},
-            {{"type", "SmoothSurroudings"}},
-            {{"type", "PlayHaptic"}},
-            {{"type", "ShakeIt"}}}}},
+        {Services(json::array({{{"name", "release"}, {"clip", "asset:audio/release"}}}), {{"type", "ShakeIt"}}),
          arena,
-         {{"name", "Effects"},
-          {"children",
-           {{{"name", "Burst"}, {"components", {{{"type", "ParticleSystem"}}}}},
-            {{"name", "Trail"}, {"components", {{{"type", "ParticleSystem"}}}}}}}},
-         {{"name", "Switcher"},
-          {"components", {{{"type", "ScreenSwithcer"}, {"fields", {{"_levelTitle", "Switcher/Title"}}}}}},
-          {"children", {{{"name", "Title"}}}}},
-         {{"name", "Panel"}, {"components", {{{"type", "AlphabetPanel"}}}}, {"children", labels}},
+         Effects(),
+         Switcher(),
+         Panel({{"type", "AlphabetPanel"}}, PanelLabels(false)),
          {{"name", "Canvas"},
           {"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}, {"fields", {{"_referenceResolution", {540, 960}}}}}}},
           {"children", canvasChildren}}});
     for (json& e : extra) objects.push_back(std::move(e));
-    objects.push_back(
-        {{"name", "Spawner"},
-         {"components", spawnerComponents},
-         {"children",
-          {{{"name", "SpawnPoint"},
-            {"components",
-             {{{"type", "SpawnPoint"},
-               {"fields",
-                {{"_spawnPoint", "Spawner/SpawnPoint/Park"},
-                 {"_movePoint", "Spawner/SpawnPoint/Aim"},
-                 {"_leftMoveLimit", "Spawner/SpawnPoint/Left"},
-                 {"_rightMoveLimit", "Spawner/SpawnPoint/Right"}}}}}},
-            {"children",
-             {Point("Park", {4, 3, -2}), Point("Aim", {0, 3, 0}), Point("Left", {-3, 3, 0}), Point("Right", {3, 3, 0})}}},
-           // Half a turn about the vertical axis: the throws' solver-frame vectors fly along the aim.
-           {{"name", "Solver"},
-            {"transform", {{"euler", Vec({0, 180, 0})}}},
-            {"components",
-             {{{"type", "SoftBodySolver"}, {"fields", {{"_maxSpeed", 100.0}, {"_particleMass", particleMass}}}}, {{"type", "JellyCollisionHandler"}}}}},
-           {{"name", "Moves"}, {"components", {{{"type", "TextMesh"}}}}}}}});
-    objects.push_back({{"name", "Cells"},
-                       {"transform", {{"position", Vec({0, 40, 0})}}},
-                       {"children",
-                        {{{"name", "Cell"},
-                          {"components",
-                           {{{"type", "MeshFilter"}},
-                            {{"type", "MeshRenderer"}},
-                            {{"type", "UILetter"}, {"fields", {{"_notOpenedMaterial", "asset:material/closedcell_ffffff80"}}}}}}}}}});
-    objects.push_back(level);
+    // Half a turn about the vertical axis: the throws' solver-frame vectors fly along the aim.
+    json solver = {{"name", "Solver"},
+                   {"transform", {{"euler", Vec({0, 180, 0})}}},
+                   {"components",
+                    {{{"type", "SoftBodySolver"}, {"fields", {{"_maxSpeed", 100.0}, {"_particleMass", particleMass}}}},
+                     {{"type", "JellyCollisionHandler"}}}}};
+    objects.push_back(Spawner(spawnerComponents, {4, 3, -2}, {0, 3, 0}, {-3, 3, 0}, {3, 3, 0}, solver));
+    objects.push_back(Cells());
+    objects.push_back(parts::Level("QUIZ", moveCount, "A"));
     return {{"objects", objects}};
 }
 
 }  // namespace
 
-ThrowRig::ThrowRig(int mechanics, int moveCount, bool weighedLetters) : _engine(std::make_unique<Engine>()) {
+ThrowRig::ThrowRig(Mechanic mechanic, int moveCount, bool weighedLetters) : _engine(std::make_unique<Engine>()) {
     app::InstallEngine(*_engine, {.audio = false});
     ComponentRegistry& registry = _engine->registry();
-    render::RegisterRenderTypes(registry);
+    render::Install(*_engine);
     assets::AssetRegistry& assetRegistry = assets::AssetRegistry::Get();
     render::RegisterRenderAssets(assetRegistry);
-    physics::Physics::Install(*_engine);
+    physics::Install(*_engine);
     RegisterGameTypes(registry);
     LetterAssets::Register(assetRegistry);
-    assetRegistry.Register<audio::AudioClip>("release",
-                                             audio::AudioClip::FromSamples("release", 8000, 1, std::vector<std::int16_t>(8000, 1000)));
+    RegisterQuietClip("release", "release");
     _engine->SetRenderingEnabled(false);
     input::Screen::Get().SetSize(540, 960);
     ui::EventSystem::Get();
 
     _scene = &_engine->scenes().CreateScene("throw");
     _engine->scenes().SetActiveScene(*_scene);
-    assets::SceneFile::LoadText(*_scene, SceneJson(mechanics, moveCount, weighedLetters ? 1000.0f * Time::fixedDeltaTime() / ThirdLetterMover::kForceDivisor : 0.0f).dump(), "throw-rig.json");
+    assets::SceneFile::LoadText(*_scene, SceneJson(mechanic, moveCount, weighedLetters ? 1000.0f * Time::fixedDeltaTime() / ThirdLetterMover::kForceDivisor : 0.0f).dump(), "throw-rig.json");
 }
 
 ThrowRig::~ThrowRig() = default;

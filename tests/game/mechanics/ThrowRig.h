@@ -13,8 +13,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "game/core/JellyLetter.h"
-#include "game/core/LetterSpawner.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterSpawner.h"
 #include "game/mechanics/LetterMover.h"
 
 namespace jw::render {
@@ -25,10 +25,10 @@ namespace jw::game::test {
 
 class ThrowRig {
 public:
-    // Mechanics 2 (slingshot), 3 (launcher) or 4 (tap-to-throw). With `weighedLetters` every letter
+    // The slingshot, the launcher or tap-to-throw. With `weighedLetters` every letter
     // particle weighs what the launcher's throw assumes (1000 × Δt / 38 kg), so that the push of a
     // throw gives the letter the velocity the preview's ghost takes from its impulse.
-    explicit ThrowRig(int mechanics, int moveCount = 10, bool weighedLetters = false);
+    explicit ThrowRig(Mechanic mechanic, int moveCount = 10, bool weighedLetters = false);
     ~ThrowRig();
     ThrowRig(const ThrowRig&) = delete;
     ThrowRig& operator=(const ThrowRig&) = delete;

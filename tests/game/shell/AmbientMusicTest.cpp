@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "Signals.h"
+#include "WaveOutput.h"
 #include "app/EngineSetup.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
@@ -25,25 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// OpenAL Soft reads its configuration at the process's first call, so the wave output is set up
-// before main.
-struct WaveConfig {
-    fs::path dir = fs::temp_directory_path() / ("jw-ambient-wave-" + std::to_string(::getpid()));
-    fs::path file = dir / "out.wav";
-    WaveConfig() {
-        fs::create_directories(dir);
-        fs::path conf = dir / "alsoft.conf";
-        std::ofstream(conf) << "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\nperiod_size = 512\n"
-                               "output-limiter = false\ndither = false\nhrtf = false\n[wave]\nfile = "
-                            << file.string() << "\n";
-        ::setenv("ALSOFT_CONF", conf.c_str(), 1);
-    }
-    ~WaveConfig() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-};
-const WaveConfig kWave;
+const audio::test::WaveOutput kWave("jw-ambient-wave");  // set up before main, see WaveOutput.h
 
 constexpr double kWhen = 0.12;  // a mixing period and a frame, with room for a loaded machine
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/shell/MechanicEntry.h"
 #include "game/shell/MechanicsPicker.h"
+#include "game/puzzle/Mechanic.h"
 
 namespace jw::game::test {
 namespace {
@@ -23,7 +24,7 @@ protected:
         }
         engine->scenes().SetBuildList(build);
     }
-    MechanicEntry& MakeEntry(int mechanics, const std::string& scenePath, ui::Text*& label) {
+    MechanicEntry& MakeEntry(Mechanic mechanic, const std::string& scenePath, ui::Text*& label) {
         GameObject& go = Make("Entry");
         go.AddComponent<ui::Button>();
         auto* picker = go.AddComponent<MechanicsPicker>();
@@ -38,7 +39,7 @@ protected:
             void Visit(const char* n, int& v) override { if (std::string(n) == "_mechanics") v = mechanics; }
             void Visit(const char* n, std::string& v) override { if (std::string(n) == "_scene") v = scene; }
         } fields;
-        fields.mechanics = mechanics;
+        fields.mechanics = StoredNumber(mechanic);
         fields.scene = scenePath;
         entry->Reflect(fields);
         SetRef(*entry, "_level", label);
@@ -77,13 +78,13 @@ TEST_F(PickerTest, ASceneLeftPausedOpensAtNormalSpeedAndABadIndexLoadsNothing) {
 TEST_F(PickerTest, AnEntryShowsItsMechanicsLevelAndOpensItsSceneOrWaitsForIt) {
     storage::Prefs::Instance().SetInt("Global Level ID_2", 14);
     ui::Text* label = nullptr;
-    MechanicEntry& missing = MakeEntry(3, "scenes/not-yet.json", label);
+    MechanicEntry& missing = MakeEntry(Mechanic::Launcher, "scenes/not-yet.json", label);
     EXPECT_EQ(label->text(), "SOON");
     EXPECT_FALSE(missing.GetComponent<ui::Button>()->interactable());
     missing.Open();
     EXPECT_FALSE(engine->scenes().hasPendingLoad());
 
-    MechanicEntry& present = MakeEntry(2, build[1], label);
+    MechanicEntry& present = MakeEntry(Mechanic::Sling, build[1], label);
     EXPECT_EQ(label->text(), "LEVEL 14");
     EXPECT_TRUE(present.GetComponent<ui::Button>()->interactable());
     present.Open();

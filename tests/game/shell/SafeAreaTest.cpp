@@ -1,5 +1,6 @@
 // The safe area's anchors on a 1080 × 2340 screen, with and without covered edges, for a panel
-// filling it and a button held to a corner; the offsets stay as the scene set them.
+// filling it and a button held to a corner; the offsets stay as the scene set them, and the anchors
+// follow the screen when it turns or is resized.
 
 #include "ShellFixture.h"
 #include "engine/input/Screen.h"
@@ -64,22 +65,54 @@ TEST_F(SafeAreaTest, AnchorsAreTheSafeAreaAsFractionsOfTheScreen) {
     }
 }
 
-TEST_F(SafeAreaTest, TheAnchorsAreTakenOnceAndALaterResizeIsNotFollowed) {
+// A phone turned from portrait (notch at the top) to landscape (notch on the left), then a window
+// resized: a panel filling the safe area and a button held to its top right corner follow each
+// change by the next frame, and a panel hidden meanwhile catches up when it shows again.
+TEST_F(SafeAreaTest, AfterARotationOrAResizeTheAnchorsFitTheNewSafeArea) {
     auto& screen = input::Screen::Get();
     screen.SetSize(1080, 2340);
     screen.SetDeviceSafeArea(input::PixelRect{0, 0, 1080, 2250});
-    GameObject& go = Make("Panel");
-    auto* rect = go.AddComponent<ui::RectTransform>();
-    rect->SetAnchorMin({0.0f, 0.0f});
-    rect->SetAnchorMax({1.0f, 1.0f});
-    go.AddComponent<SafeArea>();
-    go.SetActive(true);
+    auto make = [&](const char* name, glm::vec2 min, glm::vec2 max) {
+        GameObject& go = Make(name);
+        auto* rect = go.AddComponent<ui::RectTransform>();
+        rect->SetAnchorMin(min);
+        rect->SetAnchorMax(max);
+        go.AddComponent<SafeArea>();
+        go.SetActive(true);
+        return rect;
+    };
+    auto* panel = make("Panel", {0.0f, 0.0f}, {1.0f, 1.0f});
+    auto* corner = make("Corner", {1.0f, 1.0f}, {1.0f, 1.0f});
+    auto* hidden = make("Hidden", {0.0f, 0.0f}, {1.0f, 1.0f});
+    hidden->gameObject().SetActive(false);
+
+    const struct {
+        const char* what;
+        glm::ivec2 size;
+        std::optional<input::PixelRect> device;
+        glm::vec2 min, max;
+    } steps[] = {
+        {"turned to landscape", {2340, 1080}, input::PixelRect{90, 0, 2250, 1080}, {90.0f / 2340.0f, 0.0f}, {1.0f, 1.0f}},
+        {"a window with no cut-outs", {800, 600}, std::nullopt, {0.0f, 0.0f}, {1.0f, 1.0f}},
+        {"back to portrait", {1080, 2340}, input::PixelRect{0, 0, 1080, 2250}, {0.0f, 0.0f}, {1.0f, 2250.0f / 2340.0f}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        screen.SetSize(step.size.x, step.size.y);
+        screen.SetDeviceSafeArea(step.device);
+        Run(0.02f);
+        EXPECT_NEAR(panel->anchorMin().x, step.min.x, 1e-6f);
+        EXPECT_NEAR(panel->anchorMin().y, step.min.y, 1e-6f);
+        EXPECT_NEAR(panel->anchorMax().x, step.max.x, 1e-6f);
+        EXPECT_NEAR(panel->anchorMax().y, step.max.y, 1e-6f);
+        EXPECT_NEAR(corner->anchorMin().x, step.max.x, 1e-6f);
+        EXPECT_NEAR(corner->anchorMin().y, step.max.y, 1e-6f);
+    }
     screen.SetSize(2340, 1080);
-    screen.SetDeviceSafeArea(std::nullopt);
-    go.SetActive(false);
-    go.SetActive(true);
-    Run(0.1f);
-    EXPECT_NEAR(rect->anchorMax().y, 2250.0f / 2340.0f, 1e-6f);
+    screen.SetDeviceSafeArea(input::PixelRect{90, 0, 2250, 1080});
+    hidden->gameObject().SetActive(true);
+    EXPECT_NEAR(hidden->anchorMin().x, 90.0f / 2340.0f, 1e-6f) << "shown after the rotation, fitted before its first frame";
+    EXPECT_NEAR(hidden->anchorMax().y, 1.0f, 1e-6f);
 }
 
 }  // namespace

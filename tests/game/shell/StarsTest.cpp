@@ -38,29 +38,29 @@ TEST_F(StarsTest, MovesLeftGiveOneToThreeStarsByTheLevelsThresholds) {
 }
 
 TEST_F(StarsTest, TheBestIsKeptPerLevelAndMechanicAndNeverGoesDown) {
-    EXPECT_EQ(StarProgress::Best(2, 4), 0) << "never won";
-    EXPECT_TRUE(StarProgress::Record(2, 4, 2));
-    EXPECT_FALSE(StarProgress::Record(2, 4, 1));
-    EXPECT_FALSE(StarProgress::Record(2, 4, 2));
-    EXPECT_EQ(StarProgress::Best(2, 4), 2);
-    EXPECT_EQ(StarProgress::Best(3, 4), 0) << "another mechanic's level of the same index";
-    EXPECT_TRUE(StarProgress::Record(2, 4, 9));
+    EXPECT_EQ(StarProgress::Best(Mechanic::Sling, 4), 0) << "never won";
+    EXPECT_TRUE(StarProgress::Record(Mechanic::Sling, 4, 2));
+    EXPECT_FALSE(StarProgress::Record(Mechanic::Sling, 4, 1));
+    EXPECT_FALSE(StarProgress::Record(Mechanic::Sling, 4, 2));
+    EXPECT_EQ(StarProgress::Best(Mechanic::Sling, 4), 2);
+    EXPECT_EQ(StarProgress::Best(Mechanic::Launcher, 4), 0) << "another mechanic's level of the same index";
+    EXPECT_TRUE(StarProgress::Record(Mechanic::Sling, 4, 9));
     EXPECT_EQ(storage::Prefs::Instance().GetInt("Stars_2_4"), 3) << "kept within three";
 
     // A damaged or hand-edited value reads as a count in range.
     storage::Prefs::Instance().SetInt("Stars_2_7", -5);
     storage::Prefs::Instance().SetInt("Stars_2_8", 70);
-    EXPECT_EQ(StarProgress::Best(2, 7), 0);
-    EXPECT_EQ(StarProgress::Best(2, 8), 3);
+    EXPECT_EQ(StarProgress::Best(Mechanic::Sling, 7), 0);
+    EXPECT_EQ(StarProgress::Best(Mechanic::Sling, 8), 3);
     RestartApp();
-    EXPECT_EQ(StarProgress::Best(2, 4), 3) << "kept across a restart";
-    EXPECT_EQ(StarProgress::Earned(2, 10), 6);
-    EXPECT_EQ(StarProgress::Earned(2, 5), 3) << "only the list's levels count";
+    EXPECT_EQ(StarProgress::Best(Mechanic::Sling, 4), 3) << "kept across a restart";
+    EXPECT_EQ(StarProgress::Earned(Mechanic::Sling, 10), 6);
+    EXPECT_EQ(StarProgress::Earned(Mechanic::Sling, 5), 3) << "only the list's levels count";
 }
 
 TEST_F(StarsTest, AMechanicsCardShowsItsStarsOutOfThePossible) {
-    StarProgress::Record(4, 0, 3);
-    StarProgress::Record(4, 2, 1);
+    StarProgress::Record(Mechanic::Tap, 0, 3);
+    StarProgress::Record(Mechanic::Tap, 2, 1);
     GameObject* card = scene->CreateGameObject("Card");
     auto* label = scene->CreateGameObject("Count", &card->transform())->AddComponent<ui::Text>();
     auto* stars = card->AddComponent<MechanicStars>();
@@ -68,7 +68,7 @@ TEST_F(StarsTest, AMechanicsCardShowsItsStarsOutOfThePossible) {
     struct Setter final : FieldPicker {
         using FieldPicker::Visit;
         void Visit(const char* n, int& v) override {
-            if (std::string_view(n) == "_mechanics") v = 4;
+            if (std::string_view(n) == "_mechanics") v = StoredNumber(Mechanic::Tap);
             if (std::string_view(n) == "_levelCount") v = 25;
         }
     } s;

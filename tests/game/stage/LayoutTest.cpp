@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "../../render/OffscreenGl.h"
+#include "../../engine/render/OffscreenGl.h"
 #include "app/EngineSetup.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Engine.h"
@@ -29,10 +29,10 @@
 #include "engine/storage/Prefs.h"
 #include "engine/ui/RectTransform.h"
 #include "game/levels/Level.h"
-#include "game/levels/LevelGoalText.h"
+#include "game/puzzle/LevelGoalText.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ScreenSwithcer.h"
-#include "game/levels/UILetter.h"
+#include "game/puzzle/UILetter.h"
 
 namespace jw::game::test {
 namespace {

@@ -19,19 +19,19 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/core/Alphabet.h"
-#include "game/core/JellyLetter.h"
-#include "game/core/LetterSpawner.h"
-#include "game/core/MergeCollider.h"
+#include "game/puzzle/Alphabet.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterSpawner.h"
+#include "game/puzzle/MergeCollider.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelCheck.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSettings.h"
 #include "game/levels/TextCase.h"
 #include "game/levels/checker/LevelPuzzle.h"
-#include "game/levels/obstacles/BreakOnHit.h"
-#include "game/levels/obstacles/IceCube.h"
-#include "game/mechanics/LetterMover.h"
+#include "game/puzzle/obstacles/BreakOnHit.h"
+#include "game/puzzle/obstacles/IceCube.h"
+#include "game/puzzle/LetterHand.h"
 
 namespace jw::game {
 
@@ -133,7 +133,7 @@ void LevelChecker::LoadStages() {
             scenes.UnloadScene(scene);
             continue;
         }
-        Stage stage{&scene, spawner, {}, StageName(path), LetterMover::MechanicsNumberOf(scene), {}};
+        Stage stage{&scene, spawner, {}, StageName(path), LetterHand::MechanicOf(scene), {}};
         // Letters meet on the arena's floor, up to about two letters high.
         if (const GameObject* floor = scene.Find("Arena/Floor")) {
             const Bounds b = BoundsOf(*floor);
@@ -164,7 +164,7 @@ void LevelChecker::LoadStages() {
             scene, R"({"objects":[{"name":"Spawner","components":[{"type":"LetterSpawner","fields":{"_jellyLetters":[)" +
                        list + "]}}]}]}",
             "level-check");
-        _stages.push_back({&scene, scene.FindObjectOfType<LetterSpawner>(true), {}, {}, 0, {}});
+        _stages.push_back({&scene, scene.FindObjectOfType<LetterSpawner>(true), {}, {}, Mechanic::None, {}});
     } catch (const std::exception& e) {
         spdlog::error("level check: no letter templates: {}", e.what());
         scenes.UnloadScene(scene);
@@ -262,7 +262,7 @@ LevelChecker::Row LevelChecker::CheckFile(const fs::path& file) {
         return grade;
     };
     const Zone zone = stage ? stage->zone : Zone{};
-    const bool throwsHit = stage && stage->mechanics > 1;
+    const bool throwsHit = stage && IsThrowing(stage->mechanic);
     for (const IceCube* cube : root->GetComponentsInChildren<IceCube>()) {
         const JellyLetter* frozen = cube->gameObject().GetComponentInChildren<JellyLetter>();
         if (!frozen) continue;

@@ -16,6 +16,8 @@
 
 #include <glm/glm.hpp>
 
+#include "game/puzzle/Mechanic.h"
+
 namespace jw {
 class Engine;
 class GameObject;
@@ -86,7 +88,7 @@ private:
         const LetterSpawner* spawner = nullptr;
         std::vector<const GameObject*> levels;
         std::string name;
-        int mechanics = 0;
+        Mechanic mechanic = Mechanic::None;
         Zone zone;
     };
     void LoadStages();

@@ -5,7 +5,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "game/core/Alphabet.h"
+#include "game/puzzle/Alphabet.h"
 
 namespace jw::game {
 

@@ -1,0 +1,102 @@
+#include "game/puzzle/JellyCollisionHandler.h"
+
+#include <glm/gtx/norm.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterHand.h"
+#include "game/puzzle/LetterParts.h"
+#include "game/puzzle/LetterSpawner.h"
+#include "game/puzzle/obstacles/Destroyable.h"
+
+namespace jw::game {
+
+void JellyCollisionHandler::Awake() { _solver = letter_parts::SolverOn(gameObject()); }
+
+void JellyCollisionHandler::OnEnable() {
+    _letterSpawner = scene().FindObjectOfType<LetterSpawner>();
+    _subscription = letter_parts::SubscribeContacts(*_solver, [this](Component* sender, const softbody::ContactReport& e) {
+        Solver_OnParticleCollision(sender, e);
+    });
+    _isFirstMover = LetterHand::ScenePlays(scene(), Mechanic::Drop);
+}
+
+void JellyCollisionHandler::OnDisable() {
+    if (Component* solver = _solver.Get()) letter_parts::UnsubscribeContacts(*solver, _subscription);
+    _subscription = 0;
+}
+
+void JellyCollisionHandler::Solver_OnParticleCollision(Component* sender, const softbody::ContactReport& e) {
+    HandleReport(e, letter_parts::ParticleOwners(sender));
+}
+
+const JellyCollisionHandler::OwnerKind& JellyCollisionHandler::KindOf(GameObject& owner) {
+    auto [it, fresh] = _ownerKinds.try_emplace(&owner);
+    if (fresh) {
+        it->second.breakable = owner.CompareTag("breakable");
+        it->second.letterTag = owner.CompareTag("Letter");
+        if (it->second.letterTag) it->second.letter = owner.GetComponent<JellyLetter>();
+    }
+    return it->second;
+}
+
+void JellyCollisionHandler::HandleReport(const softbody::ContactReport& e, const ParticleOwner& owner) {
+    // The two letters are kept across the contacts of one report, not reset per contact: a contact
+    // that finds no letter on a side leaves that side as the earlier contacts left it.
+    Ref<JellyLetter> first;
+    Ref<JellyLetter> second;
+    const auto particlesOf = [&e](std::int32_t simplex) {
+        const auto s = static_cast<std::size_t>(simplex);
+        if (simplex < 0 || s >= e.simplexStart.size() || s >= e.simplexCount.size())
+            return std::span<const std::int32_t>{};
+        const auto start = static_cast<std::size_t>(e.simplexStart[s]);
+        const auto count = static_cast<std::size_t>(e.simplexCount[s]);
+        if (start > e.simplices.size() || count > e.simplices.size() - start) return std::span<const std::int32_t>{};
+        return e.simplices.subspan(start, count);
+    };
+
+    _ownerKinds.clear();
+    for (const softbody::ParticleContact& contact : e.contacts) {
+        if (!(contact.distance < 0.01f)) continue;
+
+        for (std::int32_t p : particlesOf(contact.bodyA)) {
+            GameObject* go = owner(p);
+            if (!go) continue;
+            if (const OwnerKind& kind = KindOf(*go); kind.letterTag) first = kind.letter;
+        }
+        for (std::int32_t p : particlesOf(contact.bodyB)) {
+            GameObject* go = owner(p);
+            if (!go) continue;
+            const OwnerKind& kind = KindOf(*go);
+            if (kind.breakable) {
+                if (Destroyable* d = go->GetComponentInParent<Destroyable>(true)) d->OnCollision();
+            } else if (kind.letterTag) {
+                second = kind.letter;
+                JellyLetter* a = first.Get();
+                if (a && !_isCollideLetetrSoundPlayed && glm::length2(a->GetVelocity()) > 9.0f) {
+                    _isCollideLetetrSoundPlayed = true;
+                    tween::Delay(0.5f, [this] { _isCollideLetetrSoundPlayed = false; }, this).SetOwner(this);
+                }
+            }
+        }
+
+        JellyLetter* a = first.Get();
+        JellyLetter* b = second.Get();
+        if (a && b && !a->IsDestroying() && !b->IsDestroying() && &a->gameObject() != &b->gameObject() &&
+            a->ID() == b->ID()) {
+            LetterSpawner* spawner = _letterSpawner.Get();
+            // Only the two letters of a merge that starts give up their permission: a third letter
+            // that touches one of them while it merges keeps its own and merges later as usual.
+            // A refused pair does not end the report either, so a pair that can never merge (the
+            // highest grade) or that is merging already never blocks the contacts after it.
+            if (spawner && spawner->MergeLetters(a->ID() + 1, a, b, a->GetVelocity())) {
+                a->NotEnableToCollide();
+                b->NotEnableToCollide();
+                return;
+            }
+        }
+    }
+}
+
+}  // namespace jw::game
