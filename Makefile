@@ -34,6 +34,10 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 
+# The C++ files changed since the tree was formatted, formatted as .clang-format says.
+format: setup
+	@bash scripts/check-format.sh --fix
+
 test-asan:
 	@$(MAKE) --no-print-directory PRESET=asan test
 

@@ -10,6 +10,7 @@ packages=(
   libfmt-dev libspdlog-dev libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev libhwy-dev
   fonts-dejavu-core mesa-utils libgl1-mesa-dri libegl-mesa0 sox
   dpkg-dev desktop-file-utils  # make package (dpkg-shlibdeps) and the install tests
+  clang-format                 # scripts/check-format.sh
   python3 fontconfig  # the content generators and their test (fc-query for the casing table)
 )
 

@@ -1,7 +1,7 @@
 #pragma once
-// The base of everything attached to a game object. The engine calls the hooks in the order of
-// DESIGN.md's object model: Awake once the object is first active, OnEnable/OnDisable whenever the
-// component becomes live or stops being live, Start once before its first Update.
+// The base of everything attached to a game object. The engine calls the hooks in the order of the
+// object model (docs/architecture.md): Awake once the object is first active, OnEnable/OnDisable
+// whenever the component becomes live or stops being live, Start once before its first Update.
 
 #include <memory>
 #include <string>

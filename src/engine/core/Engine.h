@@ -1,6 +1,6 @@
 #pragma once
 // One engine per process: the scenes, the clock, the random generator and the systems that modules
-// plug into the frame. Frame order (DESIGN.md "The frame"):
+// plug into the frame. Frame order (docs/architecture.md, "The frame"):
 //   1. input (the platform, before Frame is called)
 //   2. fixed steps on scaled time: FixedUpdate, then FramePhase::FixedStep systems by order
 //      (soft bodies at 100, rigid bodies at 200, their events after)

@@ -1,6 +1,6 @@
 #pragma once
 // Conversions between GLM values (the engine's maths) and Bullet's. Both are right-handed in the
-// arithmetic sense; only the meaning of the axes (DESIGN.md "World conventions") is ours.
+// arithmetic sense; only the meaning of the axes (docs/architecture.md, "World conventions") is ours.
 
 #include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
