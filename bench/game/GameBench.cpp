@@ -29,9 +29,9 @@
 #include "engine/softbody/SoftBodySolver.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
+#include "game/levels/ScreenSwithcer.h"
 #include "game/puzzle/JellyLetter.h"
 #include "game/puzzle/LetterSpawner.h"
-#include "game/levels/ScreenSwithcer.h"
 
 using namespace jw;
 using Clock = std::chrono::steady_clock;
@@ -121,8 +121,10 @@ void FrameCase(Engine& engine, int index, int count) {
     std::vector<Ref<game::JellyLetter>> placed;
     for (int i = 0; i < count; ++i) {
         const int column = i % 6, row = i / 6;
-        const glm::vec3 at{-2.5f + static_cast<float>(column) + (row % 2 ? 0.2f : -0.2f), 0.7f + 1.1f * static_cast<float>(row), 0.0f};
-        placed.emplace_back(spawner->SpawnJellyLetter(grades[static_cast<std::size_t>(i)], at, glm::quat(1, 0, 0, 0), false));
+        const glm::vec3 at{-2.5f + static_cast<float>(column) + (row % 2 ? 0.2f : -0.2f),
+                           0.7f + 1.1f * static_cast<float>(row), 0.0f};
+        placed.emplace_back(
+            spawner->SpawnJellyLetter(grades[static_cast<std::size_t>(i)], at, glm::quat(1, 0, 0, 0), false));
     }
     const Stats settling = Measure(engine, 180);
     engine.Frame(kFrame);
@@ -138,11 +140,15 @@ void FrameCase(Engine& engine, int index, int count) {
 
     int inArena = 0;  // of those put in: none fell out over a wall
     for (const auto& ref : placed)
-        if (const auto* l = ref.Get(); l && l->transform().position().y > -1.0f && std::abs(l->transform().position().x) < 3.5f) ++inArena;
-    std::printf("frame letters=%d state=settling ms=%.2f p95=%.2f mean=%.2f\n", count, settling.median, settling.p95, settling.mean);
-    std::printf("frame letters=%d state=resting ms=%.2f p95=%.2f mean=%.2f in_arena=%d sleeping=%d\n", count, resting.median,
-                resting.p95, resting.mean, inArena, sleeping);
-    std::printf("frame letters=%d state=landing ms=%.2f p95=%.2f mean=%.2f\n", count, landing.median, landing.p95, landing.mean);
+        if (const auto* l = ref.Get();
+            l && l->transform().position().y > -1.0f && std::abs(l->transform().position().x) < 3.5f)
+            ++inArena;
+    std::printf("frame letters=%d state=settling ms=%.2f p95=%.2f mean=%.2f\n", count, settling.median, settling.p95,
+                settling.mean);
+    std::printf("frame letters=%d state=resting ms=%.2f p95=%.2f mean=%.2f in_arena=%d sleeping=%d\n", count,
+                resting.median, resting.p95, resting.mean, inArena, sleeping);
+    std::printf("frame letters=%d state=landing ms=%.2f p95=%.2f mean=%.2f\n", count, landing.median, landing.p95,
+                landing.mean);
 }
 
 }  // namespace

@@ -26,16 +26,18 @@ int main(int argc, char** argv) {
                 const auto bp = library.Blueprint(c);
                 const std::size_t n = bp->restPositions.size(), v = bp->mesh->positions.size();
                 const std::size_t t = bp->mesh->indices.size() / 3;
-                std::printf("glyph char=%c particles=%zu clusters=%zu verts=%zu tris=%zu\n", c, n, bp->clusters.size(), v, t);
+                std::printf("glyph char=%c particles=%zu clusters=%zu verts=%zu tris=%zu\n", c, n, bp->clusters.size(),
+                            v, t);
                 pMin = std::min(pMin, n);
                 pMax = std::max(pMax, n);
                 vMin = std::min(vMin, v);
                 vMax = std::max(vMax, v);
                 tris += t;
             }
-            std::printf("glyphs count=%zu runs=%d ms=%.1f ms_mean=%.1f particles_min=%zu particles_max=%zu verts_min=%zu "
-                        "verts_max=%zu tris_total=%zu\n",
-                        library.Count(), kRuns, best, total / kRuns, pMin, pMax, vMin, vMax, tris);
+            std::printf(
+                "glyphs count=%zu runs=%d ms=%.1f ms_mean=%.1f particles_min=%zu particles_max=%zu verts_min=%zu "
+                "verts_max=%zu tris_total=%zu\n",
+                library.Count(), kRuns, best, total / kRuns, pMin, pMax, vMin, vMax, tris);
         }
     } catch (const std::exception& e) {
         std::printf("glyphs error=\"%s\"\n", e.what());

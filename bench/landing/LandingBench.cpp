@@ -71,7 +71,7 @@ float RestHeight(const std::vector<glm::vec3>& points, float scale) {
 }
 
 struct Track {
-    std::vector<float> ratio;  // height / resting height, frame by frame from the release
+    std::vector<float> ratio;    // height / resting height, frame by frame from the release
     std::vector<float> centreY;  // the body's centre of mass, solver frame
     std::vector<float> turn;     // degrees the body has turned since the release
     int touch = -1;              // first frame in contact with the floor
@@ -112,9 +112,10 @@ void Print(const char* name, const Track& t, float meshPeak) {
     // How high it hops off the floor after the first touch, above where it comes to rest, and how
     // far it has turned by the end (a letter that rolls over lands reading upside down).
     float hop = 0.0f;
-    for (std::size_t i = static_cast<std::size_t>(t.touch); i < t.centreY.size(); ++i) hop = std::max(hop, t.centreY[i] - t.centreY.back());
-    std::printf("landing case=%s peak_squash=%.3f frames_over_5=%d swings=%d settle_s=%.2f hop_m=%.2f turned_deg=%.0f", name, peak,
-                over5, swings, static_cast<float>(settle) * kFrame, hop, t.turn.back());
+    for (std::size_t i = static_cast<std::size_t>(t.touch); i < t.centreY.size(); ++i)
+        hop = std::max(hop, t.centreY[i] - t.centreY.back());
+    std::printf("landing case=%s peak_squash=%.3f frames_over_5=%d swings=%d settle_s=%.2f hop_m=%.2f turned_deg=%.0f",
+                name, peak, over5, swings, static_cast<float>(settle) * kFrame, hop, t.turn.back());
     if (meshPeak >= 0.0f) std::printf(" mesh_peak=%.3f", meshPeak);
     std::printf("\n");
 }
@@ -185,7 +186,8 @@ float Follow(Engine& engine, game::JellyLetter& letter, const char* name) {
     }
     if (std::getenv("LANDING_SERIES"))
         for (std::size_t i = 0; i < track.ratio.size(); ++i)
-            std::printf("series case=%s frame=%zu ratio=%.3f y=%.2f turn=%.0f\n", name, i, track.ratio[i], track.centreY[i], track.turn[i]);
+            std::printf("series case=%s frame=%zu ratio=%.3f y=%.2f turn=%.0f\n", name, i, track.ratio[i],
+                        track.centreY[i], track.turn[i]);
     Print(name, track, meshPeak);
     return startY;
 }
@@ -206,7 +208,8 @@ void BareCase(const softbody::ParticleBlueprint& blueprint, float startY, glm::v
         if (track.touch < 0 && st->boundsMin.y < touchY) track.touch = f;
     }
     if (std::getenv("LANDING_SERIES"))
-        for (std::size_t i = 0; i < track.ratio.size(); ++i) std::printf("series case=bare frame=%zu ratio=%.3f\n", i, track.ratio[i]);
+        for (std::size_t i = 0; i < track.ratio.size(); ++i)
+            std::printf("series case=bare frame=%zu ratio=%.3f\n", i, track.ratio[i]);
     Print("bare", track, -1.0f);
 }
 

@@ -17,13 +17,13 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/haptics/RecordingHapticBackend.h"
 #include "engine/input/Screen.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/storage/Prefs.h"
-#include "game/puzzle/LetterSpawner.h"
 #include "game/levels/Level.h"
 #include "game/mechanics/LetterMover.h"
-#include "game/puzzle/JellyLetter.h"
 #include "game/mechanics/Projection.h"
-#include "engine/render/LineRenderer.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterSpawner.h"
 
 namespace {
 
@@ -77,7 +77,8 @@ void PreviewCost() {
     const auto t0 = Clock::now();
     for (int i = 0; i < runs; ++i) projection->SimulateTrajectory(from, aim, velocity);
     const double ms = Ms(Clock::now() - t0) / runs;
-    std::printf("preview_steps=100\npreview_obstacle_copies=%zu\npreview_ms=%.3f\n", projection->GhostObjects().size(), ms);
+    std::printf("preview_steps=100\npreview_obstacle_copies=%zu\npreview_ms=%.3f\n", projection->GhostObjects().size(),
+                ms);
     stage.engine->Frame(kFrame);  // the ghosts of the runs go at the end of a frame
 }
 

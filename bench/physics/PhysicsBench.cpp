@@ -95,9 +95,10 @@ int main() {
         fastest = std::max(fastest, glm::length(rb->velocity()));
         corners += rb->gameObject().GetComponent<MeshCollider>()->hull()->vertices.size();
     }
-    std::printf("rigid_pile letters=%d hull_corners=%zu hulls_ms=%.2f piling_step_ms=%.3f resting_step_ms=%.3f "
-                "outside=%d fastest_mps=%.3f\n",
-                letters, corners / bodies.size(), hullMs, pilingMs, restingMs, outside, fastest);
+    std::printf(
+        "rigid_pile letters=%d hull_corners=%zu hulls_ms=%.2f piling_step_ms=%.3f resting_step_ms=%.3f "
+        "outside=%d fastest_mps=%.3f\n",
+        letters, corners / bodies.size(), hullMs, pilingMs, restingMs, outside, fastest);
 
     // The preview: copies of the arena in a scene of their own, a ghost launched into it.
     Scene& simulation = engine.scenes().CreateScene("Simulation", true);

@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
         }
     }
     std::size_t triangles = 0;
-    for (int i = 0; i < letters && !meshes.empty(); ++i) triangles += meshes[static_cast<std::size_t>(i) % meshes.size()]->indices.size() / 3;
+    for (int i = 0; i < letters && !meshes.empty(); ++i)
+        triangles += meshes[static_cast<std::size_t>(i) % meshes.size()]->indices.size() / 3;
     jw::render::testing::DemoScene scene(letters, meshes);
     if (shadowMap) scene.light.shadowMode = jw::render::ShadowMode::ShadowMap;
     const float dt = 1.0f / 60.0f;
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
         scene.Draw(renderer);
         renderer.EndFrame();
         std::string error;
-        if (!renderer.SaveScreenshot(screenshot, &error)) std::printf("render screenshot_error=\"%s\"\n", error.c_str());
+        if (!renderer.SaveScreenshot(screenshot, &error))
+            std::printf("render screenshot_error=\"%s\"\n", error.c_str());
     }
     renderer.Shutdown();
     return 0;

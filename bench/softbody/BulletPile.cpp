@@ -18,7 +18,8 @@ btVector3 Bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 
 }  // namespace
 
-SceneFigures RunBulletPile(const PileScene& scene, const std::vector<const ParticleBlueprint*>& blueprints, float seconds) {
+SceneFigures RunBulletPile(const PileScene& scene, const std::vector<const ParticleBlueprint*>& blueprints,
+                           float seconds) {
     btSoftBodyRigidBodyCollisionConfiguration config;
     btCollisionDispatcher dispatcher(&config);
     btDbvtBroadphase broadphase;
@@ -33,9 +34,13 @@ SceneFigures RunBulletPile(const PileScene& scene, const std::vector<const Parti
     info.m_sparsesdf.Initialize();
 
     const float hw = scene.halfWidth, t = scene.wallThickness, h = scene.wallHeight;
-    struct Wall { glm::vec3 half, at; };
-    const Wall walls[] = {{{hw + 2 * t, t, hw + 2 * t}, {0, -t, 0}},   {{t, h, hw + 2 * t}, {-hw - t, h, 0}},
-                          {{t, h, hw + 2 * t}, {hw + t, h, 0}},        {{hw + 2 * t, h, t}, {0, h, -hw - t}},
+    struct Wall {
+        glm::vec3 half, at;
+    };
+    const Wall walls[] = {{{hw + 2 * t, t, hw + 2 * t}, {0, -t, 0}},
+                          {{t, h, hw + 2 * t}, {-hw - t, h, 0}},
+                          {{t, h, hw + 2 * t}, {hw + t, h, 0}},
+                          {{hw + 2 * t, h, t}, {0, h, -hw - t}},
                           {{hw + 2 * t, h, t}, {0, h, hw + t}}};
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
@@ -94,7 +99,10 @@ SceneFigures RunBulletPile(const PileScene& scene, const std::vector<const Parti
         for (int i = 0; i < body->m_nodes.size(); ++i) {
             const btVector3 p = body->m_nodes[i].m_x, v = body->m_nodes[i].m_v;
             ++f.particles;
-            if (!std::isfinite(p.x() + p.y() + p.z() + v.x() + v.y() + v.z())) { ++f.nanCount; continue; }
+            if (!std::isfinite(p.x() + p.y() + p.z() + v.x() + v.y() + v.z())) {
+                ++f.nanCount;
+                continue;
+            }
             if (scene.Outside({p.x(), p.y(), p.z()})) ++f.outside;
             const double speed = v.length();
             sum += speed;

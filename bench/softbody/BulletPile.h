@@ -8,5 +8,5 @@
 #include "PileScene.h"
 #include "engine/softbody/ParticleBlueprint.h"
 
-SceneFigures RunBulletPile(const PileScene& scene, const std::vector<const jw::softbody::ParticleBlueprint*>& blueprints,
-                           float seconds);
+SceneFigures RunBulletPile(const PileScene& scene,
+                           const std::vector<const jw::softbody::ParticleBlueprint*>& blueprints, float seconds);

@@ -28,8 +28,9 @@ SceneFigures RunOurPile(const PileScene& scene, const std::vector<const Particle
     SceneFigures f;
     for (int s = 0; s < steps; ++s) {
         while (spawned < scene.positions.size() && scene.spawnTimes[spawned] <= static_cast<float>(s) * dt) {
-            actors.push_back(solver.AddActor(*blueprints[spawned % blueprints.size()],
-                                             Pose{scene.positions[spawned], scene.rotations[spawned], glm::vec3(1.0f)}));
+            actors.push_back(
+                solver.AddActor(*blueprints[spawned % blueprints.size()],
+                                Pose{scene.positions[spawned], scene.rotations[spawned], glm::vec3(1.0f)}));
             ++spawned;
         }
         if (s == (window == StageWindow::WholeRun ? 0 : steps - tail)) {
@@ -45,7 +46,8 @@ SceneFigures RunOurPile(const PileScene& scene, const std::vector<const Particle
         if (s == steps - tail - 1) searchesBefore = solver.pairSearches();
         int awake = 0;
         for (ActorId a : actors) awake += solver.Asleep(a) ? 0 : 1;
-        if (spawned == scene.positions.size() && awake == 0 && f.asleepAt < 0) f.asleepAt = static_cast<double>(s + 1) * dt;
+        if (spawned == scene.positions.size() && awake == 0 && f.asleepAt < 0)
+            f.asleepAt = static_cast<double>(s + 1) * dt;
         if (awake > 0) f.asleepAt = -1;
         f.awakeBodies = awake;
     }
@@ -68,7 +70,10 @@ SceneFigures RunOurPile(const PileScene& scene, const std::vector<const Particle
         std::memcpy(bits, &p, 16);
         std::memcpy(bits + 4, &v, 16);
         for (std::uint32_t b : bits) hash = (hash ^ b) * 1099511628211ull;
-        if (!std::isfinite(p.x + p.y + p.z + v.x + v.y + v.z)) { ++f.nanCount; continue; }
+        if (!std::isfinite(p.x + p.y + p.z + v.x + v.y + v.z)) {
+            ++f.nanCount;
+            continue;
+        }
         if (scene.Outside(glm::vec3(p))) ++f.outside;
         f.top = std::max(f.top, static_cast<double>(p.y));
         const double speed = glm::length(glm::vec3(v));

@@ -18,7 +18,8 @@ PileScene PileScene::Make(int bodies, float bodyHeight, float layerRise) {
         s.spawnTimes.push_back(0.3f * static_cast<float>(layer));
         const glm::quat yaw = glm::angleAxis(rnd() * 6.2831853f, glm::vec3(0, 1, 0));
         const float tiltDir = rnd() * 6.2831853f;
-        const glm::quat tilt = glm::angleAxis((rnd() * 2.0f - 1.0f) * 0.349f, glm::vec3(std::cos(tiltDir), 0, std::sin(tiltDir)));
+        const glm::quat tilt =
+            glm::angleAxis((rnd() * 2.0f - 1.0f) * 0.349f, glm::vec3(std::cos(tiltDir), 0, std::sin(tiltDir)));
         s.rotations.push_back(tilt * yaw);
     }
     return s;

@@ -12,13 +12,13 @@
 #include <glm/gtc/quaternion.hpp>
 
 struct PileScene {
-    float halfWidth = 1.5f;    // inner half size of the box floor (3 x 3 m)
+    float halfWidth = 1.5f;   // inner half size of the box floor (3 x 3 m)
     float wallHeight = 2.0f;  // half height: walls reach 4 m
     float wallThickness = 0.5f;
     glm::vec3 gravity{0.0f, -20.0f, 0.0f};
     std::vector<glm::vec3> positions;  // body origins
     std::vector<glm::quat> rotations;
-    std::vector<float> spawnTimes;     // seconds after the start at which each body appears
+    std::vector<float> spawnTimes;  // seconds after the start at which each body appears
 
     // Layers of 3 x 3 bodies, 1 m apart, dropped from 2.5 m one layer every 0.3 s, turned at
     // random about the vertical and tilted by up to 20 degrees (fixed seed), so that the pile is
@@ -34,8 +34,8 @@ struct PileScene {
 };
 
 struct SceneFigures {
-    double msPerStep = 0;       // averaged over the last second, pile at rest
-    double msSettling = 0;      // averaged over the whole run
+    double msPerStep = 0;   // averaged over the last second, pile at rest
+    double msSettling = 0;  // averaged over the whole run
     int outside = 0;
     int nanCount = 0;
     double meanSpeed = 0;

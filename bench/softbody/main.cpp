@@ -58,19 +58,26 @@ int main(int argc, char** argv) {
         PileScene scene = PileScene::Make(bodies, 0.8f, layerRise);
         if (wallHeight > 0.0f) scene.wallHeight = 0.5f * wallHeight;
         const SceneFigures f = RunOurPile(scene, letters, settings, seconds);
-        std::printf("softbody layer_rise=%.2f wall_height=%.2f threads=%d letters=%d particles=%zu ms=%.3f ms_settling=%.3f ns_per_particle=%.1f substeps=%.2f "
-                    "searches_per_step=%.2f searches_settling=%.2f outside=%d mean_speed=%.4f max_speed=%.4f nan=%d top=%.2f hash=%016llx "
-                    "awake_bodies=%d asleep_at=%.2f",
-                    layerRise, 2.0f * scene.wallHeight, settings.threads, bodies, f.particles, f.msPerStep, f.msSettling, f.msPerStep * 1e6 / f.particles, f.meanSubsteps, f.searchesPerStep, f.searchesSettling,
-                    f.outside, f.meanSpeed, f.maxSpeed, f.nanCount, f.top, static_cast<unsigned long long>(f.hash),
-                    f.awakeBodies, f.asleepAt);
+        std::printf(
+            "softbody layer_rise=%.2f wall_height=%.2f threads=%d letters=%d particles=%zu ms=%.3f ms_settling=%.3f "
+            "ns_per_particle=%.1f substeps=%.2f "
+            "searches_per_step=%.2f searches_settling=%.2f outside=%d mean_speed=%.4f max_speed=%.4f nan=%d top=%.2f "
+            "hash=%016llx "
+            "awake_bodies=%d asleep_at=%.2f",
+            layerRise, 2.0f * scene.wallHeight, settings.threads, bodies, f.particles, f.msPerStep, f.msSettling,
+            f.msPerStep * 1e6 / f.particles, f.meanSubsteps, f.searchesPerStep, f.searchesSettling, f.outside,
+            f.meanSpeed, f.maxSpeed, f.nanCount, f.top, static_cast<unsigned long long>(f.hash), f.awakeBodies,
+            f.asleepAt);
         // The same pile with every body kept awake: what the solver's work itself costs.
         SolverSettings awake = settings;
         awake.sleeping = false;
         const SceneFigures w = RunOurPile(scene, letters, awake, seconds);
-        std::printf(" awake_ms=%.3f awake_ms_settling=%.3f awake_ns_per_particle=%.1f awake_mean_speed=%.4f awake_max_speed=%.4f awake_hash=%016llx "
-                    "awake_outside=%d awake_nan=%d",
-                    w.msPerStep, w.msSettling, w.msPerStep * 1e6 / w.particles, w.meanSpeed, w.maxSpeed, static_cast<unsigned long long>(w.hash), w.outside, w.nanCount);
+        std::printf(
+            " awake_ms=%.3f awake_ms_settling=%.3f awake_ns_per_particle=%.1f awake_mean_speed=%.4f "
+            "awake_max_speed=%.4f awake_hash=%016llx "
+            "awake_outside=%d awake_nan=%d",
+            w.msPerStep, w.msSettling, w.msPerStep * 1e6 / w.particles, w.meanSpeed, w.maxSpeed,
+            static_cast<unsigned long long>(w.hash), w.outside, w.nanCount);
         // What an awake step costs per particle per substep (per stage: the line below).
         const double perParticleSubstep = 1e6 / (static_cast<double>(w.particles) * w.meanSubsteps);
         std::printf(" awake_ns_per_particle_substep=%.1f", w.msPerStep * perParticleSubstep);
@@ -81,14 +88,18 @@ int main(int argc, char** argv) {
             SolverSettings wide = awake;
             wide.threads = t;
             const SceneFigures m = RunOurPile(scene, letters, wide, seconds);
-            std::printf(" awake_threads%d_ms=%.3f awake_threads%d_same=%d", t, m.msPerStep, t, m.hash == w.hash ? 1 : 0);
+            std::printf(" awake_threads%d_ms=%.3f awake_threads%d_same=%d", t, m.msPerStep, t,
+                        m.hash == w.hash ? 1 : 0);
             spread.emplace_back(t, m.msPerStep);
         }
         if (bullet) {
             const SceneFigures b = RunBulletPile(scene, letters, seconds);
-            std::printf(" bullet_ms=%.3f bullet_ms_settling=%.3f ratio=%.1f awake_ratio=%.1f bullet_outside=%d bullet_mean_speed=%.4f "
-                        "bullet_max_speed=%.4f bullet_nan=%d",
-                        b.msPerStep, b.msSettling, b.msPerStep / f.msPerStep, b.msPerStep / w.msPerStep, b.outside, b.meanSpeed, b.maxSpeed, b.nanCount);
+            std::printf(
+                " bullet_ms=%.3f bullet_ms_settling=%.3f ratio=%.1f awake_ratio=%.1f bullet_outside=%d "
+                "bullet_mean_speed=%.4f "
+                "bullet_max_speed=%.4f bullet_nan=%d",
+                b.msPerStep, b.msSettling, b.msPerStep / f.msPerStep, b.msPerStep / w.msPerStep, b.outside, b.meanSpeed,
+                b.maxSpeed, b.nanCount);
             for (const auto& [t, ms] : spread) std::printf(" awake_threads%d_ratio=%.1f", t, b.msPerStep / ms);
         }
         std::printf("\n");

@@ -59,7 +59,7 @@ Run Play(const std::filesystem::path& dir, jw::storage::FileOps& ops, bool write
 
     Run run;
     std::vector<double> frames;
-    Clock::time_point winAt {};
+    Clock::time_point winAt{};
     bool waitingForDisk = false;
     auto nextFrame = Clock::now();
     for (int level = 0; level < kLevels; ++level) {
@@ -73,7 +73,8 @@ Run Play(const std::filesystem::path& dir, jw::storage::FileOps& ops, bool write
                     prefs.SetInt("Global Level ID_1", level + 2);
                 }
                 prefs.SetInt("CoinsCount", 10 * level);
-                analytics.Report("level_finish", jw::analytics::EventParams().Set("level_number", level + 1).Set("result", "win"));
+                analytics.Report("level_finish",
+                                 jw::analytics::EventParams().Set("level_number", level + 1).Set("result", "win"));
                 winAt = start;
                 waitingForDisk = true;
             }
@@ -89,7 +90,8 @@ Run Play(const std::filesystem::path& dir, jw::storage::FileOps& ops, bool write
             }
             nextFrame += kFrame;
             std::this_thread::sleep_until(nextFrame);
-            if (Clock::now() > nextFrame + kFrame) nextFrame = Clock::now();  // a long frame does not make the next ones short
+            if (Clock::now() > nextFrame + kFrame)
+                nextFrame = Clock::now();  // a long frame does not make the next ones short
         }
     }
     analytics.FlushOnQuit();
@@ -118,6 +120,8 @@ void PrintSlowDiskFrames(const std::filesystem::path& dir) {
     Print("writer_normal_disk", writerNormal);
     Print("writer_slow_disk", writerSlow);
     // The figure that matters: how much a slow disk stretches the worst frame, with and without the writer.
-    std::printf("in_frame_slow_to_normal_frame_max_ratio=%.2f\n", inFrameSlow.maxFrameMs / std::max(inFrameNormal.maxFrameMs, 1e-3));
-    std::printf("writer_slow_to_normal_frame_max_ratio=%.2f\n", writerSlow.maxFrameMs / std::max(writerNormal.maxFrameMs, 1e-3));
+    std::printf("in_frame_slow_to_normal_frame_max_ratio=%.2f\n",
+                inFrameSlow.maxFrameMs / std::max(inFrameNormal.maxFrameMs, 1e-3));
+    std::printf("writer_slow_to_normal_frame_max_ratio=%.2f\n",
+                writerSlow.maxFrameMs / std::max(writerNormal.maxFrameMs, 1e-3));
 }

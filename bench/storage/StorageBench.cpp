@@ -28,9 +28,9 @@ double MicrosPer(Clock::duration total, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::filesystem::path dir = argc > 1 ? std::filesystem::path(argv[1])
-                                               : std::filesystem::temp_directory_path() /
-                                                     ("jw-storage-bench-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        argc > 1 ? std::filesystem::path(argv[1])
+                 : std::filesystem::temp_directory_path() / ("jw-storage-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     spdlog::set_level(spdlog::level::warn);

@@ -70,7 +70,8 @@ int RunApp(const Options& options) {
     Paths::SetDataDir(options.dataDir);
     Log::Init(Paths::DataDir());
     spdlog::info("data directory: {}", Paths::DataDir().string());
-    spdlog::info("content directory: {}, generated assets: {}", Paths::ContentDir().string(), Paths::GeneratedDir().string());
+    spdlog::info("content directory: {}, generated assets: {}", Paths::ContentDir().string(),
+                 Paths::GeneratedDir().string());
 
 #ifdef __EMSCRIPTEN__
     // In the browser main() returns before the first frame and the page calls the loop from then
@@ -87,7 +88,9 @@ int RunApp(const Options& options) {
     InstallEngine(engine, {.audio = !options.headless});
     // Tools that need the engine but no window: the level checker, then the bot's set-up.
     if (options.checkLevels) return game::LevelChecker::Run(*options.checkLevels, std::cout);
-    if (options.autoplay && !game::Autoplay::InstallFromFlags(engine, options.levels, options.mechanic, options.botTrace)) return 64;
+    if (options.autoplay &&
+        !game::Autoplay::InstallFromFlags(engine, options.levels, options.mechanic, options.botTrace))
+        return 64;
     if (options.safeArea) {
         const glm::ivec4 r = *options.safeArea;
         input::Screen::Get().SetSafeAreaOverride(input::PixelRect{static_cast<float>(r.x), static_cast<float>(r.y),
@@ -114,7 +117,8 @@ int RunApp(const Options& options) {
         if (paused) saved.Flush();
     };
     app.onWindowReady = [] {
-        if (!render::RenderService::Get().InitOnCurrentContext()) spdlog::error("no usable OpenGL: nothing will be drawn");
+        if (!render::RenderService::Get().InitOnCurrentContext())
+            spdlog::error("no usable OpenGL: nothing will be drawn");
     };
     app.onScreenshot = [](const std::string& path) {
         std::string error;

@@ -45,13 +45,14 @@ char GlyphCharacter(const std::string& name) {
 }
 
 void RegisterGlyphAssets(Engine& engine, assets::AssetRegistry& assets) {
-    assets.RegisterProvider(render::MeshFilter::kMeshAssetKind, [&engine](const std::string& name) -> std::shared_ptr<void> {
-        const char c = GlyphCharacter(name);
-        if (!c) return std::const_pointer_cast<MeshData>(render::PrimitiveMesh(name));
-        auto& library = engine.Service<GlyphAssets>().library();
-        if (!library.Has(c)) return nullptr;
-        return std::const_pointer_cast<MeshData>(library.Mesh(c));
-    });
+    assets.RegisterProvider(render::MeshFilter::kMeshAssetKind,
+                            [&engine](const std::string& name) -> std::shared_ptr<void> {
+                                const char c = GlyphCharacter(name);
+                                if (!c) return std::const_pointer_cast<MeshData>(render::PrimitiveMesh(name));
+                                auto& library = engine.Service<GlyphAssets>().library();
+                                if (!library.Has(c)) return nullptr;
+                                return std::const_pointer_cast<MeshData>(library.Mesh(c));
+                            });
     assets.RegisterProvider("blueprint", [&engine](const std::string& name) -> std::shared_ptr<void> {
         const char c = GlyphCharacter(name);
         auto& library = engine.Service<GlyphAssets>().library();

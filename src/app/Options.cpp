@@ -6,8 +6,7 @@
 namespace jw::app {
 namespace {
 
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
+template <class T> bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
@@ -82,44 +81,59 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--bot-trace") o.botTrace = true;
         else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--scene") { if (!value(v) || !ParseNumber(v, o.scene) || o.scene < 0) return fail("--scene takes a build index (0 or more)"); }
-        else if (a == "--level") { if (!value(v) || !ParseNumber(v, o.level) || o.level < 0) return fail("--level takes a level index (0 or more)"); }
-        else if (a == "--frames") { if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) return fail("--frames takes a count (0 or more)"); }
-        else if (a == "--seed") { if (!value(v) || !ParseNumber(v, o.seed)) return fail("--seed takes a whole number"); }
-        else if (a == "--scene-file") { if (!value(o.sceneFile) || o.sceneFile.empty()) return fail("--scene-file takes a scene file such as scenes/showcase.json"); }
-        else if (a == "--data-dir") { if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir takes a folder"); }
-        else if (a == "--screenshot") { if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot takes a file name"); }
-        else if (a == "--levels") {
-            if (!value(o.levels) || o.levels.find('-') == std::string::npos) return fail("--levels takes a range such as 1-20");
-        }
-        else if (a == "--mechanic") {
+        else if (a == "--scene") {
+            if (!value(v) || !ParseNumber(v, o.scene) || o.scene < 0)
+                return fail("--scene takes a build index (0 or more)");
+        } else if (a == "--level") {
+            if (!value(v) || !ParseNumber(v, o.level) || o.level < 0)
+                return fail("--level takes a level index (0 or more)");
+        } else if (a == "--frames") {
+            if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0)
+                return fail("--frames takes a count (0 or more)");
+        } else if (a == "--seed") {
+            if (!value(v) || !ParseNumber(v, o.seed)) return fail("--seed takes a whole number");
+        } else if (a == "--scene-file") {
+            if (!value(o.sceneFile) || o.sceneFile.empty())
+                return fail("--scene-file takes a scene file such as scenes/showcase.json");
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir takes a folder");
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot takes a file name");
+        } else if (a == "--levels") {
+            if (!value(o.levels) || o.levels.find('-') == std::string::npos)
+                return fail("--levels takes a range such as 1-20");
+        } else if (a == "--mechanic") {
             if (!value(o.mechanic) || o.mechanic.empty()) return fail("--mechanic takes drop, sling, launcher or tap");
-        }
-        else if (a == "--safe-area") {
+        } else if (a == "--safe-area") {
             glm::ivec4 rect;
-            if (!value(v) || !ParseRect(v, rect)) return fail("--safe-area takes x,y,w,h in pixels, e.g. 0,0,1080,2214");
+            if (!value(v) || !ParseRect(v, rect))
+                return fail("--safe-area takes x,y,w,h in pixels, e.g. 0,0,1080,2214");
             o.safeArea = rect;
-        }
-        else if (a == "--window") { if (!value(v) || !ParseSize(v, o.width, o.height)) return fail("--window takes a size such as 540x960"); }
-        else if (a == "--check-levels") {
+        } else if (a == "--window") {
+            if (!value(v) || !ParseSize(v, o.width, o.height)) return fail("--window takes a size such as 540x960");
+        } else if (a == "--check-levels") {
             o.checkLevels = "";
             if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.checkLevels = args[++i];
-        }
-        else if (a == "--record") { if (!value(o.record) || o.record.empty()) return fail("--record takes a file name"); }
-        else if (a == "--replay") { if (!value(o.replay) || o.replay.empty()) return fail("--replay takes a replay file"); }
-        else if (a == "--hash-every") { if (!value(v) || !ParseNumber(v, o.hashEvery) || o.hashEvery < 1) return fail("--hash-every takes a number of frames (1 or more)"); }
-        else if (a == "--collector") {
-            if (!value(v)) return fail("--collector takes a collector URL such as https://collect.example.org/v1/events");
+        } else if (a == "--record") {
+            if (!value(o.record) || o.record.empty()) return fail("--record takes a file name");
+        } else if (a == "--replay") {
+            if (!value(o.replay) || o.replay.empty()) return fail("--replay takes a replay file");
+        } else if (a == "--hash-every") {
+            if (!value(v) || !ParseNumber(v, o.hashEvery) || o.hashEvery < 1)
+                return fail("--hash-every takes a number of frames (1 or more)");
+        } else if (a == "--collector") {
+            if (!value(v))
+                return fail("--collector takes a collector URL such as https://collect.example.org/v1/events");
             // A refused URL is no reason not to play (a page's query string is easy to get wrong):
             // the session goes on with the collector analytics.json names, if any.
             std::string why;
             o.collector = analytics::CollectorSettings::FromUrl(v, &why);
             if (!o.collector) {
                 r.warnings.push_back("--collector " + analytics::CollectorSettings::Redact(v) + " is refused: " + why +
-                                     ", such as https://collect.example.org/v1/events; analytics go where analytics.json says, if anywhere");
+                                     ", such as https://collect.example.org/v1/events; analytics go where "
+                                     "analytics.json says, if anywhere");
             }
-        }
-        else return fail("unknown option '" + a + "'");
+        } else return fail("unknown option '" + a + "'");
     }
     if (!o.autoplay) {
         if (!o.levels.empty()) r.warnings.push_back("--levels only chooses what the bot plays; add --autoplay");

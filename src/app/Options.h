@@ -12,26 +12,26 @@
 namespace jw::app {
 
 struct Options {
-    int scene = -1;                 // build index; -1 = the first scene
-    std::string sceneFile;          // a scene file under content/ instead (tests, the showcase)
-    int level = -1;                 // level index to start at (testing)
-    std::string dataDir;            // overrides the per-user data folder
+    int scene = -1;         // build index; -1 = the first scene
+    std::string sceneFile;  // a scene file under content/ instead (tests, the showcase)
+    int level = -1;         // level index to start at (testing)
+    std::string dataDir;    // overrides the per-user data folder
     bool headless = false;
     long frames = -1;
     std::string screenshot;
     unsigned seed = 1;
     bool autoplay = false;
-    std::string levels;             // "A-B" for the bot
-    std::string mechanic;           // the bot's mechanic by name; empty = drag-and-drop
-    bool botTrace = false;          // the bot prints a line per throw
+    std::string levels;                  // "A-B" for the bot
+    std::string mechanic;                // the bot's mechanic by name; empty = drag-and-drop
+    bool botTrace = false;               // the bot prints a line per throw
     std::optional<glm::ivec4> safeArea;  // x, y, w, h in pixels
     int width = 540;
     int height = 960;
     bool fullscreen = false;
-    std::optional<std::string> checkLevels;  // a folder, or "" for the shipped levels
-    std::string record;             // write the session's input to this replay file
-    std::string replay;             // play this replay file back instead of a player
-    int hashEvery = 600;            // a replay prints the state hash every this many frames
+    std::optional<std::string> checkLevels;                 // a folder, or "" for the shipped levels
+    std::string record;                                     // write the session's input to this replay file
+    std::string replay;                                     // play this replay file back instead of a player
+    int hashEvery = 600;                                    // a replay prints the state hash every this many frames
     std::optional<analytics::CollectorSettings> collector;  // this session's collector, instead of analytics.json's
     bool version = false;
     bool help = false;

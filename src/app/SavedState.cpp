@@ -25,9 +25,10 @@ SavedState::SavedState(const std::filesystem::path& dataDir, std::optional<analy
       _writer(std::make_unique<storage::BackgroundWriter>(kWriterMode)) {
     _saving = _lock->Owned();
     if (!_saving) {
-        spdlog::error("another Jellyword is already running on the data folder '{}' (it holds '{}'); this one plays "
-                      "without saving any progress. Close the other one to play with saved progress.",
-                      dataDir.string(), _lock->Path().string());
+        spdlog::error(
+            "another Jellyword is already running on the data folder '{}' (it holds '{}'); this one plays "
+            "without saving any progress. Close the other one to play with saved progress.",
+            dataDir.string(), _lock->Path().string());
     }
     storage::Prefs::SetInstance(std::make_unique<storage::Prefs>(
         dataDir, storage::FileOps::System(), storage::PrefsOptions{.writer = _writer.get(), .saving = _saving}));

@@ -28,7 +28,8 @@ namespace {
 
 std::optional<input::PixelRect> SafeAreaOf(const std::optional<glm::ivec4>& r) {
     if (!r) return std::nullopt;
-    return input::PixelRect{static_cast<float>(r->x), static_cast<float>(r->y), static_cast<float>(r->z), static_cast<float>(r->w)};
+    return input::PixelRect{static_cast<float>(r->x), static_cast<float>(r->y), static_cast<float>(r->z),
+                            static_cast<float>(r->w)};
 }
 
 }  // namespace
@@ -76,7 +77,8 @@ int RunReplay(const Options& options) {
         Engine engine;
         Random::InitState(recording.info.seed);
         InstallEngine(engine, {.audio = !options.headless});
-        for (const std::string& w : replay::Replayer::Warnings(recording, BuildVersion(), replay::StateHash::Get().PartNames())) {
+        for (const std::string& w :
+             replay::Replayer::Warnings(recording, BuildVersion(), replay::StateHash::Get().PartNames())) {
             spdlog::warn("--replay: {}", w);
             std::cout << "replay: warning: " << w << "\n";
         }
@@ -99,9 +101,12 @@ int RunReplay(const Options& options) {
         platform::AppLoop app(engine, loop);
         app.frameDelta = [&replayer] { return replayer.BeforeFrame(); };
         app.onWindowReady = [] {
-            if (!render::RenderService::Get().InitOnCurrentContext()) spdlog::error("no usable OpenGL: nothing will be drawn");
+            if (!render::RenderService::Get().InitOnCurrentContext())
+                spdlog::error("no usable OpenGL: nothing will be drawn");
         };
-        app.onScreenshot = [](const std::string& path) { return render::RenderService::Get().SaveScreenshot(path, nullptr); };
+        app.onScreenshot = [](const std::string& path) {
+            return render::RenderService::Get().SaveScreenshot(path, nullptr);
+        };
         app.onShutdown = [] { render::RenderService::Get().Shutdown(); };
         const int loopCode = app.Run();
         code = loopCode != 0 ? loopCode : replayer.Finish();

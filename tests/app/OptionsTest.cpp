@@ -6,9 +6,11 @@ namespace jw::app {
 namespace {
 
 TEST(OptionsTest, ReadsEveryFlag) {
-    const auto r = ParseOptions({"--scene", "2", "--level", "5", "--data-dir", "/tmp/x", "--headless", "--frames", "90",
-                                 "--screenshot", "a.png", "--seed", "7", "--autoplay", "--levels", "1-20", "--mechanic", "sling", "--bot-trace", "--safe-area",
-                                 "0,126,1080,2214", "--window", "1920x1080", "--fullscreen"});
+    const auto r =
+        ParseOptions({"--scene",  "2",         "--level",      "5",     "--data-dir",  "/tmp/x",      "--headless",
+                      "--frames", "90",        "--screenshot", "a.png", "--seed",      "7",           "--autoplay",
+                      "--levels", "1-20",      "--mechanic",   "sling", "--bot-trace", "--safe-area", "0,126,1080,2214",
+                      "--window", "1920x1080", "--fullscreen"});
     ASSERT_EQ(r.error, "");
     const Options& o = r.options;
     EXPECT_EQ(o.scene, 2);
@@ -32,10 +34,17 @@ TEST(OptionsTest, CheckLevelsTakesAnOptionalFolder) {
 }
 
 TEST(OptionsTest, RefusesBadValuesWithAMessageThatNamesTheFlag) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--frames"}, {"--frames", "-1"}, {"--frames", "ten"}, {"--scene", "1x"},
-          {"--safe-area", "0,0,100"}, {"--safe-area", "0,0,0,100"}, {"--window", "540"}, {"--bogus"},
-          {"--levels", "5"}, {"--mechanic"}, {"--collector"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--frames"},
+                                                 {"--frames", "-1"},
+                                                 {"--frames", "ten"},
+                                                 {"--scene", "1x"},
+                                                 {"--safe-area", "0,0,100"},
+                                                 {"--safe-area", "0,0,0,100"},
+                                                 {"--window", "540"},
+                                                 {"--bogus"},
+                                                 {"--levels", "5"},
+                                                 {"--mechanic"},
+                                                 {"--collector"}}) {
         const auto r = ParseOptions(args);
         EXPECT_NE(r.error, "") << args[0];
         EXPECT_NE(r.error.find(args[0]), std::string::npos) << r.error;

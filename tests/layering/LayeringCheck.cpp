@@ -86,11 +86,12 @@ std::vector<std::string> LayeringCheck::Faults(const std::filesystem::path& srcR
         std::map<std::string, std::set<std::string>> folderEdges;
         std::set<std::string> ownerless;
         for (const Include& include : ReadIncludes(srcRoot, top)) {
-            const std::string where = "src/" + include.file + ":" + std::to_string(include.line) + ": includes \"" +
-                                      include.path + "\"";
+            const std::string where =
+                "src/" + include.file + ":" + std::to_string(include.line) + ": includes \"" + include.path + "\"";
             // Only paths into the tree's own top folders name modules; the rest (system, generated
             // headers, a test's own) are none of the layering's business.
-            if (!std::filesystem::is_directory(srcRoot / FirstPart(include.path)) || FirstPart(include.path) == include.path)
+            if (!std::filesystem::is_directory(srcRoot / FirstPart(include.path)) ||
+                FirstPart(include.path) == include.path)
                 continue;
             const Module* owner = manifest.Owner(include.file);
             if (!owner) {
@@ -108,8 +109,9 @@ std::vector<std::string> LayeringCheck::Faults(const std::filesystem::path& srcR
                     faults.push_back(where + ", but " + owner->folder + " does not declare " + target);
                 const Module* used = manifest.Owner(include.path);
                 if (owner->floor && used && used->floor && *used->floor > *owner->floor)
-                    faults.push_back(where + ": up a floor, from " + owner->folder + " (" + std::to_string(*owner->floor) +
-                                     ") to " + target + " (" + std::to_string(*used->floor) + ")");
+                    faults.push_back(where + ": up a floor, from " + owner->folder + " (" +
+                                     std::to_string(*owner->floor) + ") to " + target + " (" +
+                                     std::to_string(*used->floor) + ")");
             }
             const std::string from = SubFolder(include.file, top), to = SubFolder(include.path, top);
             if (!from.empty() && !to.empty() && from != to) folderEdges[from].insert(to);

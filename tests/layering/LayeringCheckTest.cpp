@@ -59,12 +59,14 @@ const Files kClean = {
     {"engine/render/Mesh.h", "#pragma once\n#include \"engine/core/Object.h\"\n"},
     {"game/core/Letter.h", "#pragma once\n#include \"engine/core/Object.h\"\n"},
     {"game/mechanics/Sling.h", "#pragma once\n#include \"game/core/Letter.h\"\n"},
-    {"game/levels/Flow.cpp", "#include \"game/mechanics/Sling.h\"\n#include \"engine/render/Mesh.h\"\n#include \"BuildVersion.h\"\n"},
+    {"game/levels/Flow.cpp",
+     "#include \"game/mechanics/Sling.h\"\n#include \"engine/render/Mesh.h\"\n#include \"BuildVersion.h\"\n"},
 };
 
 TEST(LayeringCheck, ACleanTreeHasNoFaults) {
     const Tree tree(kClean);
-    const auto faults = LayeringCheck::Faults(tree.root(), ModuleManifest::Parse(kManifest, "manifest"), {"engine", "game"});
+    const auto faults =
+        LayeringCheck::Faults(tree.root(), ModuleManifest::Parse(kManifest, "manifest"), {"engine", "game"});
     EXPECT_TRUE(faults.empty()) << Faults(faults);
 }
 
@@ -76,19 +78,25 @@ TEST(LayeringCheck, NamesEachFaultWhereItIs) {
         const char* expected;
     };
     const Case cases[] = {
-        {"an include of a module the includer does not declare", kManifest,
+        {"an include of a module the includer does not declare",
+         kManifest,
          {{"game/core/Draw.cpp", "#include \"game/core/Letter.h\"\n\n#include \"engine/render/Mesh.h\"\n"}},
          "src/game/core/Draw.cpp:3: includes \"engine/render/Mesh.h\", but game/core does not declare engine/render"},
-        {"an include of a folder that is no module", kManifest,
+        {"an include of a folder that is no module",
+         kManifest,
          {{"engine/sound/Clip.h", "#pragma once\n"}, {"engine/render/Play.cpp", "#include \"engine/sound/Clip.h\"\n"}},
          "src/engine/render/Play.cpp:1: includes \"engine/sound/Clip.h\", which lies in no module the build declares"},
         // Declared, so only the floor is wrong.
-        {"an include up a floor", "engine/core - \ngame/core 0 engine/core game/levels\ngame/levels 2 engine/core\n",
+        {"an include up a floor",
+         "engine/core - \ngame/core 0 engine/core game/levels\ngame/levels 2 engine/core\n",
          {{"game/core/Hint.cpp", "#include \"game/levels/Flow.h\"\n"}, {"game/levels/Flow.h", "#pragma once\n"}},
-         "src/game/core/Hint.cpp:1: includes \"game/levels/Flow.h\": up a floor, from game/core (0) to game/levels (2)"},
+         "src/game/core/Hint.cpp:1: includes \"game/levels/Flow.h\": up a floor, from game/core (0) to game/levels "
+         "(2)"},
         // Declared and without floors, so only the cycle is wrong.
-        {"a folder cycle", "game/a - game/b\ngame/b - game/c\ngame/c - game/a\n",
-         {{"game/b/B.h", "#include \"game/c/C.h\"\n"}, {"game/a/A.h", "#include \"game/b/B.h\"\n"},
+        {"a folder cycle",
+         "game/a - game/b\ngame/b - game/c\ngame/c - game/a\n",
+         {{"game/b/B.h", "#include \"game/c/C.h\"\n"},
+          {"game/a/A.h", "#include \"game/b/B.h\"\n"},
           {"game/c/C.h", "#include \"game/a/A.h\"\n"}},
          "folder cycle: game/a -> game/b -> game/c -> game/a"},
     };
@@ -97,7 +105,8 @@ TEST(LayeringCheck, NamesEachFaultWhereItIs) {
         Files files = c.manifest == kManifest ? kClean : Files{};
         files.insert(files.end(), c.extra.begin(), c.extra.end());
         const Tree tree(files);
-        const auto faults = LayeringCheck::Faults(tree.root(), ModuleManifest::Parse(c.manifest, "manifest"), {"engine", "game"});
+        const auto faults =
+            LayeringCheck::Faults(tree.root(), ModuleManifest::Parse(c.manifest, "manifest"), {"engine", "game"});
         ASSERT_EQ(faults.size(), 1u) << Faults(faults);
         EXPECT_EQ(faults[0], c.expected);
     }

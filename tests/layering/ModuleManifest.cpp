@@ -24,7 +24,8 @@ ModuleManifest ModuleManifest::Parse(const std::string& text, const std::string&
         Module module;
         std::string floor;
         if (!(fields >> module.folder >> floor)) {
-            throw std::runtime_error(file + ":" + std::to_string(number) + ": expected '<folder> <floor or -> <declared...>'");
+            throw std::runtime_error(file + ":" + std::to_string(number) +
+                                     ": expected '<folder> <floor or -> <declared...>'");
         }
         if (floor != "-") {
             try {

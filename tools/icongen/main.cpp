@@ -25,10 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr float kUnits = 1024.0f;           // the layout square
-constexpr float kPadding = 96.0f;           // distance the field reaches outside the letter (units)
-constexpr float kLetterHeight = 0.54f;      // of the square, before the letter is swollen
-constexpr float kSwell = 34.0f;             // the outline grown outward, which rounds its corners (units)
+constexpr float kUnits = 1024.0f;       // the layout square
+constexpr float kPadding = 96.0f;       // distance the field reaches outside the letter (units)
+constexpr float kLetterHeight = 0.54f;  // of the square, before the letter is swollen
+constexpr float kSwell = 34.0f;         // the outline grown outward, which rounds its corners (units)
 
 struct Color {
     float r, g, b, a;

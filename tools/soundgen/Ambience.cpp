@@ -60,24 +60,29 @@ void Trill(Track& t, Rng& rng, float at, float pan, float gain) {
         float centre = from * std::pow(to / from, static_cast<float>(i) / static_cast<float>(count - 1));
         float g = gain * (0.7f + 0.3f * std::sin(static_cast<float>(i) * 0.9f));
         t.Voice(at + gap * static_cast<float>(i), len, g, pan,
-                Glide(kRate, [=](float s) { return centre * (1.0f + depth * (2.0f * s / len - 1.0f)); },
-                      [=](float s) { return std::sin(kPi * s / len); }));
+                Glide(
+                    kRate, [=](float s) { return centre * (1.0f + depth * (2.0f * s / len - 1.0f)); },
+                    [=](float s) { return std::sin(kPi * s / len); }));
     }
 }
 
 // A warbling call: a tone with fast vibrato and a tremolo.
 void Warble(Track& t, Rng& rng, float at, float pan, float gain) {
     float centre = rng.Range(2200.0f, 3400.0f), len = rng.Range(0.6f, 1.2f), rate = rng.Range(18.0f, 30.0f);
-    t.Voice(at, len, gain, pan, Glide(kRate, [=](float s) { return centre * (1.0f + 0.09f * std::sin(kTwoPi * rate * s)); },
-                                      [=](float s) { return std::sin(kPi * s / len) * (0.6f + 0.4f * std::sin(kTwoPi * rate * 0.5f * s)); }));
+    t.Voice(at, len, gain, pan,
+            Glide(
+                kRate, [=](float s) { return centre * (1.0f + 0.09f * std::sin(kTwoPi * rate * s)); },
+                [=](float s) { return std::sin(kPi * s / len) * (0.6f + 0.4f * std::sin(kTwoPi * rate * 0.5f * s)); }));
 }
 
 // Two falling notes from a distant bird.
 void Call(Track& t, float at, float pan, float gain, float high, float low) {
     for (int i = 0; i < 2; ++i) {
         float f = i == 0 ? high : low;
-        t.Voice(at + 0.38f * static_cast<float>(i), 0.3f, gain, pan, Glide(kRate, [=](float s) { return f * (1.0f - 0.03f * s); },
-                                                                          [](float s) { return std::sin(kPi * s / 0.3f) * std::sin(kPi * s / 0.3f); }));
+        t.Voice(at + 0.38f * static_cast<float>(i), 0.3f, gain, pan,
+                Glide(
+                    kRate, [=](float s) { return f * (1.0f - 0.03f * s); },
+                    [](float s) { return std::sin(kPi * s / 0.3f) * std::sin(kPi * s / 0.3f); }));
     }
 }
 
@@ -93,9 +98,15 @@ Track Forest() {
         float pan = rng.Range(-0.8f, 0.8f);
         switch (rng.Int(4)) {
             case 0:
-            case 1: Trill(birds, rng, at, pan, rng.Range(0.08f, 0.16f)); break;
-            case 2: Warble(birds, rng, at, pan, rng.Range(0.06f, 0.11f)); break;
-            default: Call(birds, at, pan, rng.Range(0.05f, 0.08f), 700.0f, 560.0f); break;
+            case 1:
+                Trill(birds, rng, at, pan, rng.Range(0.08f, 0.16f));
+                break;
+            case 2:
+                Warble(birds, rng, at, pan, rng.Range(0.06f, 0.11f));
+                break;
+            default:
+                Call(birds, at, pan, rng.Range(0.05f, 0.08f), 700.0f, 560.0f);
+                break;
         }
         at += rng.Range(1.2f, 3.8f);
     }
@@ -179,7 +190,8 @@ Track Surround() {
     const std::vector<int> chords[] = {{48, 55, 59, 64}, {45, 52, 55, 60}, {41, 48, 52, 57}, {43, 50, 55, 59}};
     for (int c = 0; c < 4; ++c) {
         for (int n : chords[c]) {
-            pad.VoiceStereo(10.0f * static_cast<float>(c), 14.0f, 0.12f, Pad(MidiToHz(static_cast<float>(n)), kRate, 10.0f, 2.5f, 2.0f, 900.0f));
+            pad.VoiceStereo(10.0f * static_cast<float>(c), 14.0f, 0.12f,
+                            Pad(MidiToHz(static_cast<float>(n)), kRate, 10.0f, 2.5f, 2.0f, 900.0f));
         }
     }
     Track mix = Wind(601, 2000.0f, 5000.0f, 0.6f, 0.08f, 4);
@@ -187,7 +199,8 @@ Track Surround() {
     const int pent[] = {72, 74, 76, 79, 81, 84};
     for (int i = 0; i < 9; ++i) {
         float at = rng.Range(0.0f, kLoop);
-        chimes.Voice(at, 3.0f, rng.Range(0.06f, 0.1f), rng.Range(-0.7f, 0.7f), Bell(MidiToHz(static_cast<float>(pent[rng.Int(6)])), 1.0f, 2.0f, 0.5f));
+        chimes.Voice(at, 3.0f, rng.Range(0.06f, 0.1f), rng.Range(-0.7f, 0.7f),
+                     Bell(MidiToHz(static_cast<float>(pent[rng.Int(6)])), 1.0f, 2.0f, 0.5f));
     }
     pad.Mix(chimes);
     Wet(mix, pad, 0.85f, 0.45f, 1.0f);

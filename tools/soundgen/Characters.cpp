@@ -32,13 +32,22 @@ Track PlayerHit(int variant) {
     Rng rng(40 + static_cast<std::uint64_t>(variant));
     const float k[] = {1.0f, 0.85f, 1.15f};
     float kk = k[variant];
-    t.Voice(0.0f, 0.4f, 1.0f, 0, Glide(kRate, [kk](float s) { return (55.0f + 100.0f * std::exp(-s / 0.04f)) * kk; },
-                                       [](float s) { return std::exp(-s / 0.12f); }));
-    t.Voice(0.0f, 0.08f, 0.5f, 0, NoiseBand(kRate, rng, Const(1200.0f * kk), 0.8f, [](float s) { return std::exp(-s / 0.015f); }));
+    t.Voice(0.0f, 0.4f, 1.0f, 0,
+            Glide(
+                kRate, [kk](float s) { return (55.0f + 100.0f * std::exp(-s / 0.04f)) * kk; },
+                [](float s) { return std::exp(-s / 0.12f); }));
+    t.Voice(0.0f, 0.08f, 0.5f, 0,
+            NoiseBand(kRate, rng, Const(1200.0f * kk), 0.8f, [](float s) { return std::exp(-s / 0.015f); }));
     switch (variant) {
-        case 0: t.Voice(0.02f, 0.3f, 0.55f, 0, Grunt(kRate, 260, 170, 0.2f, 0.17f, 500, 900, 800)); break;
-        case 1: t.Voice(0.02f, 0.3f, 0.55f, 0, Grunt(kRate, 220, 150, 0.22f, 0.19f, 650, 1100, 1000)); break;
-        default: t.Voice(0.02f, 0.35f, 0.55f, 0, Grunt(kRate, 320, 180, 0.25f, 0.2f, 700, 1200, 900)); break;
+        case 0:
+            t.Voice(0.02f, 0.3f, 0.55f, 0, Grunt(kRate, 260, 170, 0.2f, 0.17f, 500, 900, 800));
+            break;
+        case 1:
+            t.Voice(0.02f, 0.3f, 0.55f, 0, Grunt(kRate, 220, 150, 0.22f, 0.19f, 650, 1100, 1000));
+            break;
+        default:
+            t.Voice(0.02f, 0.35f, 0.55f, 0, Grunt(kRate, 320, 180, 0.25f, 0.2f, 700, 1200, 900));
+            break;
     }
     Room(t, 0.2f, 0.5f, 0.3f);
     Finish(t, -3.0f);
@@ -59,8 +68,10 @@ Track EnemyHit(int variant) {
     });
     t.Voice(0.0f, 0.15f, 0.6f, 0, Modal({{800 * kk, 0.03f, 0.6f}, {2100 * kk, 0.02f, 0.4f}}, kRate, rng, 1.2f));
     if (variant == 2) {
-        t.Voice(0.01f, 0.2f, 0.35f, 0, NoiseBand(kRate, rng, [](float s) { return 1800.0f * std::exp(-s / 0.06f) + 200.0f; }, 1.5f,
-                                              [](float s) { return std::exp(-s / 0.05f); }));
+        t.Voice(0.01f, 0.2f, 0.35f, 0,
+                NoiseBand(
+                    kRate, rng, [](float s) { return 1800.0f * std::exp(-s / 0.06f) + 200.0f; }, 1.5f,
+                    [](float s) { return std::exp(-s / 0.05f); }));
     }
     Room(t, 0.2f, 0.5f, 0.3f);
     Finish(t, -3.0f);
@@ -105,13 +116,19 @@ Track PlayerHappy(int variant) {
         }
         case 2: {  // a quick major arpeggio on a mallet
             const float n[] = {84, 88, 91, 96};
-            for (int i = 0; i < 4; ++i) t.Voice(0.06f * static_cast<float>(i), 0.7f, 0.6f, 0, Marimba(MidiToHz(n[i]), kRate, rng));
+            for (int i = 0; i < 4; ++i)
+                t.Voice(0.06f * static_cast<float>(i), 0.7f, 0.6f, 0, Marimba(MidiToHz(n[i]), kRate, rng));
             break;
         }
         default: {  // "whee": a whistle sliding up
-            t.Voice(0.0f, 0.5f, 0.7f, 0, Glide(kRate, [](float x) {
-                        return (500.0f + 1000.0f * Smoothstep(x / 0.35f)) * (1.0f + 0.03f * std::sin(kTwoPi * 7.0f * x));
-                    }, [](float x) { return AttackRelease(x, 0.03f, 0.36f, 0.05f); }));
+            t.Voice(0.0f, 0.5f, 0.7f, 0,
+                    Glide(
+                        kRate,
+                        [](float x) {
+                            return (500.0f + 1000.0f * Smoothstep(x / 0.35f)) *
+                                   (1.0f + 0.03f * std::sin(kTwoPi * 7.0f * x));
+                        },
+                        [](float x) { return AttackRelease(x, 0.03f, 0.36f, 0.05f); }));
             Sparkles(t, rng, 0.25f, 0.6f, 4, 0.15f);
             break;
         }

@@ -50,8 +50,7 @@ Svf::Out Svf::Process(float x, float cutoff, float q, float rate) {
     return {v2, v1, x - k * v1 - v2};
 }
 
-Reverb::Reverb(float rate, float roomSize, float damping)
-    : _feedback(0.70f + 0.28f * roomSize), _damp(damping) {
+Reverb::Reverb(float rate, float roomSize, float damping) : _feedback(0.70f + 0.28f * roomSize), _damp(damping) {
     // Delay lengths in samples at 44.1 kHz, mutually prime so the echoes do not line up.
     const int combs[] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
     const int allpasses[] = {556, 441, 341, 225};

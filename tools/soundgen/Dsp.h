@@ -165,7 +165,8 @@ class LoopCurve {
 public:
     LoopCurve(Rng& rng, float period, int lowest, int highest) : _period(period) {
         for (int k = lowest; k <= highest; ++k) {
-            _parts.push_back({static_cast<float>(k), rng.Uniform(), rng.Range(0.3f, 1.0f) / std::sqrt(static_cast<float>(k))});
+            _parts.push_back(
+                {static_cast<float>(k), rng.Uniform(), rng.Range(0.3f, 1.0f) / std::sqrt(static_cast<float>(k))});
             _sum += _parts.back().amp;
         }
     }

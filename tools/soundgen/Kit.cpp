@@ -29,7 +29,8 @@ void Sparkles(Track& t, Rng& rng, float from, float to, int count, float gain) {
         float at = rng.Range(from, to);
         float note = 91.0f + static_cast<float>(pent[rng.Int(5)] + 12 * rng.Int(2));
         float fade = std::exp(-(at - from) / (to - from + 0.01f));
-        t.Voice(at, 0.8f, gain * rng.Range(0.4f, 1.0f) * fade, rng.Range(-0.8f, 0.8f), Bell(MidiToHz(note), 0.2f, 2.0f, 0.5f));
+        t.Voice(at, 0.8f, gain * rng.Range(0.4f, 1.0f) * fade, rng.Range(-0.8f, 0.8f),
+                Bell(MidiToHz(note), 0.2f, 2.0f, 0.5f));
     }
 }
 

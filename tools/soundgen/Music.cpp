@@ -92,7 +92,10 @@ Track Music0() {
     enum { C, Am, F, G, Em };
     const int bars[16] = {C, Am, F, G, C, Am, F, G, F, G, Em, Am, F, G, C, G};
     const std::vector<Note> melody[16] = {
-        {}, {}, {}, {},
+        {},
+        {},
+        {},
+        {},
         {{0, 1, 76}, {1, 0.5f, 79}, {1.5f, 0.5f, 76}, {2, 1, 74}, {3, 1, 72}},
         {{0, 1.5f, 76}, {1.5f, 0.5f, 81}, {2, 1, 79}, {3, 1, 76}},
         {{0, 1, 77}, {1, 1, 81}, {2, 1.5f, 84}, {3.5f, 0.5f, 81}},
@@ -112,7 +115,9 @@ Track Music0() {
     const int arp[8] = {0, 1, 2, 3, 2, 1, 2, 3};
     for (int bar = 0; bar < g.bars; ++bar) {
         const auto& ch = chord[bars[bar]];
-        for (int n : ch) send.VoiceStereo(g.At(bar, 0), 4.0f * beat + 1.2f, 0.11f, Pad(MidiToHz(static_cast<float>(n)), kRate, 4.0f * beat, 0.35f, 0.45f, 1400.0f));
+        for (int n : ch)
+            send.VoiceStereo(g.At(bar, 0), 4.0f * beat + 1.2f, 0.11f,
+                             Pad(MidiToHz(static_cast<float>(n)), kRate, 4.0f * beat, 0.35f, 0.45f, 1400.0f));
         int root = bass[bars[bar]];
         const std::pair<float, int> bassLine[] = {{0.0f, root}, {1.5f, root}, {2.0f, root + 7}, {3.0f, root + 12}};
         const float bassLen[] = {1.2f, 0.4f, 0.9f, 0.7f};
@@ -125,7 +130,8 @@ Track Music0() {
             int note = idx < 3 ? ch[static_cast<std::size_t>(idx)] + 12 : ch[0] + 24;
             float pan = (i % 2 == 0) ? -0.35f : 0.35f;
             float vel = (i % 2 == 0) ? 0.16f : 0.12f;
-            send.Voice(g.At(bar, 0.5f * static_cast<float>(i)), 0.9f, vel, pan, Marimba(MidiToHz(static_cast<float>(note)), kRate, rng));
+            send.Voice(g.At(bar, 0.5f * static_cast<float>(i)), 0.9f, vel, pan,
+                       Marimba(MidiToHz(static_cast<float>(note)), kRate, rng));
         }
         for (const Note& n : melody[bar]) {
             float at = g.At(bar, n.beat);
@@ -157,7 +163,8 @@ Track Music0() {
 Track Music1() {
     const Grid g{120.0f, 3, 24};
     Rng rng(200);
-    const std::vector<int> chord[] = {{55, 59, 62}, {55, 60, 64}, {54, 57, 62}, {55, 59, 64}, {57, 60, 64}, {54, 59, 62}};
+    const std::vector<int> chord[] = {{55, 59, 62}, {55, 60, 64}, {54, 57, 62},
+                                      {55, 59, 64}, {57, 60, 64}, {54, 59, 62}};
     const int bass[] = {43, 48, 50, 40, 45, 47};
     enum { G, C, D, Em, Am, Bm };
     const int bars[24] = {G, C, G, D, G, C, D, G, Em, C, G, D, Em, C, Am, D, C, D, Bm, Em, C, D, G, D};
@@ -170,7 +177,14 @@ Track Music1() {
         {{0, 1, 76}, {1, 1, 79}, {2, 1, 84}},
         {{0, 1.5f, 81}, {1.5f, 0.5f, 78}, {2, 1, 74}},
         {{0, 3, 79}},
-        {}, {}, {}, {}, {}, {}, {}, {},
+        {},
+        {},
+        {},
+        {},
+        {},
+        {},
+        {},
+        {},
         {{0, 1, 76}, {1, 1, 79}, {2, 1, 84}},
         {{0, 2, 86}, {2, 1, 81}},
         {{0, 1, 83}, {1, 1, 78}, {2, 1, 74}},
@@ -181,7 +195,14 @@ Track Music1() {
         {{0, 1, 81}, {1, 1, 78}, {2, 1, 74}},
     };
     const std::vector<Note> flute[24] = {
-        {}, {}, {}, {}, {}, {}, {}, {},
+        {},
+        {},
+        {},
+        {},
+        {},
+        {},
+        {},
+        {},
         {{0, 2, 71}, {2, 1, 76}},
         {{0, 2, 79}, {2, 1, 76}},
         {{0, 1, 74}, {1, 1, 71}, {2, 1, 74}},
@@ -196,10 +217,13 @@ Track Music1() {
     const float beat = g.Beat();
     for (int bar = 0; bar < g.bars; ++bar) {
         const auto& ch = chord[bars[bar]];
-        for (int n : ch) send.VoiceStereo(g.At(bar, 0), 3.0f * beat + 1.5f, 0.08f, Pad(MidiToHz(static_cast<float>(n)), kRate, 3.0f * beat, 0.5f, 0.6f, 1100.0f));
+        for (int n : ch)
+            send.VoiceStereo(g.At(bar, 0), 3.0f * beat + 1.5f, 0.08f,
+                             Pad(MidiToHz(static_cast<float>(n)), kRate, 3.0f * beat, 0.5f, 0.6f, 1100.0f));
         int root = bass[bars[bar]];
         dry.Voice(g.At(bar, 0), 1.6f, 0.55f, 0, Pluck(MidiToHz(static_cast<float>(root)), kRate, 0.25f, 0.45f, rng));
-        send.Voice(g.At(bar, 0), 1.0f, 0.12f, 0, Pluck(MidiToHz(static_cast<float>(root + 12)), kRate, 0.3f, 0.35f, rng));
+        send.Voice(g.At(bar, 0), 1.0f, 0.12f, 0,
+                   Pluck(MidiToHz(static_cast<float>(root + 12)), kRate, 0.3f, 0.35f, rng));
         for (float b : {1.0f, 2.0f}) {
             for (std::size_t i = 0; i < ch.size(); ++i) {
                 float pan = -0.3f + 0.3f * static_cast<float>(i);
@@ -215,7 +239,8 @@ Track Music1() {
         }
         for (const Note& n : flute[bar]) {
             float len = n.length * beat;
-            send.Voice(g.At(bar, n.beat), len + 0.5f, 0.3f, -0.2f, Flute(MidiToHz(static_cast<float>(n.midi)), kRate, len * 0.92f, rng));
+            send.Voice(g.At(bar, n.beat), len + 0.5f, 0.3f, -0.2f,
+                       Flute(MidiToHz(static_cast<float>(n.midi)), kRate, len * 0.92f, rng));
         }
     }
     Track mix = dry;
@@ -242,12 +267,16 @@ Track MusicMenu() {
     const float beat = g.Beat();
     for (int bar = 0; bar < g.bars; ++bar) {
         const int c = bar % 4;
-        for (int n : chord[c]) send.VoiceStereo(g.At(bar, 0), 4.0f * beat + 1.5f, 0.09f, Pad(MidiToHz(static_cast<float>(n)), kRate, 4.0f * beat, 0.6f, 0.7f, 1000.0f));
+        for (int n : chord[c])
+            send.VoiceStereo(g.At(bar, 0), 4.0f * beat + 1.5f, 0.09f,
+                             Pad(MidiToHz(static_cast<float>(n)), kRate, 4.0f * beat, 0.6f, 0.7f, 1000.0f));
         dry.Voice(g.At(bar, 0), 2.0f, 0.5f, 0, Pluck(MidiToHz(static_cast<float>(bass[c])), kRate, 0.25f, 0.5f, rng));
-        dry.Voice(g.At(bar, 2.5f), 1.2f, 0.3f, 0, Pluck(MidiToHz(static_cast<float>(bass[c] + 7)), kRate, 0.25f, 0.4f, rng));
+        dry.Voice(g.At(bar, 2.5f), 1.2f, 0.3f, 0,
+                  Pluck(MidiToHz(static_cast<float>(bass[c] + 7)), kRate, 0.25f, 0.4f, rng));
         for (int i = 0; i < 4; ++i) {
             const int note = chord[c][static_cast<std::size_t>(i % 3)] + 12;
-            send.Voice(g.At(bar, static_cast<float>(i) + 0.5f), 1.2f, 0.08f, i % 2 ? 0.3f : -0.3f, MusicBox(MidiToHz(static_cast<float>(note))));
+            send.Voice(g.At(bar, static_cast<float>(i) + 0.5f), 1.2f, 0.08f, i % 2 ? 0.3f : -0.3f,
+                       MusicBox(MidiToHz(static_cast<float>(note))));
         }
         if (bar >= 4 && bar < 8) {
             for (const Note& n : tune[c]) {
@@ -256,7 +285,8 @@ Track MusicMenu() {
                 send.Voice(g.At(bar, n.beat), 1.5f, 0.06f, -0.2f, Bell(f * 2.0f, 0.4f, 2.0f, 0.6f));
             }
         }
-        for (int i = 0; i < 4; ++i) dry.Voice(g.At(bar, static_cast<float>(i) + 0.5f), 0.2f, 0.05f, 0.4f, Shaker(kRate, rng));
+        for (int i = 0; i < 4; ++i)
+            dry.Voice(g.At(bar, static_cast<float>(i) + 0.5f), 0.2f, 0.05f, 0.4f, Shaker(kRate, rng));
     }
     Track mix = dry;
     AddReverb(mix, send, 0.8f, 0.45f, 1.4f);
@@ -266,8 +296,6 @@ Track MusicMenu() {
 
 }  // namespace
 
-std::vector<Recipe> MusicRecipes() {
-    return {{"music_0", Music0}, {"music_1", Music1}, {"music_menu", MusicMenu}};
-}
+std::vector<Recipe> MusicRecipes() { return {{"music_0", Music0}, {"music_1", Music1}, {"music_menu", MusicMenu}}; }
 
 }  // namespace soundgen

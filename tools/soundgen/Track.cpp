@@ -8,7 +8,9 @@
 namespace soundgen {
 
 Track::Track(float seconds, bool looped, int channels, int rate)
-    : _rate(rate), _channels(channels), _looped(looped),
+    : _rate(rate),
+      _channels(channels),
+      _looped(looped),
       _l(static_cast<std::size_t>(std::lround(seconds * static_cast<float>(rate))), 0.0f),
       _r(_l.size(), 0.0f) {}
 

@@ -29,8 +29,7 @@ public:
     // Renders a voice `length` seconds long from `start` seconds: fn(t) returns the mono value at
     // time t since the voice began; it is panned and scaled into the track.
     void Voice(float start, float length, float gain, float pan, const std::function<float(float t)>& fn);
-    void VoiceStereo(float start, float length, float gain,
-                     const std::function<void(float t, float& l, float& r)>& fn);
+    void VoiceStereo(float start, float length, float gain, const std::function<void(float t, float& l, float& r)>& fn);
 
     // Runs a stateful stereo effect over the whole track. On a looped track the effect first runs
     // once over the track to fill its memory, so what comes out is the steady state of the loop

@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!only.empty()) {
-        std::erase_if(recipes, [&](const Recipe& r) { return std::find(only.begin(), only.end(), r.name) == only.end(); });
+        std::erase_if(recipes,
+                      [&](const Recipe& r) { return std::find(only.begin(), only.end(), r.name) == only.end(); });
     }
     std::error_code ec;
     fs::create_directories(out, ec);

@@ -25,8 +25,8 @@ inline to_chars_result to_chars(char* first, char* last, double value) {
 
 #if !defined(__cpp_lib_bit_cast)
 template <class To, class From>
-    requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
-constexpr To bit_cast(const From& from) noexcept {
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>) constexpr To
+    bit_cast(const From& from) noexcept {
     return __builtin_bit_cast(To, from);
 }
 #endif

@@ -47,7 +47,8 @@ EMSCRIPTEN_KEEPALIVE const char* jw_web_state() {
 EMSCRIPTEN_KEEPALIVE const char* jw_web_probe(const char* path) {
     jw::GameObject* go = jw::Engine::Get().scenes().activeScene().Find(path ? path : "");
     if (!go) return Answer({{"found", false}});
-    nlohmann::json answer = {{"found", true}, {"active", go->activeInHierarchy()}, {"text", nullptr}, {"rect", nullptr}};
+    nlohmann::json answer = {
+        {"found", true}, {"active", go->activeInHierarchy()}, {"text", nullptr}, {"rect", nullptr}};
     if (const auto* label = jw::game::TextLabel::On(*go)) answer["text"] = jw::game::TextLabel::Text(*label);
     if (const auto* rect = go->GetComponent<jw::ui::RectTransform>()) {
         const auto r = rect->screenRect();

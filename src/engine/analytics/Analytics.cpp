@@ -4,13 +4,13 @@
 
 #include <fcntl.h>
 
-#include <algorithm>
 #include <sys/file.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 namespace jw::analytics {
 namespace {
@@ -42,7 +42,7 @@ Analytics::Analytics(AnalyticsOptions options)
 
 Analytics::~Analytics() {
     if (_options.writer) _options.writer->Flush();
-    TakeInbox();  // reports that came after the last job
+    TakeInbox();    // reports that came after the last job
     _http.reset();  // a batch still in flight stays queued and is sent again next run
     _queue.reset();
     if (_lockFd >= 0) ::close(_lockFd);
@@ -75,7 +75,8 @@ void Analytics::Run(std::string_view key, std::function<void()> job) {
     }
     // Keys are per instance: two services on two folders never stand in for each other. A
     // synchronous writer runs the job inside Post.
-    const std::string fullKey = key.empty() ? std::string() : fmt::format("analytics {} {}", _options.dataDir.string(), key);
+    const std::string fullKey =
+        key.empty() ? std::string() : fmt::format("analytics {} {}", _options.dataDir.string(), key);
     _options.writer->Post(fullKey, [this, job = std::move(job)] {
         job();
         Publish();

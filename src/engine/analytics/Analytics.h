@@ -18,41 +18,43 @@
 #include "engine/storage/BackgroundWriter.h"
 #include "engine/storage/FileOps.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
-#include <atomic>
-#include <mutex>
-#include <string>
 
 namespace jw::analytics {
 
 struct AnalyticsOptions {
     std::filesystem::path dataDir;
-    size_t queueCap = 1000;     // events; past it the oldest are dropped and counted
-    size_t batchSize = 50;      // events per HTTP request
+    size_t queueCap = 1000;  // events; past it the oldest are dropped and counted
+    size_t batchSize = 50;   // events per HTTP request
     std::chrono::steady_clock::duration flushInterval = std::chrono::seconds(30);  // Update's own schedule
     std::chrono::steady_clock::duration retryFirst = std::chrono::seconds(2);
     std::chrono::steady_clock::duration retryCeiling = std::chrono::minutes(5);
     std::function<std::chrono::system_clock::time_point()> wallClock = [] { return std::chrono::system_clock::now(); };
-    std::function<std::chrono::steady_clock::time_point()> steadyClock = [] { return std::chrono::steady_clock::now(); };
-    storage::FileOps* fileOps = nullptr;  // the system's when null
+    std::function<std::chrono::steady_clock::time_point()> steadyClock = [] {
+        return std::chrono::steady_clock::now();
+    };
+    storage::FileOps* fileOps = nullptr;          // the system's when null
     storage::BackgroundWriter* writer = nullptr;  // null: every call does its own disk work
     std::optional<CollectorSettings> collector;   // for this session instead of analytics.json's (--collector)
 };
 
 struct AnalyticsStats {
     size_t queued = 0;
-    size_t dropped = 0;   // oldest events dropped at the cap and not yet told to a collector
-    size_t refused = 0;   // events the collector refused as bad data (400, 413, 422), each on its own
-    size_t sent = 0;      // events the collector accepted
-    int sendFailures = 0; // failed attempts in the current streak
+    size_t dropped = 0;    // oldest events dropped at the cap and not yet told to a collector
+    size_t refused = 0;    // events the collector refused as bad data (400, 413, 422), each on its own
+    size_t sent = 0;       // events the collector accepted
+    int sendFailures = 0;  // failed attempts in the current streak
 };
 
 class Analytics {

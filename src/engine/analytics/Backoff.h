@@ -12,7 +12,10 @@ public:
     Backoff(Clock::duration first, Clock::duration ceiling) : _first(first), _ceiling(ceiling) {}
 
     void Failed(Clock::time_point now);
-    void Succeeded() { _failures = 0; _readyAt = {}; }
+    void Succeeded() {
+        _failures = 0;
+        _readyAt = {};
+    }
 
     bool Ready(Clock::time_point now) const { return _failures == 0 || now >= _readyAt; }
     Clock::time_point ReadyAt() const { return _readyAt; }
@@ -22,7 +25,7 @@ private:
     Clock::duration _first;
     Clock::duration _ceiling;
     int _failures = 0;
-    Clock::time_point _readyAt {};
+    Clock::time_point _readyAt{};
 };
 
 }  // namespace jw::analytics

@@ -56,8 +56,9 @@ const char* Split(const std::string& text, UrlParts& out) {
     if (hostEnd < authority.size()) {
         if (authority[hostEnd] != ':') return "expected ':' and a port after the host";
         out.port = authority.substr(hostEnd + 1);
-        const bool digits = !out.port.empty() && out.port.size() <= 5 &&
-                            std::all_of(out.port.begin(), out.port.end(), [](unsigned char c) { return std::isdigit(c); });
+        const bool digits =
+            !out.port.empty() && out.port.size() <= 5 &&
+            std::all_of(out.port.begin(), out.port.end(), [](unsigned char c) { return std::isdigit(c); });
         if (!digits || std::stoi(out.port) < 1 || std::stoi(out.port) > 65535) return "expected a port from 1 to 65535";
     }
     out.path = "/";
@@ -80,7 +81,8 @@ std::optional<CollectorSettings> CollectorSettings::FromUrl(const std::string& t
     };
     // The scheme is checked on the text itself first: a bare host is never taken for a URL.
     const std::string lower = Lower(text.substr(0, 8));
-    if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0) return refuse("expected an http:// or https:// URL");
+    if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0)
+        return refuse("expected an http:// or https:// URL");
     UrlParts parts;
     if (const char* reason = Split(text, parts)) return refuse(reason);
     if (parts.host.empty()) return refuse("expected a URL with a host");

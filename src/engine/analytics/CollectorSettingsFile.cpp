@@ -5,8 +5,8 @@
 #include "engine/storage/DataFile.h"
 #include "engine/storage/JsonDepth.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 namespace jw::analytics {
 
@@ -19,8 +19,9 @@ std::optional<CollectorSettings> CollectorSettings::Load(const std::filesystem::
         return std::nullopt;
     }
     if (!storage::JsonDepth::Within(read.contents)) {
-        spdlog::warn("analytics: '{}' nests deeper than {} levels, expected a JSON object; sending to the daily file only",
-                     path.string(), storage::JsonDepth::kMaxDepth);
+        spdlog::warn(
+            "analytics: '{}' nests deeper than {} levels, expected a JSON object; sending to the daily file only",
+            path.string(), storage::JsonDepth::kMaxDepth);
         return std::nullopt;
     }
     const nlohmann::json doc = nlohmann::json::parse(read.contents, nullptr, false);
@@ -29,13 +30,15 @@ std::optional<CollectorSettings> CollectorSettings::Load(const std::filesystem::
         return std::nullopt;
     }
     for (const auto& [key, value] : doc.items()) {
-        if (key != "collector_url") spdlog::warn("analytics: '{}' field '{}' is not known; ignored", path.string(), key);
+        if (key != "collector_url")
+            spdlog::warn("analytics: '{}' field '{}' is not known; ignored", path.string(), key);
     }
     const auto field = doc.find("collector_url");
     if (field == doc.end() || field->is_null()) return std::nullopt;
     if (!field->is_string()) {
-        spdlog::warn("analytics: '{}' field 'collector_url' holds a {}, expected a string; sending to the daily file only",
-                     path.string(), field->type_name());
+        spdlog::warn(
+            "analytics: '{}' field 'collector_url' holds a {}, expected a string; sending to the daily file only",
+            path.string(), field->type_name());
         return std::nullopt;
     }
     std::string why;

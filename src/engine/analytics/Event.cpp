@@ -14,7 +14,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 struct Civil {
-    std::tm tm {};
+    std::tm tm{};
     int millis = 0;
 };
 
@@ -39,7 +39,7 @@ constexpr int kLastYear = 2261;
 
 // Parses exactly what FormatTime writes, and only times the clock can hold.
 std::optional<std::chrono::system_clock::time_point> ParseTime(const std::string& text) {
-    std::tm tm {};
+    std::tm tm{};
     int millis = 0;
     char zone = 0;
     if (text.size() != 24 ||
@@ -102,21 +102,24 @@ std::optional<Event> Event::FromJsonLine(std::string_view line, std::string* why
         if (why) *why = std::move(reason);
         return std::nullopt;
     };
-    if (!storage::JsonDepth::Within(line)) return refuse(fmt::format("nested deeper than {} levels", storage::JsonDepth::kMaxDepth));
+    if (!storage::JsonDepth::Within(line))
+        return refuse(fmt::format("nested deeper than {} levels", storage::JsonDepth::kMaxDepth));
     const Json doc = Json::parse(line, nullptr, /*allow_exceptions=*/false);
     if (!doc.is_object()) return refuse("not a JSON object");
     const auto id = doc.find("id");
     const auto time = doc.find("time");
     const auto name = doc.find("name");
     const auto values = doc.find("params");
-    if (id == doc.end() || !id->is_string() || !IsHexId(id->get<std::string>())) return refuse("field 'id': expected 32 hex digits");
+    if (id == doc.end() || !id->is_string() || !IsHexId(id->get<std::string>()))
+        return refuse("field 'id': expected 32 hex digits");
     if (time == doc.end() || !time->is_string()) return refuse("field 'time': expected a string");
     if (name == doc.end() || !name->is_string()) return refuse("field 'name': expected a string");
     if (values == doc.end() || !values->is_object()) return refuse("field 'params': expected an object");
     const auto parsedTime = ParseTime(time->get<std::string>());
     if (!parsedTime) {
-        return refuse(fmt::format("field 'time' holds \"{}\", expected a UTC time YYYY-MM-DDTHH:MM:SS.mmmZ between {} and {}",
-                                  time->get<std::string>().substr(0, 40), kFirstYear, kLastYear));
+        return refuse(
+            fmt::format("field 'time' holds \"{}\", expected a UTC time YYYY-MM-DDTHH:MM:SS.mmmZ between {} and {}",
+                        time->get<std::string>().substr(0, 40), kFirstYear, kLastYear));
     }
 
     Event event;

@@ -22,7 +22,7 @@ public:
     EventParams& Set(std::string_view name, std::string value);
     EventParams& Set(std::string_view name, const char* value);  // nullptr is the null string
     EventParams& Set(std::string_view name, std::nullptr_t);
-    EventParams& Set(std::string_view name, bool) = delete;      // say 0 or 1, or a string
+    EventParams& Set(std::string_view name, bool) = delete;  // say 0 or 1, or a string
 
     const std::vector<Item>& Items() const { return _items; }
     const ParamValue* Find(std::string_view name) const;

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 namespace jw::analytics {
 namespace {
@@ -90,10 +90,11 @@ void EventQueue::Load() {
     if (bad > 0) {
         // Lines we never write: keep the file as it was for a person to look at, go on with the rest.
         const auto aside = storage::DataFile::MoveAside(_file, "corrupt");
-        spdlog::warn("analytics: '{}' had {} line(s) that are not events (first, {}); kept a copy at '{}', {} event(s) "
-                     "stay queued",
-                     _file.string(), bad, firstBad, aside ? aside->string() : std::string("(could not move it)"),
-                     _entries.size());
+        spdlog::warn(
+            "analytics: '{}' had {} line(s) that are not events (first, {}); kept a copy at '{}', {} event(s) "
+            "stay queued",
+            _file.string(), bad, firstBad, aside ? aside->string() : std::string("(could not move it)"),
+            _entries.size());
     } else if (tornTail) {
         spdlog::info("analytics: '{}' ended in a torn line from an interrupted report; cut it off", _file.string());
     }
@@ -130,9 +131,10 @@ void EventQueue::Push(std::vector<Event> events) {
     if (!appended) {
         _diskStale = true;
         if (!_failing) {
-            spdlog::error("analytics: could not queue {} event(s) in '{}' ({}); kept in memory until the disk "
-                          "takes them",
-                          events.size(), _file.string(), appended.error);
+            spdlog::error(
+                "analytics: could not queue {} event(s) in '{}' ({}); kept in memory until the disk "
+                "takes them",
+                events.size(), _file.string(), appended.error);
         }
         _failing = true;
         return;
@@ -147,7 +149,8 @@ void EventQueue::DropOverCap() {
     // The first drop is a warning; after that one line per hundred, not one per event.
     const bool say = _dropped == over || _dropped / 100 != (_dropped - over) / 100;
     spdlog::log(say ? spdlog::level::warn : spdlog::level::debug,
-                "analytics: queue is full ({} events); dropped the oldest {} ({} dropped so far)", _cap, over, _dropped);
+                "analytics: queue is full ({} events); dropped the oldest {} ({} dropped so far)", _cap, over,
+                _dropped);
     Rewrite();
 }
 
@@ -184,9 +187,10 @@ void EventQueue::Rewrite() {
     _diskStale = !replaced;
     if (!replaced) {
         if (!_failing) {
-            spdlog::error("analytics: could not rewrite the queue '{}' ({}); delivered events may be offered again "
-                          "after a restart",
-                          _file.string(), replaced.error);
+            spdlog::error(
+                "analytics: could not rewrite the queue '{}' ({}); delivered events may be offered again "
+                "after a restart",
+                _file.string(), replaced.error);
         }
         _failing = true;
         return;

@@ -21,7 +21,8 @@ bool FileSink::LoadDay(const std::string& name, Day& day) {
     day.file = std::make_unique<storage::AppendFile>(path, _ops);
     const auto read = storage::DataFile::Read(path, kMaxDayFileBytes, _ops);
     if (read.status == storage::DataFile::Status::Unreadable || read.status == storage::DataFile::Status::Broken) {
-        if (!_failing) spdlog::error("analytics: cannot read '{}' ({}); its events wait in the queue", path.string(), read.error);
+        if (!_failing)
+            spdlog::error("analytics: cannot read '{}' ({}); its events wait in the queue", path.string(), read.error);
         _failing = true;
         return false;
     }
@@ -40,7 +41,8 @@ bool FileSink::LoadDay(const std::string& name, Day& day) {
             ++unreadable;
         }
     }
-    if (unreadable > 0) spdlog::warn("analytics: '{}' has {} line(s) that are not events; left as they are", path.string(), unreadable);
+    if (unreadable > 0)
+        spdlog::warn("analytics: '{}' has {} line(s) that are not events; left as they are", path.string(), unreadable);
     if (start < text.size()) {
         // A torn last line from a kill mid-write; its event is still queued and is written again whole.
         if (auto cut = day.file->Truncate(static_cast<off_t>(start)); !cut) {

@@ -23,8 +23,8 @@ bool NetworkReachability::IsReachable() {
     if (getifaddrs(&list) != 0) return false;
     std::vector<Interface> interfaces;
     for (const ifaddrs* it = list; it != nullptr; it = it->ifa_next) {
-        interfaces.push_back({it->ifa_name ? it->ifa_name : "", it->ifa_flags,
-                              it->ifa_addr ? it->ifa_addr->sa_family : 0});
+        interfaces.push_back(
+            {it->ifa_name ? it->ifa_name : "", it->ifa_flags, it->ifa_addr ? it->ifa_addr->sa_family : 0});
     }
     freeifaddrs(list);
     return AnyUsable(interfaces);

@@ -26,8 +26,7 @@ public:
     static AssetRegistry& Get() { return Engine::Get().Service<AssetRegistry>(); }
 
     // Kind is T::kAssetKind. A later registration under the same name replaces the earlier one.
-    template <class T>
-    void Register(const std::string& name, std::shared_ptr<T> asset) {
+    template <class T> void Register(const std::string& name, std::shared_ptr<T> asset) {
         using Plain = std::remove_const_t<T>;
         RegisterRaw(Plain::kAssetKind, name, std::const_pointer_cast<Plain>(std::move(asset)));
     }
@@ -36,8 +35,7 @@ public:
     void RegisterProvider(const std::string& kind, Provider provider);
 
     // The asset, built by the kind's provider on first use; nullptr when unknown.
-    template <class T>
-    std::shared_ptr<T> Find(const std::string& name) {
+    template <class T> std::shared_ptr<T> Find(const std::string& name) {
         using Plain = std::remove_const_t<T>;
         return std::static_pointer_cast<T>(FindRaw(Plain::kAssetKind, name));
     }

@@ -1,8 +1,8 @@
 #include "engine/assets/JsonDocument.h"
 
 #include <fstream>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -27,30 +27,27 @@ Json JsonDocument::Parse(std::string_view text, const std::string& file) {
     const auto check = [&](int depth, Json::parse_event_t event, Json& parsed) {
         const auto d = static_cast<std::size_t>(depth);
         switch (event) {
-        case Json::parse_event_t::object_start:
-        case Json::parse_event_t::array_start:
-            if (depth >= kMaxDepth)
-                throw Refusal{"nested deeper than " + std::to_string(kMaxDepth) + " levels"};
-            if (event == Json::parse_event_t::object_start) {
-                if (keysAt.size() <= d + 1) keysAt.resize(d + 2);
-                keysAt[d + 1].clear();
-            }
-            break;
-        case Json::parse_event_t::key:
-            if (keysAt.size() <= d) keysAt.resize(d + 1);
-            if (!keysAt[d].insert(parsed.get<std::string>()).second)
-                throw Refusal{"key \"" + parsed.get<std::string>() + "\" appears twice in one object"};
-            break;
-        default:
-            break;
+            case Json::parse_event_t::object_start:
+            case Json::parse_event_t::array_start:
+                if (depth >= kMaxDepth) throw Refusal{"nested deeper than " + std::to_string(kMaxDepth) + " levels"};
+                if (event == Json::parse_event_t::object_start) {
+                    if (keysAt.size() <= d + 1) keysAt.resize(d + 2);
+                    keysAt[d + 1].clear();
+                }
+                break;
+            case Json::parse_event_t::key:
+                if (keysAt.size() <= d) keysAt.resize(d + 1);
+                if (!keysAt[d].insert(parsed.get<std::string>()).second)
+                    throw Refusal{"key \"" + parsed.get<std::string>() + "\" appears twice in one object"};
+                break;
+            default:
+                break;
         }
         return true;
     };
     try {
         return Json::parse(text.begin(), text.end(), check);
-    } catch (const Refusal& r) {
-        throw LoadError({file}, r.problem);
-    } catch (const Json::exception& e) {
+    } catch (const Refusal& r) { throw LoadError({file}, r.problem); } catch (const Json::exception& e) {
         // nlohmann's text reads "[json.exception.parse_error.101] parse error at line 3, ...".
         std::string what = e.what();
         if (const auto close = what.find("] "); what.rfind("[json.", 0) == 0 && close != std::string::npos)

@@ -26,8 +26,7 @@ const Json* JsonFieldReader::Find(const char* name) {
     return it == _object->end() ? nullptr : &*it;
 }
 
-template <class T>
-void JsonFieldReader::ReadField(const char* name, T& v) {
+template <class T> void JsonFieldReader::ReadField(const char* name, T& v) {
     const Json* j = Find(name);
     if (!j) return;  // left out: the constructor's value stands
     LoadContext::Field field(_ctx, _object ? name : nullptr);
@@ -40,7 +39,8 @@ void JsonFieldReader::CheckAllKnown(std::string owner) {
         std::string known;
         for (const auto& name : _visited) known += (known.empty() ? "" : ", ") + name;
         LoadContext::Field field(_ctx, it.key().c_str());
-        _ctx.Fail("'" + owner + "' has no such field" + (known.empty() ? std::string(" (it has none)") : " (it has " + known + ")"));
+        _ctx.Fail("'" + owner + "' has no such field" +
+                  (known.empty() ? std::string(" (it has none)") : " (it has " + known + ")"));
     }
 }
 
@@ -69,10 +69,16 @@ void JsonFieldReader::Read(const Json& j, bool& v) {
 void JsonFieldReader::Read(const Json& j, int& v) {
     if (j.is_number_unsigned()) {
         const auto u = j.get<std::uint64_t>();
-        if (u <= static_cast<std::uint64_t>(INT_MAX)) { v = static_cast<int>(u); return; }
+        if (u <= static_cast<std::uint64_t>(INT_MAX)) {
+            v = static_cast<int>(u);
+            return;
+        }
     } else if (j.is_number_integer()) {
         const auto i = j.get<std::int64_t>();
-        if (i >= INT_MIN && i <= INT_MAX) { v = static_cast<int>(i); return; }
+        if (i >= INT_MIN && i <= INT_MAX) {
+            v = static_cast<int>(i);
+            return;
+        }
     }
     Expected("a whole number between " + std::to_string(INT_MIN) + " and " + std::to_string(INT_MAX), j);
 }
@@ -90,8 +96,7 @@ void JsonFieldReader::Read(const Json& j, std::string& v) {
     v = j.get<std::string>();
 }
 
-template <int N>
-void JsonFieldReader::ReadNumbers(const Json& j, float* out) {
+template <int N> void JsonFieldReader::ReadNumbers(const Json& j, float* out) {
     const std::string what = "an array of " + std::to_string(N) + " numbers";
     if (!j.is_array() || j.size() != static_cast<std::size_t>(N)) Expected(what, j);
     for (int i = 0; i < N; ++i) {

@@ -55,8 +55,7 @@ private:
         : _object(object), _ctx(ctx), _refs(refs) {}
 
     const Json* Find(const char* name);
-    template <class T>
-    void ReadField(const char* name, T& v);
+    template <class T> void ReadField(const char* name, T& v);
     void CheckAllKnown(std::string owner);  // a copy: the field path grows while it reports
 
     void Read(const Json& j, bool& v);
@@ -71,11 +70,10 @@ private:
     void Read(const Json& j, AssetField& v);
     void Read(const Json& j, ListField& v);
     void Read(const Json& j, StructField& v);
-    template <int N>
-    void ReadNumbers(const Json& j, float* out);
+    template <int N> void ReadNumbers(const Json& j, float* out);
     [[noreturn]] void Expected(const std::string& what, const Json& got) const;
 
-    const Json* _object;           // null: a single element
+    const Json* _object;  // null: a single element
     const Json* _element = nullptr;
     LoadContext& _ctx;
     ReferenceResolver& _refs;

@@ -11,8 +11,7 @@ namespace jw::assets {
 class JsonFieldWriter final : public FieldVisitor {
 public:
     // Writes every field `reflect` lists into a new JSON object.
-    template <class F>
-    static Json WriteMembers(F&& reflect) {
+    template <class F> static Json WriteMembers(F&& reflect) {
         JsonFieldWriter writer(Json::object(), false);
         reflect(writer);
         return std::move(writer._out);

@@ -85,13 +85,15 @@ GameObject* SceneBuilder::CreateObject(const Json& desc, GameObject* parent, con
     _ctx.SetObject(label);
     _ctx.SetComponent({});
     if (!desc.is_object()) _ctx.Fail("expected an object description, got " + JsonDocument::Describe(desc));
-    if (depth > SceneFile::kMaxChildDepth) _ctx.Fail("children are nested deeper than " + std::to_string(SceneFile::kMaxChildDepth) + " levels");
+    if (depth > SceneFile::kMaxChildDepth)
+        _ctx.Fail("children are nested deeper than " + std::to_string(SceneFile::kMaxChildDepth) + " levels");
 
     // The name first: it is what every later message calls this object.
     auto name = desc.find("name");
     if (name == desc.end() || !name->is_string()) {
         LoadContext::Field field(_ctx, "name");
-        _ctx.Fail("expected a name (a string), got " + (name == desc.end() ? std::string("nothing") : JsonDocument::Describe(*name)));
+        _ctx.Fail("expected a name (a string), got " +
+                  (name == desc.end() ? std::string("nothing") : JsonDocument::Describe(*name)));
     }
     const std::string& nameText = name->get_ref<const std::string&>();
     if (nameText.find('/') != std::string::npos) {
@@ -144,9 +146,11 @@ void SceneBuilder::CreateComponent(GameObject& go, const Json& desc, std::size_t
     _ctx.SetComponent({});
     LoadContext::Field field(_ctx, "components");
     LoadContext::Field at(_ctx, index);
-    if (!desc.is_object()) _ctx.Fail("expected a component {\"type\": ..., \"fields\": {...}}, got " + JsonDocument::Describe(desc));
+    if (!desc.is_object())
+        _ctx.Fail("expected a component {\"type\": ..., \"fields\": {...}}, got " + JsonDocument::Describe(desc));
     ComponentSpec values;
-    JsonFieldReader::ReadMembers(desc, [&](FieldVisitor& v) { values.Reflect(v); }, "component", _ctx, *this, {"fields"});
+    JsonFieldReader::ReadMembers(desc, [&](FieldVisitor& v) { values.Reflect(v); }, "component", _ctx, *this,
+                                 {"fields"});
     if (!desc.contains("type")) _ctx.Fail("expected a \"type\"");
     if (values.type == Transform::kTypeName)
         _ctx.Fail("the Transform is given by the object's \"transform\", not as a component");
@@ -166,7 +170,8 @@ void SceneBuilder::ReadFields(const Pending& p) {
     _ctx.SetComponent(p.component->TypeName());
     if (!p.fields) return;
     Component& c = *p.component;
-    JsonFieldReader::ReadMembers(*p.fields, [&](FieldVisitor& v) { c.Reflect(v); }, c.TypeName(), _ctx, *this);
+    JsonFieldReader::ReadMembers(
+        *p.fields, [&](FieldVisitor& v) { c.Reflect(v); }, c.TypeName(), _ctx, *this);
 }
 
 void SceneBuilder::Discard() {
@@ -195,7 +200,9 @@ GameObject* SceneBuilder::ResolveObject(const std::string& text, LoadContext& ct
     try {
         return &library.Load(name);
     } catch (const LoadError& e) {
-        spdlog::error("{}", LoadError::Format(ctx.where(), "template '" + name + "' is refused, so the reference is left unset: " + e.what()));
+        spdlog::error("{}",
+                      LoadError::Format(ctx.where(), "template '" + name +
+                                                         "' is refused, so the reference is left unset: " + e.what()));
         return nullptr;
     }
 }
@@ -211,14 +218,19 @@ GameObject& SceneBuilder::ResolvePath(const std::string& path, LoadContext& ctx)
         GameObject* match = nullptr;
         int count = 0;
         for (GameObject* go : level) {
-            if (go->name() == part) { match = go; ++count; }
+            if (go->name() == part) {
+                match = go;
+                ++count;
+            }
         }
         walked += (walked.empty() ? "" : "/") + part;
         if (count == 0) {
             ctx.Fail("expected a path to an object of this file, but nothing is at '" + walked + "'" +
                      (walked == path ? std::string() : " (of \"" + path + "\")"));
         }
-        if (count > 1) ctx.Fail("the path \"" + path + "\" is ambiguous: " + std::to_string(count) + " objects are at '" + walked + "'");
+        if (count > 1)
+            ctx.Fail("the path \"" + path + "\" is ambiguous: " + std::to_string(count) + " objects are at '" + walked +
+                     "'");
         found = match;
         level.clear();
         for (Transform* child : match->transform().children()) level.push_back(&child->gameObject());

@@ -25,9 +25,8 @@ Json ObjectJson(GameObject& go) {
     out["layer"] = go.layer();
     out["active"] = go.activeSelf();
     const Transform& t = go.transform();
-    out["transform"] = {{"position", Vec3(t.localPosition())},
-                        {"euler", Vec3(t.localEulerAngles())},
-                        {"scale", Vec3(t.localScale())}};
+    out["transform"] = {
+        {"position", Vec3(t.localPosition())}, {"euler", Vec3(t.localEulerAngles())}, {"scale", Vec3(t.localScale())}};
     Json components = Json::array();
     for (const auto& c : go.components()) {
         if (c.get() != &t && !c->IsDestroying()) components.push_back(ComponentJson(*c));

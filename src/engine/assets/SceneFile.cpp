@@ -14,16 +14,20 @@ namespace {
 // The top level of a file holds exactly `key`, of the given JSON kind.
 const Json& Body(const Json& doc, const char* key, bool wantArray, const std::string& file) {
     const char* shape = wantArray ? "{\"objects\": [...]}" : "{\"object\": {...}}";
-    if (!doc.is_object()) throw LoadError({file}, std::string("expected ") + shape + ", got " + JsonDocument::Describe(doc));
+    if (!doc.is_object())
+        throw LoadError({file}, std::string("expected ") + shape + ", got " + JsonDocument::Describe(doc));
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         if (it.key() != key)
-            throw LoadError({file, {}, {}, it.key()}, std::string("expected only \"") + key + "\" at the top (" + shape + ")");
+            throw LoadError({file, {}, {}, it.key()},
+                            std::string("expected only \"") + key + "\" at the top (" + shape + ")");
     }
     auto body = doc.find(key);
-    if (body == doc.end()) throw LoadError({file}, std::string("expected ") + shape + ", but there is no \"" + key + "\"");
+    if (body == doc.end())
+        throw LoadError({file}, std::string("expected ") + shape + ", but there is no \"" + key + "\"");
     if (wantArray ? !body->is_array() : !body->is_object())
-        throw LoadError({file, {}, {}, key}, std::string("expected ") + (wantArray ? "an array of objects" : "an object") +
-                                                 ", got " + JsonDocument::Describe(*body));
+        throw LoadError({file, {}, {}, key}, std::string("expected ") +
+                                                 (wantArray ? "an array of objects" : "an object") + ", got " +
+                                                 JsonDocument::Describe(*body));
     return *body;
 }
 
@@ -51,7 +55,8 @@ std::vector<GameObject*> SceneFile::LoadText(Scene& scene, std::string_view text
     const Json doc = JsonDocument::Parse(text, file);
     const Json& objects = Body(doc, "objects", true, file);
     std::vector<std::pair<const Json*, std::string>> roots;
-    for (std::size_t i = 0; i < objects.size(); ++i) roots.emplace_back(&objects[i], "objects[" + std::to_string(i) + "]");
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        roots.emplace_back(&objects[i], "objects[" + std::to_string(i) + "]");
     return SceneBuilder(scene, Engine::Get().registry(), file).Build(roots);
 }
 

@@ -32,7 +32,8 @@ bool TemplateLibrary::IsValidName(std::string_view name) {
 }
 
 GameObject& TemplateLibrary::Load(const std::string& name) {
-    if (!IsValidName(name)) throw LoadError({}, "\"" + name + "\" is not a template name (letters, digits, _ - . and /)");
+    if (!IsValidName(name))
+        throw LoadError({}, "\"" + name + "\" is not a template name (letters, digits, _ - . and /)");
     if (auto it = _roots.find(name); it != _roots.end()) {
         if (GameObject* root = it->second.Get()) return *root;
         _roots.erase(it);  // its scene was unloaded; load it again

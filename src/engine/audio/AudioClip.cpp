@@ -36,8 +36,9 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path) {
         throw AudioError(fmt::format("{}: not a readable sound file ({})", path.string(), sf_strerror(nullptr)));
     }
     if (info.channels < 1 || info.samplerate < 1000 || info.samplerate > 384000) {
-        throw AudioError(fmt::format("{}: unsupported format ({} channels at {} Hz; expected 1 or more channels at 1 kHz to 384 kHz)",
-                                     path.string(), info.channels, info.samplerate));
+        throw AudioError(fmt::format(
+            "{}: unsupported format ({} channels at {} Hz; expected 1 or more channels at 1 kHz to 384 kHz)",
+            path.string(), info.channels, info.samplerate));
     }
     const auto maxFrames = static_cast<std::size_t>(kMaxSeconds * info.samplerate);
     const int channels = info.channels;
@@ -53,7 +54,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path) {
         if (got <= 0) break;
         frames += static_cast<std::size_t>(got);
         if (frames > maxFrames) {
-            throw AudioError(fmt::format("{}: longer than {} seconds; refusing to decode it", path.string(), kMaxSeconds));
+            throw AudioError(
+                fmt::format("{}: longer than {} seconds; refusing to decode it", path.string(), kMaxSeconds));
         }
         for (sf_count_t i = 0; i < got; ++i) {
             const float* frame = &block[static_cast<std::size_t>(i) * static_cast<std::size_t>(channels)];
@@ -74,14 +76,17 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path) {
 }
 #endif
 
-std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples) {
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int sampleRate, int channels,
+                                                  std::vector<std::int16_t> samples) {
     return std::make_shared<AudioClip>(std::move(name), sampleRate, channels, std::move(samples));
 }
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples)
     : _name(std::move(name)), _sampleRate(sampleRate), _channels(channels), _samples(std::move(samples)) {
-    if (_channels != 1 && _channels != 2) throw AudioError(fmt::format("clip '{}': {} channels; expected 1 or 2", _name, _channels));
-    if (_sampleRate < 1000) throw AudioError(fmt::format("clip '{}': sample rate {} Hz; expected at least 1000", _name, _sampleRate));
+    if (_channels != 1 && _channels != 2)
+        throw AudioError(fmt::format("clip '{}': {} channels; expected 1 or 2", _name, _channels));
+    if (_sampleRate < 1000)
+        throw AudioError(fmt::format("clip '{}': sample rate {} Hz; expected at least 1000", _name, _sampleRate));
     _samples.resize(_samples.size() - _samples.size() % static_cast<std::size_t>(_channels));
 }
 

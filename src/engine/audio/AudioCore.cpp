@@ -27,7 +27,8 @@ AudioCore::AudioCore(const std::string& deviceName, bool wantOutput, std::functi
     }
     ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
     if (!device) {
-        error = deviceName.empty() ? "no default audio output device" : "no audio output device named '" + deviceName + "'";
+        error =
+            deviceName.empty() ? "no default audio output device" : "no audio output device named '" + deviceName + "'";
         return;
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
@@ -89,7 +90,8 @@ unsigned AudioCore::NewSource() {
     alGenSources(1, &id);
     if (alGetError() != AL_NO_ERROR || id == 0) {
         if (!_warnedNoSource) {
-            spdlog::warn("audio: the device has no more sources ({} in use); further sounds only keep time", _sources.size());
+            spdlog::warn("audio: the device has no more sources ({} in use); further sounds only keep time",
+                         _sources.size());
             _warnedNoSource = true;
         }
         return 0;
@@ -136,8 +138,8 @@ unsigned AudioCore::BufferFor(const std::shared_ptr<const AudioClip>& clip) {
     alGenBuffers(1, &id);
     if (alGetError() != AL_NO_ERROR) return 0;
     const ALenum format = clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    alBufferData(id, format, clip->samples().data(), static_cast<ALsizei>(clip->samples().size() * sizeof(std::int16_t)),
-                 clip->sampleRate());
+    alBufferData(id, format, clip->samples().data(),
+                 static_cast<ALsizei>(clip->samples().size() * sizeof(std::int16_t)), clip->sampleRate());
     if (ALenum err = alGetError(); err != AL_NO_ERROR) {
         spdlog::warn("audio: could not upload clip '{}' (AL error {:#x}); it plays silently", clip->name(), err);
         alDeleteBuffers(1, &id);
@@ -188,8 +190,6 @@ void AudioCore::HoldIfPaused(unsigned source) {
     _pausedSources.insert(source);
 }
 
-double AudioCore::Now() const {
-    return (_paused ? _pausedAt : _clock()) - _pausedTotal;
-}
+double AudioCore::Now() const { return (_paused ? _pausedAt : _clock()) - _pausedTotal; }
 
 }  // namespace jw::audio

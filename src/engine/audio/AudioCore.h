@@ -51,8 +51,8 @@ private:
         std::weak_ptr<const AudioClip> clip;
         unsigned id = 0;
     };
-    void* _device = nullptr;   // ALCdevice*
-    void* _context = nullptr;  // ALCcontext*
+    void* _device = nullptr;        // ALCdevice*
+    void* _context = nullptr;       // ALCcontext*
     void* _pauseDevice = nullptr;   // alcDevicePauseSOFT, looked up at open
     void* _resumeDevice = nullptr;  // alcDeviceResumeSOFT
     bool _canPauseDevice = false;

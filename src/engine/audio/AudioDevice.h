@@ -19,8 +19,8 @@ public:
     struct Options {
         enum class Output { Default, None };
         Output output = Output::Default;
-        std::string deviceName;          // "" = the system's default device
-        std::function<double()> clock;   // seconds; unset = a steady wall clock
+        std::string deviceName;         // "" = the system's default device
+        std::function<double()> clock;  // seconds; unset = a steady wall clock
     };
 
     // The engine's device: the default output, silent voices timed by the engine's unscaled time.

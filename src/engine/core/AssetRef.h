@@ -10,8 +10,7 @@
 
 namespace jw {
 
-template <class T>
-class AssetRef {
+template <class T> class AssetRef {
 public:
     AssetRef() = default;
     AssetRef(std::string name, std::shared_ptr<T> asset) : _name(std::move(name)), _asset(Erase(std::move(asset))) {}

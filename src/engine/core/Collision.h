@@ -15,7 +15,7 @@ struct Collision {
     Ref<Component> collider;     // the other object's collider
     Ref<Component> rigidbody;    // the other object's rigid body, if any
     glm::vec3 point{0.0f};
-    glm::vec3 normal{0.0f};      // from the other object towards this one
+    glm::vec3 normal{0.0f};  // from the other object towards this one
     glm::vec3 relativeVelocity{0.0f};
 };
 

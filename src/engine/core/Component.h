@@ -18,12 +18,12 @@ class Scene;
 
 // Put JW_COMPONENT(ClassName) in the body of every concrete component: it names the type for scene
 // files and logs and lets the engine make an empty one to clone into.
-#define JW_COMPONENT(ClassName)                                                                     \
-public:                                                                                             \
-    static constexpr const char* kTypeName = #ClassName;                                           \
-    const char* TypeName() const override { return kTypeName; }                                    \
+#define JW_COMPONENT(ClassName)                                                                             \
+public:                                                                                                     \
+    static constexpr const char* kTypeName = #ClassName;                                                    \
+    const char* TypeName() const override { return kTypeName; }                                             \
     std::unique_ptr<::jw::Component> CreateEmpty() const override { return std::make_unique<ClassName>(); } \
-                                                                                                    \
+                                                                                                            \
 private:
 
 class Component : public Object {

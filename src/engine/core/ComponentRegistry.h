@@ -14,8 +14,7 @@ class ComponentRegistry {
 public:
     using Factory = std::function<std::unique_ptr<Component>()>;
 
-    template <class T>
-    void Register() {
+    template <class T> void Register() {
         Register(T::kTypeName, [] { return std::make_unique<T>(); });
     }
     void Register(const std::string& typeName, Factory factory);

@@ -61,8 +61,7 @@ void Engine::RunSystems(FramePhase phase) {
     }
 }
 
-template <class F>
-void Engine::ForEachLiveComponent(F&& fn) {
+template <class F> void Engine::ForEachLiveComponent(F&& fn) {
     // Scenes may be created by a callback; index over what exists now.
     const std::size_t sceneCount = _scenes->scenes().size();
     for (std::size_t s = 0; s < sceneCount && s < _scenes->scenes().size(); ++s) {

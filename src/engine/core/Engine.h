@@ -59,8 +59,7 @@ public:
     std::mt19937& random() { return _random; }
 
     // T is constructed as T(Engine&) on first use.
-    template <class T>
-    T& Service() {
+    template <class T> T& Service() {
         auto& slot = _services[std::type_index(typeid(T))];
         if (!slot) {
             slot = std::make_unique<T>(*this);
@@ -68,8 +67,7 @@ public:
         }
         return static_cast<T&>(*slot);
     }
-    template <class T>
-    T* FindService() const {
+    template <class T> T* FindService() const {
         auto it = _services.find(std::type_index(typeid(T)));
         return it == _services.end() ? nullptr : static_cast<T*>(it->second.get());
     }
@@ -103,8 +101,7 @@ private:
     };
     void RunSystems(FramePhase phase);
     void RunStarts();
-    template <class F>
-    void ForEachLiveComponent(F&& fn);
+    template <class F> void ForEachLiveComponent(F&& fn);
 
     std::unique_ptr<SceneManager> _scenes;
     ComponentRegistry _registry;

@@ -9,12 +9,13 @@ namespace jw {
 namespace {
 std::size_t g_caught = 0;
 CaughtErrorObserver g_observer = nullptr;
-}
+}  // namespace
 
 void ReportComponentError(const Component* component, const char* what) {
     ++g_caught;
-    const std::string line = component ? fmt::format("{} on '{}': {}", component->TypeName(), component->gameObject().Path(), what)
-                                       : fmt::format("engine: {}", what);
+    const std::string line =
+        component ? fmt::format("{} on '{}': {}", component->TypeName(), component->gameObject().Path(), what)
+                  : fmt::format("engine: {}", what);
     spdlog::error("{}", line);
     if (g_observer) g_observer(line);
 }

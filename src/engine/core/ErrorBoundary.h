@@ -13,13 +13,10 @@ class Component;
 
 void ReportComponentError(const Component* component, const char* what);
 
-template <class F>
-void Guarded(const Component* component, F&& call) noexcept {
+template <class F> void Guarded(const Component* component, F&& call) noexcept {
     try {
         std::forward<F>(call)();
-    } catch (const std::exception& e) {
-        ReportComponentError(component, e.what());
-    } catch (...) {
+    } catch (const std::exception& e) { ReportComponentError(component, e.what()); } catch (...) {
         ReportComponentError(component, "unknown exception");
     }
 }

@@ -70,8 +70,7 @@ public:
     }
 
 private:
-    template <class T>
-    const T& Next(const char* name) {
+    template <class T> const T& Next(const char* name) {
         if (_index >= _values.size()) throw std::logic_error(std::string("field '") + name + "' has no recorded value");
         const T* v = std::get_if<T>(&_values[_index++]);
         if (!v) throw std::logic_error(std::string("field '") + name + "' changed type between record and apply");

@@ -55,7 +55,8 @@ std::string GameObject::Path() const {
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     if (!component) throw std::invalid_argument("AddComponent: no component");
-    if (dynamic_cast<Transform*>(component.get())) throw std::invalid_argument("a game object has exactly one Transform");
+    if (dynamic_cast<Transform*>(component.get()))
+        throw std::invalid_argument("a game object has exactly one Transform");
     Component* c = component.get();
     c->_gameObject = this;
     c->_createdFrame = Engine::Exists() ? Engine::Get().time().frameCount : 0;

@@ -40,46 +40,40 @@ public:
     std::string Path() const;
     std::string DebugName() const override { return Path(); }
 
-    template <class T, class... Args>
-    T* AddComponent(Args&&... args) {
+    template <class T, class... Args> T* AddComponent(Args&&... args) {
         return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
     }
     Component* AddComponent(std::unique_ptr<Component> component);
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (const auto& c : _components) {
             if (c->_destroying) continue;
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         }
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponents() const {
+    template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroying) out.push_back(t);
         return out;
     }
     // Depth-first from this object, in child order.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (Transform* child : _transform->children())
             if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
     // This object first, then its ancestors.
-    template <class T>
-    T* GetComponentInParent(bool includeInactive = false) const {
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const {
         for (const Transform* t = _transform; t; t = t->parent()) {
             const GameObject& go = t->gameObject();
             if (!includeInactive && !go.activeInHierarchy()) continue;
@@ -93,13 +87,11 @@ private:
     friend class Lifecycle;
     friend class Transform;
 
-    template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (_destroying || (!includeInactive && !activeInHierarchy())) return;
         for (const auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroying) out.push_back(t);
-        for (Transform* child : _transform->children())
-            child->gameObject().CollectInChildren<T>(out, includeInactive);
+        for (Transform* child : _transform->children()) child->gameObject().CollectInChildren<T>(out, includeInactive);
     }
 
     Scene* _scene;
@@ -112,9 +104,6 @@ private:
     std::vector<std::unique_ptr<Component>> _components;
 };
 
-template <class T>
-T* Component::GetComponent() const {
-    return _gameObject->GetComponent<T>();
-}
+template <class T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
 
 }  // namespace jw

@@ -26,8 +26,7 @@ void Log::Init(const std::filesystem::path& dataDir, bool toStderr) {
         }
     } else if (!dataDir.empty()) {
         try {
-            sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-                file.string(), 1024 * 1024, 3));
+            sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), 1024 * 1024, 3));
         } catch (const spdlog::spdlog_ex& e) {
             // No log file is no reason to stop; stderr still has everything.
             if (g_stderr) g_stderr->log(spdlog::details::log_msg("jellyword", spdlog::level::warn, e.what()));

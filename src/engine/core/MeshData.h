@@ -14,18 +14,24 @@ namespace jw {
 struct MeshData {
     std::string name;
     std::vector<glm::vec3> positions;
-    std::vector<glm::vec3> normals;   // same count as positions, or empty
-    std::vector<glm::vec2> uvs;       // same count as positions, or empty
-    std::vector<glm::vec4> colors;    // same count as positions, or empty
+    std::vector<glm::vec3> normals;      // same count as positions, or empty
+    std::vector<glm::vec2> uvs;          // same count as positions, or empty
+    std::vector<glm::vec4> colors;       // same count as positions, or empty
     std::vector<std::uint32_t> indices;  // triangles a, b, c with cross(b - a, c - a) pointing outwards
 
     glm::vec3 boundsMin{0.0f};
     glm::vec3 boundsMax{0.0f};
 
     void RecomputeBounds() {
-        if (positions.empty()) { boundsMin = boundsMax = glm::vec3(0.0f); return; }
+        if (positions.empty()) {
+            boundsMin = boundsMax = glm::vec3(0.0f);
+            return;
+        }
         boundsMin = boundsMax = positions.front();
-        for (const auto& p : positions) { boundsMin = glm::min(boundsMin, p); boundsMax = glm::max(boundsMax, p); }
+        for (const auto& p : positions) {
+            boundsMin = glm::min(boundsMin, p);
+            boundsMax = glm::max(boundsMax, p);
+        }
     }
 };
 

@@ -17,15 +17,13 @@ public:
     explicit MissingReferenceError(const std::string& what) : std::runtime_error(what) {}
 };
 
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : _id(target ? static_cast<const Object*>(target)->Id() : ObjectId{}) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return static_cast<T*>(ObjectTable::Instance().Find(_id)); }
     explicit operator bool() const { return Get() != nullptr; }
@@ -45,8 +43,7 @@ private:
     T& Checked() const {
         T* target = Get();
         if (!target) {
-            throw MissingReferenceError(_id ? "the referenced object has been destroyed"
-                                            : "a reference was never set");
+            throw MissingReferenceError(_id ? "the referenced object has been destroyed" : "a reference was never set");
         }
         return *target;
     }

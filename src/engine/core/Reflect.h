@@ -28,7 +28,7 @@ class FieldVisitor;
 // target on a game object named by a path.
 struct RefField {
     ObjectId* id;
-    const char* typeName;               // "GameObject" or the component type, for error messages
+    const char* typeName;                // "GameObject" or the component type, for error messages
     Object* (*resolve)(GameObject& go);  // the GameObject itself, or its first component of type T
 };
 
@@ -51,19 +51,21 @@ struct StructField {
 };
 
 template <class T>
-concept ReflectableStruct = requires(T& t, FieldVisitor& v) { t.Reflect(v); };
+concept ReflectableStruct = requires(T& t, FieldVisitor& v) {
+    t.Reflect(v);
+};
 
 class Component;
 Object* ResolveGameObject(GameObject& go);
 // The object's first live component that `matches` accepts.
 Object* FindComponentIf(GameObject& go, bool (*matches)(const Component* c));
-template <class T>
-Object* ResolveComponent(GameObject& go) {
+template <class T> Object* ResolveComponent(GameObject& go) {
     return FindComponentIf(go, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
 }
 
-template <class T>
-struct RefTypeName { static const char* Get() { return T::kTypeName; } };
+template <class T> struct RefTypeName {
+    static const char* Get() { return T::kTypeName; }
+};
 
 class FieldVisitor {
 public:
@@ -82,8 +84,7 @@ public:
     virtual void Visit(const char* name, ListField& v) = 0;
     virtual void Visit(const char* name, StructField& v) = 0;
 
-    template <class T>
-    void Field(const char* name, T& value) {
+    template <class T> void Field(const char* name, T& value) {
         if constexpr (std::is_enum_v<T>) {
             int raw = static_cast<int>(value);
             Visit(name, raw);
@@ -96,33 +97,31 @@ public:
         }
     }
 
-    template <class T>
-    void Field(const char* name, Ref<T>& ref) {
+    template <class T> void Field(const char* name, Ref<T>& ref) {
         RefField f{&ref.IdSlot(), RefTypeName<T>::Get(), ResolverFor<T>()};
         Visit(name, f);
     }
 
-    template <class T>
-    void Field(const char* name, AssetRef<T>& asset) {
+    template <class T> void Field(const char* name, AssetRef<T>& asset) {
         AssetField f{T::kAssetKind, &asset.NameSlot(), &asset.AssetSlot()};
         Visit(name, f);
     }
 
-    template <class T>
-    void Field(const char* name, std::vector<T>& list) {
+    template <class T> void Field(const char* name, std::vector<T>& list) {
         static_assert(!std::is_same_v<T, bool>, "std::vector<bool> cannot be reflected; use std::vector<int>");
         ListField f{
             &list,
             [](const void* l) { return static_cast<const std::vector<T>*>(l)->size(); },
             [](void* l, std::size_t n) { static_cast<std::vector<T>*>(l)->resize(n); },
-            [](void* l, std::size_t i, FieldVisitor& v, const char* n) { v.Field(n, (*static_cast<std::vector<T>*>(l))[i]); },
+            [](void* l, std::size_t i, FieldVisitor& v, const char* n) {
+                v.Field(n, (*static_cast<std::vector<T>*>(l))[i]);
+            },
         };
         Visit(name, f);
     }
 
 private:
-    template <class T>
-    static Object* (*ResolverFor())(GameObject&) {
+    template <class T> static Object* (*ResolverFor())(GameObject&) {
         if constexpr (std::is_same_v<T, GameObject>) return &ResolveGameObject;
         else return &ResolveComponent<T>;
     }
@@ -146,7 +145,8 @@ public:
     void Visit(const char*, StructField&) override {}
 };
 
-template <>
-struct RefTypeName<GameObject> { static const char* Get() { return "GameObject"; } };
+template <> struct RefTypeName<GameObject> {
+    static const char* Get() { return "GameObject"; }
+};
 
 }  // namespace jw

@@ -49,8 +49,7 @@ public:
     // Root by name, then "Root/Child/…" paths.
     GameObject* Find(const std::string& path) const;
 
-    template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const {
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
         T* found = nullptr;
         ForEachObject([&](GameObject& go) {
             if (found || go.IsDestroying() || (!includeInactive && !go.activeInHierarchy())) return;
@@ -60,8 +59,7 @@ public:
         });
         return found;
     }
-    template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         ForEachObject([&](GameObject& go) {
             if (go.IsDestroying() || (!includeInactive && !go.activeInHierarchy())) return;
@@ -75,14 +73,12 @@ public:
     // Depth-first, roots in order, children in order.
     void ForEachObject(const std::function<void(GameObject&)>& fn) const;
 
-    template <class T>
-    T& GetOrCreateExtension() {
+    template <class T> T& GetOrCreateExtension() {
         auto& slot = _extensions[std::type_index(typeid(T))];
         if (!slot) slot = std::make_unique<T>(*this);
         return static_cast<T&>(*slot);
     }
-    template <class T>
-    T* GetExtension() const {
+    template <class T> T* GetExtension() const {
         auto it = _extensions.find(std::type_index(typeid(T)));
         return it == _extensions.end() ? nullptr : static_cast<T*>(it->second.get());
     }

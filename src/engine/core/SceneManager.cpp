@@ -40,9 +40,7 @@ void SceneManager::ApplyPendingLoad() {
     if (_beforeLoad) _beforeLoad(index);
     try {
         LoadSceneNow(index);
-    } catch (const std::exception& e) {
-        spdlog::error("{}", e.what());
-    }
+    } catch (const std::exception& e) { spdlog::error("{}", e.what()); }
 }
 
 void SceneManager::UnloadAllButPersistent() {

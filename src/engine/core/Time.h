@@ -8,12 +8,12 @@ namespace jw {
 
 class Time {
 public:
-    static float deltaTime();          // scaled; inside FixedUpdate it is fixedDeltaTime
+    static float deltaTime();  // scaled; inside FixedUpdate it is fixedDeltaTime
     static float unscaledDeltaTime();
-    static float fixedDeltaTime();     // 0.02 s by default
+    static float fixedDeltaTime();  // 0.02 s by default
     static float timeScale();
     static void SetTimeScale(float scale);
-    static float time();               // scaled seconds since start
+    static float time();  // scaled seconds since start
     static float unscaledTime();
     static std::uint64_t frameCount();
     static bool inFixedTimeStep();

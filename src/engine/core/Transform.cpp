@@ -60,7 +60,10 @@ Transform* Transform::Find(const std::string& path) const {
         const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         const Transform* next = nullptr;
         for (Transform* c : current->_children)
-            if (c->gameObject().name() == part) { next = c; break; }
+            if (c->gameObject().name() == part) {
+                next = c;
+                break;
+            }
         current = next;
         if (slash == std::string::npos) break;
         start = slash + 1;
@@ -153,9 +156,18 @@ void Transform::MarkDirty() {
 
 std::uint64_t Transform::version() const { return _version; }
 
-void Transform::SetLocalPosition(const glm::vec3& p) { _localPosition = p; MarkDirty(); }
-void Transform::SetLocalRotation(const glm::quat& q) { _localRotation = glm::normalize(q); MarkDirty(); }
-void Transform::SetLocalScale(const glm::vec3& s) { _localScale = s; MarkDirty(); }
+void Transform::SetLocalPosition(const glm::vec3& p) {
+    _localPosition = p;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(const glm::quat& q) {
+    _localRotation = glm::normalize(q);
+    MarkDirty();
+}
+void Transform::SetLocalScale(const glm::vec3& s) {
+    _localScale = s;
+    MarkDirty();
+}
 
 const glm::mat4& Transform::localToWorldMatrix() const {
     if (_worldDirty) {
@@ -173,13 +185,9 @@ glm::quat Transform::rotation() const {
     return _parent ? glm::normalize(_parent->rotation() * _localRotation) : _localRotation;
 }
 
-glm::vec3 Transform::lossyScale() const {
-    return _parent ? _parent->lossyScale() * _localScale : _localScale;
-}
+glm::vec3 Transform::lossyScale() const { return _parent ? _parent->lossyScale() * _localScale : _localScale; }
 
-void Transform::SetPosition(const glm::vec3& p) {
-    SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
-}
+void Transform::SetPosition(const glm::vec3& p) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p); }
 
 void Transform::SetRotation(const glm::quat& q) {
     SetLocalRotation(_parent ? glm::inverse(_parent->rotation()) * q : q);

@@ -28,7 +28,7 @@ void GLAPIENTRY OnVertex(void* vertex, void* user) {
 }
 void GLAPIENTRY OnEnd(void*) {}
 void GLAPIENTRY OnEdgeFlag(GLboolean, void*) {}
-void GLAPIENTRY OnCombine(GLdouble[3], void*[4], GLfloat[4], void** out, void* user) {
+void GLAPIENTRY OnCombine(GLdouble[3], void* [4], GLfloat[4], void** out, void* user) {
     static_cast<TessState*>(user)->failed = true;
     *out = IndexToData(0);
 }
@@ -40,8 +40,9 @@ struct TessDeleter {
 
 }  // namespace
 
-std::optional<CapTessellator::Face> CapTessellator::Tessellate(
-    const std::vector<glm::vec2>& points, const std::vector<std::vector<std::uint32_t>>& contours, float maxEdge) {
+std::optional<CapTessellator::Face> CapTessellator::Tessellate(const std::vector<glm::vec2>& points,
+                                                               const std::vector<std::vector<std::uint32_t>>& contours,
+                                                               float maxEdge) {
     std::unique_ptr<GLUtesselator, TessDeleter> tess(gluNewTess());
     if (!tess) return std::nullopt;
     TessState state;
@@ -64,7 +65,10 @@ std::optional<CapTessellator::Face> CapTessellator::Tessellate(
     for (const auto& contour : contours) {
         gluTessBeginContour(tess.get());
         for (std::uint32_t index : contour) {
-            if (index >= points.size()) { state.failed = true; continue; }
+            if (index >= points.size()) {
+                state.failed = true;
+                continue;
+            }
             coords.push_back(points[index].x);
             coords.push_back(points[index].y);
             coords.push_back(0.0);
@@ -86,7 +90,8 @@ std::optional<CapTessellator::Face> CapTessellator::Tessellate(
         area += double(b.x - a.x) * (c.y - a.y) - double(c.x - a.x) * (b.y - a.y);
     }
     if (area < 0.0) {
-        for (std::size_t t = 0; t < state.triangles.size(); t += 3) std::swap(state.triangles[t + 1], state.triangles[t + 2]);
+        for (std::size_t t = 0; t < state.triangles.size(); t += 3)
+            std::swap(state.triangles[t + 1], state.triangles[t + 2]);
     }
     FaceRefiner refiner(points, state.triangles, contours);
     refiner.RemoveSlivers();

@@ -15,7 +15,7 @@ namespace jw::glyphs {
 class CapTessellator {
 public:
     struct Face {
-        std::vector<glm::vec2> points;        // the given points first, then new inner points
+        std::vector<glm::vec2> points;         // the given points first, then new inner points
         std::vector<std::uint32_t> triangles;  // counter-clockwise in the xy plane (x right, y up)
     };
 

@@ -7,7 +7,9 @@
 namespace jw::glyphs {
 namespace {
 
-double Orient(glm::dvec2 a, glm::dvec2 b, glm::dvec2 c) { return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y); }
+double Orient(glm::dvec2 a, glm::dvec2 b, glm::dvec2 c) {
+    return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+}
 
 // Positive when d lies inside the circle through the counter-clockwise triangle a, b, c.
 double InCircle(glm::dvec2 a, glm::dvec2 b, glm::dvec2 c, glm::dvec2 d) {
@@ -23,7 +25,8 @@ std::uint64_t Directed(std::uint32_t a, std::uint32_t b) { return (std::uint64_t
 FaceRefiner::FaceRefiner(std::vector<glm::vec2> points, const std::vector<std::uint32_t>& triangles,
                          const std::vector<std::vector<std::uint32_t>>& boundary)
     : _points(std::move(points)) {
-    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) _triangles.push_back({triangles[t], triangles[t + 1], triangles[t + 2]});
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3)
+        _triangles.push_back({triangles[t], triangles[t + 1], triangles[t + 2]});
     for (const auto& loop : boundary) {
         for (std::size_t i = 0; i < loop.size(); ++i) _boundary.insert(Key(loop[i], loop[(i + 1) % loop.size()]));
     }
@@ -55,10 +58,14 @@ void FaceRefiner::RemoveSlivers() {
             double longest2 = -1.0;
             for (int k = 0; k < 3; ++k) {
                 const glm::dvec2 d = glm::dvec2(_points[tri[(k + 1) % 3]]) - glm::dvec2(_points[tri[k]]);
-                if (glm::dot(d, d) > longest2) { longest2 = glm::dot(d, d); longest = k; }
+                if (glm::dot(d, d) > longest2) {
+                    longest2 = glm::dot(d, d);
+                    longest = k;
+                }
             }
             const std::uint32_t p = tri[longest], q = tri[(longest + 1) % 3], r = tri[(longest + 2) % 3];
-            const double height = std::abs(Orient(_points[p], _points[q], _points[r])) / std::sqrt(std::max(longest2, 1e-30));
+            const double height =
+                std::abs(Orient(_points[p], _points[q], _points[r])) / std::sqrt(std::max(longest2, 1e-30));
             if (height > 1e-5) continue;  // letter units: a hundredth of a millimetre
             const auto across = owner.find(Directed(q, p));
             if (across != owner.end() && touched[across->second]) continue;
@@ -95,7 +102,8 @@ void FaceRefiner::MakeDelaunay() {
         bool flipped = false;
         for (std::size_t t = 0; t < _triangles.size(); ++t) {
             for (int k = 0; k < 3 && !touched[t]; ++k) {
-                const std::uint32_t a = _triangles[t][k], b = _triangles[t][(k + 1) % 3], c = _triangles[t][(k + 2) % 3];
+                const std::uint32_t a = _triangles[t][k], b = _triangles[t][(k + 1) % 3],
+                                    c = _triangles[t][(k + 2) % 3];
                 if (IsBoundary(a, b)) continue;
                 const auto across = owner.find(Directed(b, a));
                 if (across == owner.end() || touched[across->second]) continue;

@@ -95,9 +95,9 @@ softbody::SkinBinding Bind(glm::vec3 vertex, const std::vector<glm::vec3>& parti
 }  // namespace
 
 softbody::ParticleBlueprint GlyphBlueprintBuilder::Build(const std::vector<glm::vec3>& particles,
-                                                    const std::vector<glm::ivec3>& cells, float spacing,
-                                                    const Outline& outline, std::shared_ptr<const MeshData> mesh,
-                                                    const GlyphSettings& settings, const std::string& name) {
+                                                         const std::vector<glm::ivec3>& cells, float spacing,
+                                                         const Outline& outline, std::shared_ptr<const MeshData> mesh,
+                                                         const GlyphSettings& settings, const std::string& name) {
     softbody::ParticleBlueprint blueprint;
     blueprint.name = name;
     blueprint.restPositions = particles;

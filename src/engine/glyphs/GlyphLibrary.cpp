@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
-#include "engine/glyphs/GlyphBlueprintBuilder.h"
 #include "engine/glyphs/FontFile.h"
+#include "engine/glyphs/GlyphBlueprintBuilder.h"
 #include "engine/glyphs/GlyphMeshBuilder.h"
 #include "engine/glyphs/ParticleLattice.h"
 
@@ -26,7 +26,8 @@ int IndexOf(char c) {
 void CheckSettings(const GlyphSettings& s) {
     auto check = [](const char* field, float value, float lo, float hi) {
         if (!(value >= lo && value <= hi)) {
-            throw std::invalid_argument(fmt::format("glyph settings: {} is {}, expected {} to {}", field, value, lo, hi));
+            throw std::invalid_argument(
+                fmt::format("glyph settings: {} is {}, expected {} to {}", field, value, lo, hi));
         }
     };
     check("capHeight", s.capHeight, 1e-3f, 1e3f);
@@ -49,7 +50,8 @@ GlyphLibrary::GlyphLibrary(GlyphSettings settings) : _settings(std::move(setting
     const auto start = std::chrono::steady_clock::now();
     const FontFile font(_settings.fontPath);
     const float capUnits = font.GlyphHeight('H');
-    if (capUnits <= 0.0f) throw std::runtime_error("font '" + _settings.fontPath + "': no outline for 'H' to measure the cap height");
+    if (capUnits <= 0.0f)
+        throw std::runtime_error("font '" + _settings.fontPath + "': no outline for 'H' to measure the cap height");
     const float scale = _settings.capHeight / capUnits;
 
     for (std::size_t i = 0; i < Characters().size(); ++i) {
@@ -75,8 +77,8 @@ GlyphLibrary::GlyphLibrary(GlyphSettings settings) : _settings(std::move(setting
             for (auto& p : particles) p -= centre;
 
             auto mesh = std::make_shared<const MeshData>(GlyphMeshBuilder::Build(outline, _settings, name));
-            auto blueprint = std::make_shared<const softbody::ParticleBlueprint>(
-                GlyphBlueprintBuilder::Build(particles, lattice.cells(), lattice.spacing(), outline, mesh, _settings, name));
+            auto blueprint = std::make_shared<const softbody::ParticleBlueprint>(GlyphBlueprintBuilder::Build(
+                particles, lattice.cells(), lattice.spacing(), outline, mesh, _settings, name));
             _entries[i] = {std::move(mesh), std::move(blueprint)};
         } catch (const std::exception& e) {
             spdlog::error("glyphs: '{}' from font '{}' left out: {}", c, _settings.fontPath, e.what());
@@ -104,7 +106,8 @@ std::shared_ptr<const MeshData> GlyphLibrary::Mesh(char c) const { return At(c).
 std::shared_ptr<const softbody::ParticleBlueprint> GlyphLibrary::Blueprint(char c) const { return At(c).blueprint; }
 
 std::size_t GlyphLibrary::Count() const {
-    return std::size_t(std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return e.mesh != nullptr; }));
+    return std::size_t(
+        std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return e.mesh != nullptr; }));
 }
 
 std::string GlyphLibrary::Summary() const {
@@ -121,8 +124,9 @@ std::string GlyphLibrary::Summary() const {
         particles += n;
         first = false;
     }
-    return fmt::format("glyphs count={} ms={:.1f} particles_min={} particles_max={} particles_total={} verts_min={} verts_max={}",
-                       Count(), _buildMs, minParticles, maxParticles, particles, minVerts, maxVerts);
+    return fmt::format(
+        "glyphs count={} ms={:.1f} particles_min={} particles_max={} particles_total={} verts_min={} verts_max={}",
+        Count(), _buildMs, minParticles, maxParticles, particles, minVerts, maxVerts);
 }
 
 }  // namespace jw::glyphs

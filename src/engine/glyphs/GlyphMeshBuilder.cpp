@@ -56,7 +56,8 @@ std::vector<std::vector<RimPoint>> MakeRim(const Outline& outline, float bevel, 
             const RimPoint& a = corners[i];
             const RimPoint& b = corners[(i + 1) % n];
             ring.push_back(a);
-            const float length = std::max(glm::distance(a.position, b.position), glm::distance(a.Inset(bevel), b.Inset(bevel)));
+            const float length =
+                std::max(glm::distance(a.position, b.position), glm::distance(a.Inset(bevel), b.Inset(bevel)));
             const int pieces = maxEdge > 0.0f ? int(std::ceil(length / maxEdge)) : 1;
             for (int k = 1; k < pieces; ++k) {
                 const float t = float(k) / float(pieces);
@@ -81,7 +82,8 @@ bool SegmentsMeet(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d) {
     const float d4 = Cross(d - c, b - c);
     if (((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0)) && d1 != 0 && d2 != 0 && d3 != 0 && d4 != 0) return true;
     auto onSegment = [](glm::vec2 p, glm::vec2 q, glm::vec2 r) {  // r on pq, given collinear
-        return std::min(p.x, q.x) <= r.x && r.x <= std::max(p.x, q.x) && std::min(p.y, q.y) <= r.y && r.y <= std::max(p.y, q.y);
+        return std::min(p.x, q.x) <= r.x && r.x <= std::max(p.x, q.x) && std::min(p.y, q.y) <= r.y &&
+               r.y <= std::max(p.y, q.y);
     };
     return (d1 == 0 && onSegment(a, b, c)) || (d2 == 0 && onSegment(a, b, d)) || (d3 == 0 && onSegment(c, d, a)) ||
            (d4 == 0 && onSegment(c, d, b));
@@ -90,7 +92,10 @@ bool SegmentsMeet(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d) {
 // The inset outline must stay a set of simple, disjoint polygons running the same way as the
 // original, or the face and the rounded rim would overlap themselves.
 bool InsetIsClean(const std::vector<std::vector<RimPoint>>& rim, float s) {
-    struct Edge { glm::vec2 a, b; std::size_t contour, index, count; };
+    struct Edge {
+        glm::vec2 a, b;
+        std::size_t contour, index, count;
+    };
     std::vector<Edge> edges;
     for (std::size_t c = 0; c < rim.size(); ++c) {
         const auto& ring = rim[c];
@@ -220,7 +225,8 @@ std::optional<MeshData> TryBuild(const std::vector<std::vector<RimPoint>>& rim, 
     const std::uint32_t frontInner = std::uint32_t(mesh.positions.size());
     for (int side = 0; side < 2; ++side) {
         const ProfileStep& step = side == 0 ? profile.front() : profile.back();
-        for (std::size_t p = ringPoints; p < face->points.size(); ++p) addVertex(face->points[p], step, glm::vec2(0.0f));
+        for (std::size_t p = ringPoints; p < face->points.size(); ++p)
+            addVertex(face->points[p], step, glm::vec2(0.0f));
     }
     const std::uint32_t backInner = frontInner + std::uint32_t(face->points.size()) - ringPoints;
     auto front = [&](std::uint32_t p) { return p < ringPoints ? p : frontInner + (p - ringPoints); };

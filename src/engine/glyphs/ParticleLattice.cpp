@@ -18,8 +18,7 @@ public:
     }
     glm::ivec2 size() const { return _size; }
     std::size_t count() const { return _count; }
-    template <typename F>
-    void ForEach(F&& f) const {
+    template <typename F> void ForEach(F&& f) const {
         for (int i = 0; i < _size.x; ++i) {
             for (int j = 0; j < _size.y; ++j) {
                 if (_cells[Index(i, j)]) f(i, j);
@@ -79,7 +78,8 @@ LayerFaults Inspect(const CellGrid& cells) {
         while (!todo.empty()) {
             const glm::ivec2 c = todo.back();
             todo.pop_back();
-            for (const glm::ivec2 next : {c + glm::ivec2(1, 0), c - glm::ivec2(1, 0), c + glm::ivec2(0, 1), c - glm::ivec2(0, 1)}) {
+            for (const glm::ivec2 next :
+                 {c + glm::ivec2(1, 0), c - glm::ivec2(1, 0), c + glm::ivec2(0, 1), c - glm::ivec2(0, 1)}) {
                 if (cells.Has(next.x, next.y) && !seen.Has(next.x, next.y)) {
                     seen.Set(next.x, next.y);
                     todo.push_back(next);

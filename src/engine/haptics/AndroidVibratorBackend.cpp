@@ -63,7 +63,8 @@ AndroidVibratorBackend::AndroidVibratorBackend() {
     jfieldID serviceField = env->GetStaticFieldID(context, "VIBRATOR_SERVICE", "Ljava/lang/String;");
     jobject serviceName = serviceField ? env->GetStaticObjectField(context, serviceField) : nullptr;
     jmethodID getService = env->GetMethodID(context, "getSystemService", "(Ljava/lang/String;)Ljava/lang/Object;");
-    jobject vibrator = (!Threw(env) && serviceName && getService) ? env->CallObjectMethod(activity, getService, serviceName) : nullptr;
+    jobject vibrator =
+        (!Threw(env) && serviceName && getService) ? env->CallObjectMethod(activity, getService, serviceName) : nullptr;
     if (Threw(env)) vibrator = nullptr;
     if (vibrator) {
         jclass vibClass = env->GetObjectClass(vibrator);
@@ -97,7 +98,9 @@ void AndroidVibratorBackend::Play(const HapticPattern& pattern, double) {
     env->SetLongArrayRegion(jt, 0, static_cast<jsize>(timings.size()), timings.data());
     if (_sdk >= 26) {
         jclass effectClass = env->FindClass("android/os/VibrationEffect");
-        jmethodID create = effectClass ? env->GetStaticMethodID(effectClass, "createWaveform", "([J[II)Landroid/os/VibrationEffect;") : nullptr;
+        jmethodID create =
+            effectClass ? env->GetStaticMethodID(effectClass, "createWaveform", "([J[II)Landroid/os/VibrationEffect;")
+                        : nullptr;
         jmethodID vibrate = env->GetMethodID(vibClass, "vibrate", "(Landroid/os/VibrationEffect;)V");
         if (!Threw(env) && create && vibrate) {
             jintArray ja = env->NewIntArray(static_cast<jsize>(amplitudes.size()));

@@ -40,7 +40,8 @@ bool GamepadRumbleBackend::EnsureController() {
         if (!SDL_IsGameController(i)) continue;
         if (SDL_GameController* pad = SDL_GameControllerOpen(i)) {
             _controller = pad;
-            spdlog::info("haptics: rumble on '{}'", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "game controller");
+            spdlog::info("haptics: rumble on '{}'",
+                         SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "game controller");
             return true;
         }
     }

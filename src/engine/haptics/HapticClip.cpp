@@ -30,15 +30,18 @@ float Number(const json& pulse, const char* key, const std::string& source, cons
         if (fallback) return *fallback;
         Fail(source, field, "missing; expected a number");
     }
-    if (!it->is_number()) Fail(source, field, fmt::format("expected a number from {} to {}, got {}", lo, hi, it->dump()));
+    if (!it->is_number())
+        Fail(source, field, fmt::format("expected a number from {} to {}, got {}", lo, hi, it->dump()));
     double v = it->get<double>();
-    if (!std::isfinite(v) || v < lo || v > hi) Fail(source, field, fmt::format("expected a number from {} to {}, got {}", lo, hi, it->dump()));
+    if (!std::isfinite(v) || v < lo || v > hi)
+        Fail(source, field, fmt::format("expected a number from {} to {}, got {}", lo, hi, it->dump()));
     return static_cast<float>(v);
 }
 
 }  // namespace
 
-std::shared_ptr<HapticClip> HapticClip::Parse(const std::string& text, const std::string& name, const std::string& source) {
+std::shared_ptr<HapticClip> HapticClip::Parse(const std::string& text, const std::string& name,
+                                              const std::string& source) {
     json root;
     try {
         root = json::parse(text);
@@ -62,15 +65,18 @@ std::shared_ptr<HapticClip> HapticClip::Parse(const std::string& text, const std
         pulse.sharpness = Number(p, "sharpness", source, at, 0.0f, 1.0f, 0.5f);
         pattern.pulses.push_back(pulse);
     }
-    std::stable_sort(pattern.pulses.begin(), pattern.pulses.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
-    if (pattern.Length() > kMaxSeconds) Fail(source, "pulses", fmt::format("the clip lasts past {} seconds", kMaxSeconds));
+    std::stable_sort(pattern.pulses.begin(), pattern.pulses.end(),
+                     [](const auto& a, const auto& b) { return a.time < b.time; });
+    if (pattern.Length() > kMaxSeconds)
+        Fail(source, "pulses", fmt::format("the clip lasts past {} seconds", kMaxSeconds));
     return std::make_shared<HapticClip>(name, std::move(pattern));
 }
 
 std::shared_ptr<HapticClip> HapticClip::Load(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::error_code ec;
-    if (!in || std::filesystem::is_directory(path, ec)) throw HapticError(fmt::format("{}: cannot read the haptic clip file", path.string()));
+    if (!in || std::filesystem::is_directory(path, ec))
+        throw HapticError(fmt::format("{}: cannot read the haptic clip file", path.string()));
     std::stringstream text;
     text << in.rdbuf();
     return Parse(text.str(), path.stem().string(), path.string());

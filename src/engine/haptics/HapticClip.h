@@ -21,7 +21,8 @@ public:
     static constexpr float kMaxSeconds = 30.0f;
 
     // Throws HapticError naming `source` (the file) and the field that is wrong.
-    static std::shared_ptr<HapticClip> Parse(const std::string& json, const std::string& name, const std::string& source);
+    static std::shared_ptr<HapticClip> Parse(const std::string& json, const std::string& name,
+                                             const std::string& source);
     static std::shared_ptr<HapticClip> Load(const std::filesystem::path& path);
     // content/haptics/<name>.json
     static std::shared_ptr<HapticClip> LoadNamed(const std::string& name);

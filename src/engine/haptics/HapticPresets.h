@@ -9,12 +9,22 @@
 
 namespace jw::haptics {
 
-enum class HapticPreset { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, RigidImpact, SoftImpact };
+enum class HapticPreset {
+    Selection,
+    Success,
+    Warning,
+    Failure,
+    LightImpact,
+    MediumImpact,
+    HeavyImpact,
+    RigidImpact,
+    SoftImpact
+};
 
 inline constexpr HapticPreset kAllHapticPresets[] = {
-    HapticPreset::Selection,   HapticPreset::Success,      HapticPreset::Warning,
-    HapticPreset::Failure,     HapticPreset::LightImpact,  HapticPreset::MediumImpact,
-    HapticPreset::HeavyImpact, HapticPreset::RigidImpact,  HapticPreset::SoftImpact,
+    HapticPreset::Selection,   HapticPreset::Success,     HapticPreset::Warning,
+    HapticPreset::Failure,     HapticPreset::LightImpact, HapticPreset::MediumImpact,
+    HapticPreset::HeavyImpact, HapticPreset::RigidImpact, HapticPreset::SoftImpact,
 };
 
 // Exact, case-sensitive: "Success" is a preset, "success" is not.

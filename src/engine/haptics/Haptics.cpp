@@ -20,7 +20,8 @@ std::unique_ptr<HapticBackend> MakePlatformHapticBackend() {
 #endif
 }
 
-Haptics::Haptics(Engine& engine) : Haptics(MakePlatformHapticBackend(), [&engine] { return engine.time().unscaledTime; }) {
+Haptics::Haptics(Engine& engine)
+    : Haptics(MakePlatformHapticBackend(), [&engine] { return engine.time().unscaledTime; }) {
     _engine = &engine;
     // After the frame's updates, so a vibration asked for this frame starts this frame.
     _system = engine.AddSystem(FramePhase::AfterUpdate, 900, "haptics", [this] { Update(); });
@@ -40,16 +41,13 @@ void Haptics::SetBackend(std::unique_ptr<HapticBackend> backend) {
 }
 
 // A backend must not throw; if one does anyway, the vibration is lost and the game goes on.
-template <class F>
-void Haptics::Guard(F&& call) noexcept {
+template <class F> void Haptics::Guard(F&& call) noexcept {
     try {
         call();
     } catch (const std::exception& e) {
         if (!_warned) spdlog::warn("haptics: the {} backend failed: {}", _backend ? _backend->name() : "?", e.what());
         _warned = true;
-    } catch (...) {
-        _warned = true;
-    }
+    } catch (...) { _warned = true; }
 }
 
 void Haptics::SetEnabled(bool enabled) {

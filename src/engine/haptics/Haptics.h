@@ -29,8 +29,7 @@ public:
     Haptics& operator=(const Haptics&) = delete;
 
     // Swaps the backend (tests record with a RecordingHapticBackend); returns the new one.
-    template <class T>
-    T& UseBackend(std::unique_ptr<T> backend) {
+    template <class T> T& UseBackend(std::unique_ptr<T> backend) {
         T& ref = *backend;
         SetBackend(std::move(backend));
         return ref;
@@ -50,8 +49,7 @@ public:
     void Update();
 
 private:
-    template <class F>
-    void Guard(F&& call) noexcept;
+    template <class F> void Guard(F&& call) noexcept;
 
     std::unique_ptr<HapticBackend> _backend;
     std::function<double()> _clock;

@@ -76,14 +76,15 @@ const char* PlatformName() {
 }  // namespace
 
 JavaClass::JavaClass(std::string name) : _name(std::move(name)) {
-    throw JavaBridgeError(fmt::format("Java class '{}' is not available on {}: platform classes exist only on Android", _name,
-                                      PlatformName()));
+    throw JavaBridgeError(fmt::format("Java class '{}' is not available on {}: platform classes exist only on Android",
+                                      _name, PlatformName()));
 }
 
 JavaClass::~JavaClass() = default;
 
 int JavaClass::GetStaticIntField(const std::string& field) const {
-    throw JavaBridgeError(fmt::format("Java class '{}' is not available here, so neither is its field '{}'", _name, field));
+    throw JavaBridgeError(
+        fmt::format("Java class '{}' is not available here, so neither is its field '{}'", _name, field));
 }
 
 #endif

@@ -95,7 +95,8 @@ void Input::MouseLeft() {
 
 void Input::FingerDown(std::int64_t finger, glm::vec2 position) {
     Notify({.kind = InputEvent::Kind::FingerDown, .position = position, .finger = finger});
-    const bool known = std::any_of(_touches.begin(), _touches.end(), [&](const TouchPoint& t) { return t.finger == finger; });
+    const bool known =
+        std::any_of(_touches.begin(), _touches.end(), [&](const TouchPoint& t) { return t.finger == finger; });
     if (known) return;  // a repeated down for a finger that never lifted
     _touches.push_back({finger, position});
     if (_source == Source::None) Press(Source::Finger, finger, 0, position);
@@ -154,16 +155,35 @@ void Input::FocusGained() {
 void Input::Apply(const InputEvent& e) {
     using K = InputEvent::Kind;
     switch (e.kind) {
-        case K::MouseMoved: MouseMoved(e.position); break;
-        case K::MouseButton: MouseButton(e.code, e.down, e.position); break;
-        case K::MouseLeft: MouseLeft(); break;
-        case K::FingerDown: FingerDown(e.finger, e.position); break;
-        case K::FingerMoved: FingerMoved(e.finger, e.position); break;
-        case K::FingerUp: FingerUp(e.finger, e.position); break;
-        case K::Key: KeyChanged(static_cast<Key>(e.code), e.down); break;
-        case K::FocusLost: FocusLost(); break;
-        case K::FocusGained: FocusGained(); break;
-        case K::Count: break;
+        case K::MouseMoved:
+            MouseMoved(e.position);
+            break;
+        case K::MouseButton:
+            MouseButton(e.code, e.down, e.position);
+            break;
+        case K::MouseLeft:
+            MouseLeft();
+            break;
+        case K::FingerDown:
+            FingerDown(e.finger, e.position);
+            break;
+        case K::FingerMoved:
+            FingerMoved(e.finger, e.position);
+            break;
+        case K::FingerUp:
+            FingerUp(e.finger, e.position);
+            break;
+        case K::Key:
+            KeyChanged(static_cast<Key>(e.code), e.down);
+            break;
+        case K::FocusLost:
+            FocusLost();
+            break;
+        case K::FocusGained:
+            FocusGained();
+            break;
+        case K::Count:
+            break;
     }
 }
 

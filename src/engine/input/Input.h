@@ -32,8 +32,8 @@ struct PointerTransition {
     enum class Kind { Down, Up };
     Kind kind = Kind::Down;
     glm::vec2 position{0.0f};
-    int button = 0;        // 0 = primary (left mouse button or a finger)
-    bool primary = true;   // the pointer's own press; false for a press made while it was held
+    int button = 0;       // 0 = primary (left mouse button or a finger)
+    bool primary = true;  // the pointer's own press; false for a press made while it was held
 };
 
 struct TouchPoint {

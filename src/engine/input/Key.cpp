@@ -7,11 +7,11 @@ namespace jw::input {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kNames = {
-    "Unknown", "Escape", "Enter", "Space", "Backspace", "Tab", "Left", "Right", "Up", "Down",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
-    "V", "W", "X", "Y", "Z",
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "Unknown", "Escape", "Enter", "Space", "Backspace", "Tab", "Left", "Right", "Up",  "Down", "F1", "F2",
+    "F3",      "F4",     "F5",    "F6",    "F7",        "F8",  "F9",   "F10",   "F11", "F12",  "A",  "B",
+    "C",       "D",      "E",     "F",     "G",         "H",   "I",    "J",     "K",   "L",    "M",  "N",
+    "O",       "P",      "Q",     "R",     "S",         "T",   "U",    "V",     "W",   "X",    "Y",  "Z",
+    "0",       "1",      "2",     "3",     "4",         "5",   "6",    "7",     "8",   "9",
 };
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {

@@ -31,26 +31,28 @@ btScalar CombinedRestitution(const btCollisionObject* a, const btCollisionObject
     return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
 }
 
-const BodyTag* TagOf(const btCollisionObject* o) { return o ? static_cast<const BodyTag*>(o->getUserPointer()) : nullptr; }
+const BodyTag* TagOf(const btCollisionObject* o) {
+    return o ? static_cast<const BodyTag*>(o->getUserPointer()) : nullptr;
+}
 
 void Groups(BodyKind kind, bool hasShape, int& group, int& mask) {
     switch (kind) {
-    case BodyKind::Dynamic:
-        group = kGroupDynamic;
-        mask = kGroupDynamic | kGroupStatic | kGroupKinematic;
-        break;
-    case BodyKind::Kinematic:
-        group = kGroupKinematic;
-        mask = kGroupDynamic;
-        break;
-    case BodyKind::Static:
-        group = kGroupStatic;
-        mask = kGroupDynamic;
-        break;
-    case BodyKind::Trigger:
-        group = kGroupTrigger;
-        mask = 0;
-        break;
+        case BodyKind::Dynamic:
+            group = kGroupDynamic;
+            mask = kGroupDynamic | kGroupStatic | kGroupKinematic;
+            break;
+        case BodyKind::Kinematic:
+            group = kGroupKinematic;
+            mask = kGroupDynamic;
+            break;
+        case BodyKind::Static:
+            group = kGroupStatic;
+            mask = kGroupDynamic;
+            break;
+        case BodyKind::Trigger:
+            group = kGroupTrigger;
+            mask = 0;
+            break;
     }
     if (!hasShape) mask = 0;
 }
@@ -150,9 +152,9 @@ void BulletWorld::SetGravity(const glm::vec3& gravity) {
 void BulletWorld::Add(btCollisionObject& object, BodyTag& tag) {
     if (tag.key == 0) tag.key = _nextKey++;
     object.setUserPointer(&tag);
-    int flags = object.getCollisionFlags() &
-                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags =
+        object.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                       btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (tag.kind == BodyKind::Static || tag.kind == BodyKind::Trigger) flags |= btCollisionObject::CF_STATIC_OBJECT;
     if (tag.kind == BodyKind::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (tag.kind == BodyKind::Trigger || !tag.hasShape) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -262,7 +264,8 @@ void BulletWorld::GatherTriggers() {
 std::optional<RayHit> BulletWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                            const RayFilter& filter) const {
     const float length = glm::length(direction);
-    if (!(length > 1e-12f) || !std::isfinite(length) || !(maxDistance > 0.0f) || !std::isfinite(origin.x + origin.y + origin.z))
+    if (!(length > 1e-12f) || !std::isfinite(length) || !(maxDistance > 0.0f) ||
+        !std::isfinite(origin.x + origin.y + origin.z))
         return std::nullopt;
     const glm::vec3 dir = direction / length;
 

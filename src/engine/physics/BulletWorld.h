@@ -29,12 +29,12 @@ enum class BodyKind { Static, Kinematic, Dynamic, Trigger };
 
 // What the world knows about each object; it hangs on the object's user pointer.
 struct BodyTag {
-    std::uint64_t key = 0;     // identity in contact pairs; keep it across rebuilds of one body
+    std::uint64_t key = 0;  // identity in contact pairs; keep it across rebuilds of one body
     BodyKind kind = BodyKind::Static;
-    int layer = 0;             // 0–31
-    bool hasShape = true;      // false: a rigid body with no collider, which touches nothing
+    int layer = 0;                // 0–31
+    bool hasShape = true;         // false: a rigid body with no collider, which touches nothing
     const void* owner = nullptr;  // bodies of one owner never touch or trigger each other
-    int part = -1;             // the caller's index, e.g. which collider of the owner
+    int part = -1;                // the caller's index, e.g. which collider of the owner
 };
 
 struct ContactBegun {

@@ -14,8 +14,8 @@ struct ConvexHull {
     std::vector<glm::vec3> vertices;  // hull corners only
     // xyz: outward unit normal, w: offset; a point p is inside when dot(n, p) <= w for every plane.
     std::vector<glm::vec4> planes;
-    glm::vec3 centroid{0.0f};         // mean of the corners
-    float innerRadius = 0.0f;         // distance from the centroid to the nearest face
+    glm::vec3 centroid{0.0f};  // mean of the corners
+    float innerRadius = 0.0f;  // distance from the centroid to the nearest face
 
     bool valid() const { return vertices.size() >= 4 && !planes.empty(); }
 

@@ -28,7 +28,9 @@ bool IsContinuous(CollisionDetectionMode mode) { return mode != CollisionDetecti
 float Material(float v, float fallback) { return std::isfinite(v) ? std::max(v, 0.0f) : fallback; }
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(const glm::quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+bool Finite(const glm::quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 // A NaN let into Bullet spreads to everything the body touches; game code that produces one (a
 // normalised zero vector, say) gets a log line and the value is dropped.
@@ -166,7 +168,8 @@ bool ObjectBody::Rebuild(BulletWorld& world) {
         auto part = std::make_unique<TriggerPart>();
         part->collider = triggers[i];
         // Triggers are tested as convex shapes; a concave mesh trigger uses its hull.
-        part->shape = std::make_unique<CollisionShape>(std::vector<ShapeDesc>{triggers[i]->Describe(_builtScale, true)});
+        part->shape =
+            std::make_unique<CollisionShape>(std::vector<ShapeDesc>{triggers[i]->Describe(_builtScale, true)});
         part->object = std::make_unique<btCollisionObject>();
         part->object->setCollisionShape(part->shape->get());
         part->object->setWorldTransform(pose);
@@ -289,7 +292,8 @@ Collider* ObjectBody::ColliderOf(const BodyTag& tag, int child) const {
         const auto i = static_cast<std::size_t>(tag.part);
         return tag.part >= 0 && i < _triggers.size() ? _triggers[i]->collider.Get() : nullptr;
     }
-    if (child >= 0 && static_cast<std::size_t>(child) < _solids.size()) return _solids[static_cast<std::size_t>(child)].Get();
+    if (child >= 0 && static_cast<std::size_t>(child) < _solids.size())
+        return _solids[static_cast<std::size_t>(child)].Get();
     return _solids.empty() ? nullptr : _solids.front().Get();
 }
 

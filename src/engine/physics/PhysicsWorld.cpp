@@ -20,8 +20,7 @@ const ObjectBody* OwnerOf(const BodyTag* tag) { return static_cast<const ObjectB
 
 // The live components of `target`, as they are now: a handler may add or remove components, and
 // one that destroys the object ends the delivery to it.
-template <class Call>
-void SendToObject(GameObject* target, Call&& call) {
+template <class Call> void SendToObject(GameObject* target, Call&& call) {
     if (!target || target->IsDestroying()) return;
     std::vector<Ref<Component>> receivers;
     receivers.reserve(target->components().size());
@@ -206,8 +205,9 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     if (!_stepping) SyncBodies();
     RayFilter filter;
     filter.layerMask = layerMask;
-    filter.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
-                         (triggers == QueryTriggerInteraction::UseGlobal && (!service || service->queriesHitTriggers()));
+    filter.hitTriggers =
+        triggers == QueryTriggerInteraction::Collide ||
+        (triggers == QueryTriggerInteraction::UseGlobal && (!service || service->queriesHitTriggers()));
     const auto found = _bullet.Raycast(origin, direction, maxDistance, filter);
     if (!found) return false;
     const ObjectBody* owner = OwnerOf(found->tag);

@@ -85,16 +85,20 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     if (_isKinematic) return;
     const float inverseMass = 1.0f / effectiveMass();
     switch (mode) {
-    case ForceMode::Force: _force += force; break;
-    case ForceMode::Acceleration: _force += force * effectiveMass(); break;
-    case ForceMode::Impulse:
-        _velocity += force * inverseMass * LinearFactor();
-        _velocityChanged = true;
-        break;
-    case ForceMode::VelocityChange:
-        _velocity += force * LinearFactor();
-        _velocityChanged = true;
-        break;
+        case ForceMode::Force:
+            _force += force;
+            break;
+        case ForceMode::Acceleration:
+            _force += force * effectiveMass();
+            break;
+        case ForceMode::Impulse:
+            _velocity += force * inverseMass * LinearFactor();
+            _velocityChanged = true;
+            break;
+        case ForceMode::VelocityChange:
+            _velocity += force * LinearFactor();
+            _velocityChanged = true;
+            break;
     }
     _wake = true;
 }
@@ -102,13 +106,19 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     if (_isKinematic) return;
     switch (mode) {
-    case ForceMode::Force: _torque += torque; break;
-    case ForceMode::Acceleration: _angularAcceleration += torque; break;
-    case ForceMode::Impulse: _angularImpulse += torque; break;
-    case ForceMode::VelocityChange:
-        _angularVelocity += torque * AngularFactor();
-        _velocityChanged = true;
-        break;
+        case ForceMode::Force:
+            _torque += torque;
+            break;
+        case ForceMode::Acceleration:
+            _angularAcceleration += torque;
+            break;
+        case ForceMode::Impulse:
+            _angularImpulse += torque;
+            break;
+        case ForceMode::VelocityChange:
+            _angularVelocity += torque * AngularFactor();
+            _velocityChanged = true;
+            break;
     }
     _wake = true;
 }
@@ -119,10 +129,18 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worl
     // The torque of an acceleration or a velocity change needs the inertia, which only the body
     // knows; those modes are applied as their force-like twins scaled by the mass.
     switch (mode) {
-    case ForceMode::Force: AddTorque(torque, ForceMode::Force); break;
-    case ForceMode::Acceleration: AddTorque(torque * effectiveMass(), ForceMode::Force); break;
-    case ForceMode::Impulse: AddTorque(torque, ForceMode::Impulse); break;
-    case ForceMode::VelocityChange: AddTorque(torque * effectiveMass(), ForceMode::Impulse); break;
+        case ForceMode::Force:
+            AddTorque(torque, ForceMode::Force);
+            break;
+        case ForceMode::Acceleration:
+            AddTorque(torque * effectiveMass(), ForceMode::Force);
+            break;
+        case ForceMode::Impulse:
+            AddTorque(torque, ForceMode::Impulse);
+            break;
+        case ForceMode::VelocityChange:
+            AddTorque(torque * effectiveMass(), ForceMode::Impulse);
+            break;
     }
 }
 

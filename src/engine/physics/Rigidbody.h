@@ -22,7 +22,7 @@ enum class ForceMode {
 
 enum class CollisionDetectionMode {
     Discrete = 0,
-    Continuous = 1,           // every continuous mode sweeps the body along its motion
+    Continuous = 1,  // every continuous mode sweeps the body along its motion
     ContinuousDynamic = 2,
     ContinuousSpeculative = 3,
 };
@@ -108,7 +108,7 @@ private:
     glm::vec3 _velocity{0.0f};
     glm::vec3 _angularVelocity{0.0f};
     bool _velocityChanged = false;
-    glm::vec3 _force{0.0f};           // world, for the next step
+    glm::vec3 _force{0.0f};  // world, for the next step
     glm::vec3 _torque{0.0f};
     glm::vec3 _angularAcceleration{0.0f};
     glm::vec3 _angularImpulse{0.0f};  // applied through the body's inertia before the next step

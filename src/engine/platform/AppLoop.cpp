@@ -38,7 +38,8 @@ void AppLoop::HandleEvent(const SDL_Event& e) {
             SetPaused(false);
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) SetPaused(true);
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                SetPaused(true);
             if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) SetPaused(false);
             break;
         case SDL_KEYDOWN:
@@ -66,8 +67,7 @@ int AppLoop::Run() {
         this, 0, 0);
     return 0;
 #else
-    while (Step()) {
-    }
+    while (Step()) {}
     return End();
 #endif
 }

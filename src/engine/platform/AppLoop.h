@@ -37,13 +37,13 @@ public:
     int Run();
 
     // Hooks the app fills in; the platform knows none of the modules behind them.
-    std::function<void()> onWindowReady;                   // GL is current: make GPU resources
-    std::function<void(const SDL_Event&)> onEvent;         // every platform event, after the input feed
-    std::function<void()> onBeforeFrame;                   // after events, before the engine frame
-    std::function<void(bool paused)> onPauseChanged;       // sound pauses with the game
+    std::function<void()> onWindowReady;                        // GL is current: make GPU resources
+    std::function<void(const SDL_Event&)> onEvent;              // every platform event, after the input feed
+    std::function<void()> onBeforeFrame;                        // after events, before the engine frame
+    std::function<void(bool paused)> onPauseChanged;            // sound pauses with the game
     std::function<bool(const std::string& path)> onScreenshot;  // reads back the frame just drawn
-    std::function<void()> onShutdown;                      // before the window goes
-    std::function<float()> frameDelta;                     // each frame's time step, instead of the clock (a replay)
+    std::function<void()> onShutdown;                           // before the window goes
+    std::function<float()> frameDelta;  // each frame's time step, instead of the clock (a replay)
 
     Window* window() const { return _window.get(); }
     bool fixedTimeStep() const { return _fixedStep; }

@@ -39,7 +39,8 @@ CameraView Camera::View() const {
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSize) const {
     const CameraView view = RestView();
-    const glm::vec4 clip = view.Projection(screenSize.x / std::max(screenSize.y, 1.0f)) * view.View() * glm::vec4(world, 1.0f);
+    const glm::vec4 clip =
+        view.Projection(screenSize.x / std::max(screenSize.y, 1.0f)) * view.View() * glm::vec4(world, 1.0f);
     const float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
     const glm::vec2 ndc = glm::vec2(clip) / w;
     return {(ndc.x * 0.5f + 0.5f) * screenSize.x, (ndc.y * 0.5f + 0.5f) * screenSize.y, clip.w};
@@ -47,8 +48,7 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSiz
 
 CameraRay Camera::ScreenPointToRay(glm::vec2 pixel, glm::vec2 screenSize) const {
     const CameraView view = RestView();
-    const glm::mat4 inverse =
-        glm::inverse(view.Projection(screenSize.x / std::max(screenSize.y, 1.0f)) * view.View());
+    const glm::mat4 inverse = glm::inverse(view.Projection(screenSize.x / std::max(screenSize.y, 1.0f)) * view.View());
     const glm::vec2 ndc = pixel / glm::max(screenSize, glm::vec2(1.0f)) * 2.0f - 1.0f;
     glm::vec4 nearPoint = inverse * glm::vec4(ndc, -1.0f, 1.0f);
     glm::vec4 farPoint = inverse * glm::vec4(ndc, 1.0f, 1.0f);

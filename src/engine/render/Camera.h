@@ -24,7 +24,10 @@ public:
     void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
     float nearClip() const { return _nearClip; }
     float farClip() const { return _farClip; }
-    void SetClipPlanes(float nearClip, float farClip) { _nearClip = nearClip; _farClip = farClip; }
+    void SetClipPlanes(float nearClip, float farClip) {
+        _nearClip = nearClip;
+        _farClip = farClip;
+    }
     int depth() const { return _depth; }  // cameras draw by ascending depth; the first clears
     Background& background() { return _background; }
 

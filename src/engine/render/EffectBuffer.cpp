@@ -23,7 +23,8 @@ void EffectBuffer::Draw(const std::vector<EffectVertex>& vertices, const std::ve
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
         const GLsizei stride = sizeof(EffectVertex);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(EffectVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(EffectVertex, position)));
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(EffectVertex, uv)));
         glEnableVertexAttribArray(2);

@@ -28,8 +28,8 @@ namespace {
 
 // Baked when a font loads: ASCII, Latin-1, Cyrillic and the punctuation game texts use.
 constexpr char32_t kPreload[][2] = {
-    {0x20, 0x7E}, {0xA0, 0xFF}, {0x400, 0x45F}, {0x2013, 0x2014}, {0x2018, 0x201E}, {0x2022, 0x2022},
-    {0x2026, 0x2026}, {0x20AC, 0x20AC}, {0xFFFD, 0xFFFD},
+    {0x20, 0x7E},     {0xA0, 0xFF},     {0x400, 0x45F},   {0x2013, 0x2014}, {0x2018, 0x201E},
+    {0x2022, 0x2022}, {0x2026, 0x2026}, {0x20AC, 0x20AC}, {0xFFFD, 0xFFFD},
 };
 
 }  // namespace
@@ -87,8 +87,8 @@ bool Font::Bake(char32_t codepoint, Glyph& out) {
     out.index = index;
     out.advance = static_cast<float>(advance) * impl.scale;
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&impl.info, impl.scale, index, kPadding, 128,
-                                           128.0f / kPadding, &w, &h, &xoff, &yoff);
+    unsigned char* sdf =
+        stbtt_GetGlyphSDF(&impl.info, impl.scale, index, kPadding, 128, 128.0f / kPadding, &w, &h, &xoff, &yoff);
     if (!sdf) return true;  // blank glyph (space): advance only
     stbrp_rect rect{};
     rect.w = w + 1;
@@ -140,7 +140,8 @@ TextLayout Font::Layout(std::string_view utf8, const TextStyle& style) {
         int previous = -1;
         for (char32_t cp : line) {
             const Glyph& g = GlyphFor(cp);
-            if (previous >= 0) w += static_cast<float>(stbtt_GetGlyphKernAdvance(&_impl->info, previous, g.index)) * _impl->scale;
+            if (previous >= 0)
+                w += static_cast<float>(stbtt_GetGlyphKernAdvance(&_impl->info, previous, g.index)) * _impl->scale;
             w += advanceOf(cp);
             previous = g.index;
         }
@@ -150,7 +151,10 @@ TextLayout Font::Layout(std::string_view utf8, const TextStyle& style) {
     std::vector<std::vector<char32_t>> lines(1);
     for (char32_t cp : DecodeUtf8(utf8)) {
         if (cp == U'\r') continue;
-        if (cp == U'\n') { lines.emplace_back(); continue; }
+        if (cp == U'\n') {
+            lines.emplace_back();
+            continue;
+        }
         auto& line = lines.back();
         line.push_back(cp);
         if (wrapWidth > 0.0f && cp != U' ' && line.size() > 1 && widthOf(line) > wrapWidth) {
@@ -172,10 +176,18 @@ TextLayout Font::Layout(std::string_view utf8, const TextStyle& style) {
     const float blockHeight = (_ascent - _descent) + lineStep * static_cast<float>(lines.size() - 1);
     float baseline = 0.0f;
     switch (style.vAlign) {
-        case VAlign::Top: baseline = -_ascent; break;
-        case VAlign::Middle: baseline = -_ascent + blockHeight * 0.5f; break;
-        case VAlign::Bottom: baseline = -_ascent + blockHeight; break;
-        case VAlign::Baseline: baseline = 0.0f; break;
+        case VAlign::Top:
+            baseline = -_ascent;
+            break;
+        case VAlign::Middle:
+            baseline = -_ascent + blockHeight * 0.5f;
+            break;
+        case VAlign::Bottom:
+            baseline = -_ascent + blockHeight;
+            break;
+        case VAlign::Baseline:
+            baseline = 0.0f;
+            break;
     }
     const float invW = 1.0f / static_cast<float>(_atlasWidth);
     const float invH = 1.0f / static_cast<float>(_atlasHeight);
@@ -189,7 +201,8 @@ TextLayout Font::Layout(std::string_view utf8, const TextStyle& style) {
         int previous = -1;
         for (char32_t cp : line) {
             const Glyph& g = GlyphFor(cp);
-            if (previous >= 0) pen += static_cast<float>(stbtt_GetGlyphKernAdvance(&_impl->info, previous, g.index)) * _impl->scale;
+            if (previous >= 0)
+                pen += static_cast<float>(stbtt_GetGlyphKernAdvance(&_impl->info, previous, g.index)) * _impl->scale;
             if (g.w > 0 && g.h > 0) {
                 GlyphQuad q;
                 q.min = glm::vec2(pen + g.xoff, baseline - (g.yoff + static_cast<float>(g.h))) * k;

@@ -21,10 +21,10 @@ enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom, Baseline };
 
 struct TextStyle {
-    float size = 32.0f;      // line height from descender to ascender, in output units
+    float size = 32.0f;  // line height from descender to ascender, in output units
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Baseline;
-    float maxWidth = 0.0f;   // wrap at spaces beyond this width; 0 = no wrapping
+    float maxWidth = 0.0f;  // wrap at spaces beyond this width; 0 = no wrapping
     float lineSpacing = 1.0f;
 };
 
@@ -38,15 +38,15 @@ struct GlyphQuad {
 
 struct TextLayout {
     std::vector<GlyphQuad> quads;
-    glm::vec2 size{0.0f};   // width of the widest line, height of the block
+    glm::vec2 size{0.0f};  // width of the widest line, height of the block
     int lineCount = 0;
 };
 
 class Font {
 public:
     static constexpr const char* kAssetKind = "font";
-    static constexpr int kBakeSize = 48;    // pixel height the distance field is computed at
-    static constexpr int kPadding = 6;      // distance field reach in atlas pixels
+    static constexpr int kBakeSize = 48;  // pixel height the distance field is computed at
+    static constexpr int kPadding = 6;    // distance field reach in atlas pixels
 
     static std::shared_ptr<Font> Load(const std::string& path, std::string* error = nullptr);
     static std::shared_ptr<Font> FromMemory(std::string name, std::vector<unsigned char> ttf,

@@ -165,7 +165,8 @@ void GpuMesh::Upload(const MeshData& mesh, bool dynamic) {
     if (hasNormals) {
         Fill(_normalVbo, _normalCapacity, mesh.normals.data(), count * sizeof(glm::vec3), usage);
     } else {
-        const std::vector<glm::vec3> computed = SmoothNormals(mesh, sameTopology ? _validIndices : indices, _crossPointsOut);
+        const std::vector<glm::vec3> computed =
+            SmoothNormals(mesh, sameTopology ? _validIndices : indices, _crossPointsOut);
         Fill(_normalVbo, _normalCapacity, computed.data(), count * sizeof(glm::vec3), usage);
     }
     // Uvs and colours rarely change with the skin; they are re-sent only when they did.
@@ -177,7 +178,12 @@ void GpuMesh::Upload(const MeshData& mesh, bool dynamic) {
             const glm::vec2 uv = mesh.uvs.size() == count ? mesh.uvs[i] : glm::vec2(0.0f);
             const glm::vec4 c = mesh.colors.size() == count ? mesh.colors[i] : glm::vec4(1.0f);
             float* e = &extra[i * 6];
-            e[0] = uv.x; e[1] = uv.y; e[2] = c.r; e[3] = c.g; e[4] = c.b; e[5] = c.a;
+            e[0] = uv.x;
+            e[1] = uv.y;
+            e[2] = c.r;
+            e[3] = c.g;
+            e[4] = c.b;
+            e[5] = c.a;
         }
         Fill(_extraVbo, _extraCapacity, extra.data(), extra.size() * sizeof(float), GL_STATIC_DRAW);
     }

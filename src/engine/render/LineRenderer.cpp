@@ -34,7 +34,8 @@ void LineRenderer::Collect(CollectContext& context) {
     } else {
         const glm::mat4& m = transform().localToWorldMatrix();
         _worldPoints.resize(_positions.size());
-        for (std::size_t i = 0; i < _positions.size(); ++i) _worldPoints[i] = glm::vec3(m * glm::vec4(_positions[i], 1.0f));
+        for (std::size_t i = 0; i < _positions.size(); ++i)
+            _worldPoints[i] = glm::vec3(m * glm::vec4(_positions[i], 1.0f));
         d.points = _worldPoints.data();
     }
     d.count = _positions.size();

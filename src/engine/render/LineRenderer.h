@@ -28,10 +28,16 @@ public:
     void SetWidth(float width) { _startWidth = _endWidth = width; }
     float startWidth() const { return _startWidth; }
     float endWidth() const { return _endWidth; }
-    void SetWidths(float start, float end) { _startWidth = start; _endWidth = end; }
+    void SetWidths(float start, float end) {
+        _startWidth = start;
+        _endWidth = end;
+    }
     glm::vec4 color() const { return _startColor; }
     void SetColor(const glm::vec4& color) { _startColor = _endColor = color; }
-    void SetColors(const glm::vec4& start, const glm::vec4& end) { _startColor = start; _endColor = end; }
+    void SetColors(const glm::vec4& start, const glm::vec4& end) {
+        _startColor = start;
+        _endColor = end;
+    }
     // Screen-space floors: the narrowest the line is drawn and the side of the dot on its last
     // point, both in pixels (0: none).
     float minPixelWidth() const { return _minPixelWidth; }

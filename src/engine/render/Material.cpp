@@ -34,8 +34,10 @@ public:
         if (name == before) return;
         auto shader = Shader::Find(name);
         if (!shader) {
-            spdlog::error("material '{}': field _shader: unknown shader '{}' (expected Jelly/Lit, "
-                          "Jelly/SeeThrough, Jelly/ClosedCell or Unlit)", _m.name(), name);
+            spdlog::error(
+                "material '{}': field _shader: unknown shader '{}' (expected Jelly/Lit, "
+                "Jelly/SeeThrough, Jelly/ClosedCell or Unlit)",
+                _m.name(), name);
         }
         _m.SetShader(shader);
     }

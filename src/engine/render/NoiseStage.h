@@ -20,8 +20,8 @@ public:
     float frequencyGain = 1.0f;
 
     void Advance(float deltaTime);
-    glm::vec3 PositionOffset() const;   // metres, in the camera's own axes
-    glm::vec3 RotationOffset() const;   // degrees about x, y, z
+    glm::vec3 PositionOffset() const;  // metres, in the camera's own axes
+    glm::vec3 RotationOffset() const;  // degrees about x, y, z
     glm::quat RotationOffsetQuat() const;
     void Reset() { _time = 0.0f; }
     float time() const { return _time; }

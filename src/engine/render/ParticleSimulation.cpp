@@ -73,8 +73,7 @@ void ParticleSimulation::Simulate(float deltaTime, const glm::vec3& emitterPosit
     if (!(deltaTime >= 0.0f) || !std::isfinite(deltaTime)) return;
     const glm::vec3 here = settings.worldSpace ? emitterPosition : glm::vec3(0.0f);
     const glm::vec3 previous = _hasLastPosition ? _lastPosition : emitterPosition;
-    const glm::vec3 emitterVelocity =
-        deltaTime > 0.0f ? (emitterPosition - previous) / deltaTime : glm::vec3(0.0f);
+    const glm::vec3 emitterVelocity = deltaTime > 0.0f ? (emitterPosition - previous) / deltaTime : glm::vec3(0.0f);
     const glm::quat rotation = settings.worldSpace ? emitterRotation : glm::quat(1, 0, 0, 0);
 
     // Age and move first, so particles born this frame start exactly at the emitter.

@@ -81,7 +81,8 @@ std::shared_ptr<const MeshData> PrimitiveMesh(const std::string& name) {
     if (auto it = built.find(name); it != built.end()) return it->second;
     std::shared_ptr<const MeshData> mesh;
     if (name == "box") mesh = std::make_shared<MeshData>(RoundedBox(glm::vec3(0.5f), 0.0f, 1, "box"));
-    else if (name == "rounded_box") mesh = std::make_shared<MeshData>(RoundedBox(glm::vec3(0.5f), 0.08f, 6, "rounded_box"));
+    else if (name == "rounded_box")
+        mesh = std::make_shared<MeshData>(RoundedBox(glm::vec3(0.5f), 0.08f, 6, "rounded_box"));
     else if (name == "sphere") mesh = std::make_shared<MeshData>(Sphere(0.5f, 12, "sphere"));
     if (mesh) built[name] = mesh;
     return mesh;

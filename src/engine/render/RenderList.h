@@ -20,10 +20,10 @@ class Material;
 class ParticleSimulation;
 
 struct MeshDraw {
-    std::shared_ptr<const MeshData> mesh;    // a shared mesh, or
+    std::shared_ptr<const MeshData> mesh;      // a shared mesh, or
     const DynamicMesh* dynamicMesh = nullptr;  // a mesh rewritten every frame (skinned letters)
-    const Material* material = nullptr;      // none: the default lit material
-    glm::vec4 color{1.0f};                   // the colour it is drawn with (material or override)
+    const Material* material = nullptr;        // none: the default lit material
+    glm::vec4 color{1.0f};                     // the colour it is drawn with (material or override)
     glm::mat4 model{1.0f};
     bool castShadows = true;
     bool receiveShadows = true;
@@ -42,10 +42,10 @@ struct ParticleDraw {
 };
 
 struct TextDraw {
-    Font* font = nullptr;      // none: the renderer's default font
+    Font* font = nullptr;  // none: the renderer's default font
     std::string_view text;
-    TextStyle style;           // size in metres
-    glm::mat4 model{1.0f};     // placement; its rotation is the facing when not a billboard
+    TextStyle style;        // size in metres
+    glm::mat4 model{1.0f};  // placement; its rotation is the facing when not a billboard
     bool billboard = true;
     glm::vec4 color{1.0f};
 };

@@ -47,7 +47,8 @@ std::shared_ptr<void> MakeMaterial(const std::string& name) {
     glm::vec4 color(1.0f);
     if (cut != std::string::npos) {
         const std::string hex = name.substr(cut + 1);
-        if ((hex.size() != 6 && hex.size() != 8) || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+        if ((hex.size() != 6 && hex.size() != 8) ||
+            hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
             throw std::invalid_argument("material '" + name + "': expected a colour as rrggbb or rrggbbaa after '_'");
         }
         const unsigned long v = std::strtoul(hex.c_str(), nullptr, 16);

@@ -31,8 +31,8 @@ void RibbonBuilder::Build(const glm::vec3* points, std::size_t count, const Ribb
         lastSide = side;
         const float t = travelled / total;
         const float pixel = metresPerPixel * glm::length(toEye);
-        const float half = 0.5f * std::max(style.startWidth + (style.endWidth - style.startWidth) * t,
-                                           style.minPixelWidth * pixel);
+        const float half =
+            0.5f * std::max(style.startWidth + (style.endWidth - style.startWidth) * t, style.minPixelWidth * pixel);
         const glm::vec4 color = glm::mix(style.startColor, style.endColor, t);
         vertices.push_back({points[i] + side * half, glm::vec2(travelled, 1.0f), color});
         vertices.push_back({points[i] - side * half, glm::vec2(travelled, -1.0f), color});

@@ -29,9 +29,9 @@ public:
     // Appends the ribbon's vertices and triangle indices; fewer than two distinct points add nothing.
     // `metresPerPixel` is the world size of one pixel at one metre from the eye (2 tan(fov / 2) over
     // the viewport's height); 0 leaves the pixel sizes of the style unused.
-    static void Build(const glm::vec3* points, std::size_t count, const RibbonStyle& style,
-                      const glm::vec3& eye, std::vector<EffectVertex>& vertices,
-                      std::vector<std::uint32_t>& indices, float metresPerPixel = 0.0f);
+    static void Build(const glm::vec3* points, std::size_t count, const RibbonStyle& style, const glm::vec3& eye,
+                      std::vector<EffectVertex>& vertices, std::vector<std::uint32_t>& indices,
+                      float metresPerPixel = 0.0f);
 };
 
 }  // namespace jw::render

@@ -36,7 +36,8 @@ void ScreenPass::FillRoundedRect(const ScreenRect& rect, float radius, const glm
     c.softness = std::max(1.0f, softness);
 }
 
-void ScreenPass::DrawSprite(const ScreenRect& rect, const Texture& texture, const glm::vec4& color, const glm::vec4& uv) {
+void ScreenPass::DrawSprite(const ScreenRect& rect, const Texture& texture, const glm::vec4& color,
+                            const glm::vec4& uv) {
     Command& c = Add(Kind::Sprite, rect, color);
     c.texture = &texture;
     c.uv = uv;

@@ -34,8 +34,8 @@ public:
         Kind kind = Kind::Rect;
         ScreenRect rect;
         glm::vec4 color{1.0f};
-        float radius = 0.0f;     // rounded corners, pixels
-        float softness = 1.0f;   // edge blur, pixels (1 = antialiased edge)
+        float radius = 0.0f;    // rounded corners, pixels
+        float softness = 1.0f;  // edge blur, pixels (1 = antialiased edge)
         const Texture* texture = nullptr;
         glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};  // sprite: u0, v0, u1, v1
         Font* font = nullptr;

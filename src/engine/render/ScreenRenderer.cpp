@@ -23,8 +23,8 @@ ScreenRenderer::~ScreenRenderer() {
 }
 
 bool ScreenRenderer::Init(const GlDevice& device) {
-    const bool ok = _program.Build("screen pass", device.shaderHeader(), "", shaders::kScreenVertex,
-                                   shaders::kScreenFragment);
+    const bool ok =
+        _program.Build("screen pass", device.shaderHeader(), "", shaders::kScreenVertex, shaders::kScreenFragment);
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glGenBuffers(1, &_ibo);

@@ -1,8 +1,8 @@
 #include "engine/render/ShaderProgram.h"
 
 #include <epoxy/gl.h>
-#include <glm/gtc/type_ptr.hpp>
 #include <spdlog/spdlog.h>
+#include <glm/gtc/type_ptr.hpp>
 
 namespace jw::render {
 

@@ -18,8 +18,8 @@ public:
 
     // Compiles and links; on failure logs the program name with the driver's message and returns
     // false (the program then draws nothing).
-    bool Build(const std::string& name, const std::string& header, const std::string& defines,
-               const char* vertexSource, const char* fragmentSource);
+    bool Build(const std::string& name, const std::string& header, const std::string& defines, const char* vertexSource,
+               const char* fragmentSource);
 
     bool valid() const { return _program != 0; }
     const std::string& name() const { return _name; }

@@ -11,11 +11,11 @@ extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kBackgroundVertex;
 extern const char* const kBackgroundFragment;
-extern const char* const kEffectVertex;    // particles and line ribbons
+extern const char* const kEffectVertex;  // particles and line ribbons
 extern const char* const kEffectFragment;
-extern const char* const kTextVertex;      // world labels
+extern const char* const kTextVertex;  // world labels
 extern const char* const kTextFragment;
-extern const char* const kScreenVertex;    // the 2D pass
+extern const char* const kScreenVertex;  // the 2D pass
 extern const char* const kScreenFragment;
 
 }  // namespace jw::render::shaders

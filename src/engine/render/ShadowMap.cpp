@@ -79,7 +79,8 @@ LightProjection ShadowMap::Fit(const glm::vec3& lightDirection, const glm::vec3&
     const float half = 0.5f * extent;
     const float nearZ = std::min(cMin.z, sMin.z) - 1.0f;
     const float farZ = std::max(cMax.z, sMax.z) + 1.0f;
-    const glm::mat4 proj = glm::orthoLH_NO(centre.x - half, centre.x + half, centre.y - half, centre.y + half, nearZ, farZ);
+    const glm::mat4 proj =
+        glm::orthoLH_NO(centre.x - half, centre.x + half, centre.y - half, centre.y + half, nearZ, farZ);
     return {proj * view, texel, extent};
 }
 

@@ -22,8 +22,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string* err
     return FromPixels(path, w, h, std::move(pixels));
 }
 
-std::shared_ptr<Texture> Texture::FromPixels(std::string name, int width, int height,
-                                             std::vector<std::uint8_t> rgba) {
+std::shared_ptr<Texture> Texture::FromPixels(std::string name, int width, int height, std::vector<std::uint8_t> rgba) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) return nullptr;
     auto texture = std::make_shared<Texture>();
     texture->_name = std::move(name);

@@ -19,15 +19,17 @@ public:
     // which file.
     static std::shared_ptr<Texture> Load(const std::string& path, std::string* error = nullptr);
     // Rows bottom-up, 4 bytes a pixel; a pixel vector of the wrong size is refused.
-    static std::shared_ptr<Texture> FromPixels(std::string name, int width, int height,
-                                               std::vector<std::uint8_t> rgba);
+    static std::shared_ptr<Texture> FromPixels(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
 
     const std::string& name() const { return _name; }
     int width() const { return _width; }
     int height() const { return _height; }
     const std::vector<std::uint8_t>& pixels() const { return _pixels; }
     bool smooth() const { return _smooth; }
-    void SetSmooth(bool smooth) { _smooth = smooth; ++_version; }
+    void SetSmooth(bool smooth) {
+        _smooth = smooth;
+        ++_version;
+    }
 
     std::uint64_t serial() const { return _serial; }
     std::uint64_t version() const { return _version; }

@@ -11,7 +11,7 @@ namespace jw::render {
 struct Background {
     enum class Mode { Color = 0, Gradient = 1 };
     Mode mode = Mode::Gradient;
-    glm::vec4 color{0.36f, 0.72f, 0.96f, 1.0f};   // sRGB
+    glm::vec4 color{0.36f, 0.72f, 0.96f, 1.0f};  // sRGB
     glm::vec4 top{0.40f, 0.78f, 1.00f, 1.0f};
     glm::vec4 bottom{0.75f, 0.55f, 0.98f, 1.0f};
 };
@@ -49,8 +49,8 @@ struct LightSetup {
     bool shadows = true;
     float shadowStrength = 0.7f;
     ShadowMode shadowMode = ShadowMode::ContactBlobs;
-    float groundHeight = 0.0f;        // world y of the plane contact blobs lie on
-    float contactFadeHeight = 3.0f;   // metres above the ground at which a blob has faded out
+    float groundHeight = 0.0f;                  // world y of the plane contact blobs lie on
+    float contactFadeHeight = 3.0f;             // metres above the ground at which a blob has faded out
     glm::vec3 shadowTint{0.16f, 0.12f, 0.30f};  // sRGB colour a blob darkens towards
 };
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include <epoxy/gl.h>
-#include <glm/gtc/matrix_inverse.hpp>
 #include <spdlog/spdlog.h>
+#include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/render/GlDevice.h"
 #include "engine/render/GpuMesh.h"
@@ -24,7 +24,8 @@ constexpr int kAtlasUnit = 0;
 
 glm::vec3 ToLinear(const glm::vec3& c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); }
 
-void WorldBounds(const glm::mat4& model, const glm::vec3& lo, const glm::vec3& hi, glm::vec3& outMin, glm::vec3& outMax) {
+void WorldBounds(const glm::mat4& model, const glm::vec3& lo, const glm::vec3& hi, glm::vec3& outMin,
+                 glm::vec3& outMax) {
     outMin = glm::vec3(1e30f);
     outMax = glm::vec3(-1e30f);
     for (int i = 0; i < 8; ++i) {
@@ -243,7 +244,8 @@ void WorldRenderer::Render(const CameraView& camera, const LightSetup& light, co
     glEnable(GL_BLEND);
     DrawParticles(camera, list, viewProj);
     DrawLines(camera, list, viewProj,
-              2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f) / static_cast<float>(std::max(viewport.height, 1)));
+              2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f) /
+                  static_cast<float>(std::max(viewport.height, 1)));
     DrawTexts(camera, list, viewProj, textures, defaultFont);
 
     glDepthMask(GL_TRUE);
@@ -336,7 +338,8 @@ void WorldRenderer::DrawParticles(const CameraView& camera, const RenderList& li
         _vertices.clear();
         _indices.clear();
         for (const Particle& p : sim.particles()) {
-            const glm::vec3 centre = sim.settings.worldSpace ? p.position : glm::vec3(d->emitter * glm::vec4(p.position, 1.0f));
+            const glm::vec3 centre =
+                sim.settings.worldSpace ? p.position : glm::vec3(d->emitter * glm::vec4(p.position, 1.0f));
             const float half = 0.5f * sim.SizeOf(p);
             if (!(half > 0.0f)) continue;
             const glm::vec4 color = sim.ColorOf(p);
@@ -360,8 +363,7 @@ void WorldRenderer::DrawLines(const CameraView& camera, const RenderList& list, 
     _vertices.clear();
     _indices.clear();
     for (const LineDraw& line : list.lines) {
-        RibbonBuilder::Build(line.points, line.count, line.style, camera.position, _vertices, _indices,
-                             metresPerPixel);
+        RibbonBuilder::Build(line.points, line.count, line.style, camera.position, _vertices, _indices, metresPerPixel);
         if (line.count > 1) _stats.lineSegments += static_cast<int>(line.count - 1);
     }
     _effectProgram.Use();

@@ -62,18 +62,19 @@ private:
     };
 
     void DrawBackground(const Background& background);
-    void SetFrameUniforms(ShaderProgram& p, const glm::mat4& viewProj, const CameraView& camera, const LightSetup& light,
-                          const LightProjection& lp, bool shadowsOn);
+    void SetFrameUniforms(ShaderProgram& p, const glm::mat4& viewProj, const CameraView& camera,
+                          const LightSetup& light, const LightProjection& lp, bool shadowsOn);
     void DrawResolved(ShaderProgram& p, const Resolved& r, bool shadowsOn);
     void DrawContactShadows(const LightSetup& light, const glm::mat4& viewProj);
     void DrawParticles(const CameraView& camera, const RenderList& list, const glm::mat4& viewProj);
     // `metresPerPixel`: one pixel's world size at one metre from the eye, for the lines' pixel floors.
-    void DrawLines(const CameraView& camera, const RenderList& list, const glm::mat4& viewProj,
-                   float metresPerPixel);
+    void DrawLines(const CameraView& camera, const RenderList& list, const glm::mat4& viewProj, float metresPerPixel);
     void DrawTexts(const CameraView& camera, const RenderList& list, const glm::mat4& viewProj, TextureCache& textures,
                    Font* defaultFont);
 
-    ShaderProgram& MeshProgram(int model, bool receiveShadows) { return _meshPrograms[model * 2 + (receiveShadows ? 1 : 0)]; }
+    ShaderProgram& MeshProgram(int model, bool receiveShadows) {
+        return _meshPrograms[model * 2 + (receiveShadows ? 1 : 0)];
+    }
 
     std::array<ShaderProgram, 8> _meshPrograms;  // by ShadingModel, then without / with shadow sampling
     ShaderProgram _shadowProgram;

@@ -46,10 +46,12 @@ void WriteAll(int fd, const void* data, std::size_t size) {
 
 }  // namespace
 
-CrashRing::CrashRing(Options options, const SessionInfo& info) : _options(std::move(options)), _stream(_options.hashEvery) {
+CrashRing::CrashRing(Options options, const SessionInfo& info)
+    : _options(std::move(options)), _stream(_options.hashEvery) {
     RecordingWriter::Magic(_head);
     RecordingWriter::Info(_head, info);
-    _signalPath = (_options.folder / ("crash-" + Stamp() + "-" + std::to_string(::getpid()) + "-signal.jwreplay")).string();
+    _signalPath =
+        (_options.folder / ("crash-" + Stamp() + "-" + std::to_string(::getpid()) + "-signal.jwreplay")).string();
     _signalMessage = "jellyword: died of a signal; the last two minutes of input are in " + _signalPath +
                      " (replay it with jellyword --replay FILE)\n";
     _scratch.reserve(4096);
@@ -101,7 +103,8 @@ void CrashRing::BeginStretch(const Checkpoint& checkpoint, double now) {
     _lastFrame.store(checkpoint.frame);
 }
 
-void CrashRing::AddFrame(const FrameRecord& frame, const std::vector<std::uint64_t>& hashes, std::uint64_t frameNumber, double) {
+void CrashRing::AddFrame(const FrameRecord& frame, const std::vector<std::uint64_t>& hashes, std::uint64_t frameNumber,
+                         double) {
     if (_count.load() == 0) return;
     _scratch.clear();
     _stream.Frame(_scratch, frame, hashes);
@@ -126,8 +129,8 @@ std::optional<std::filesystem::path> CrashRing::Write(const std::vector<ErrorNot
     std::error_code ec;
     std::filesystem::create_directories(_options.folder, ec);
     static int written = 0;
-    const std::filesystem::path path =
-        _options.folder / ("crash-" + Stamp() + "-" + std::to_string(::getpid()) + "-" + std::to_string(++written) + ".jwreplay");
+    const std::filesystem::path path = _options.folder / ("crash-" + Stamp() + "-" + std::to_string(::getpid()) + "-" +
+                                                          std::to_string(++written) + ".jwreplay");
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.flush();

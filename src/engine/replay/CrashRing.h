@@ -39,7 +39,8 @@ public:
     // `now`: seconds of play so far (the sum of recorded time steps).
     void BeginStretch(const Checkpoint& checkpoint, double now);
     bool HashesDue(std::uint64_t frame) const { return _stream.HashesDue(frame); }
-    void AddFrame(const FrameRecord& frame, const std::vector<std::uint64_t>& hashes, std::uint64_t frameNumber, double now);
+    void AddFrame(const FrameRecord& frame, const std::vector<std::uint64_t>& hashes, std::uint64_t frameNumber,
+                  double now);
 
     // The ring as a replay file, with the errors and the log; the file's path, or nullopt with
     // `error` set.

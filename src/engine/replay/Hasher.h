@@ -34,7 +34,8 @@ public:
     // lanes, so the multiplies overlap; the lanes are folded in at the end, in a fixed order.
     void Add(std::span<const glm::vec4> values) {
         static_assert(sizeof(glm::vec4) == 16);
-        std::uint64_t lane[4] = {_h, _h ^ 0x3C6EF372FE94F82Bull, _h ^ 0xA54FF53A5F1D36F1ull, _h ^ 0x510E527FADE682D1ull};
+        std::uint64_t lane[4] = {_h, _h ^ 0x3C6EF372FE94F82Bull, _h ^ 0xA54FF53A5F1D36F1ull,
+                                 _h ^ 0x510E527FADE682D1ull};
         const auto* bytes = reinterpret_cast<const unsigned char*>(values.data());
         const std::size_t pairs = values.size() / 2;
         for (std::size_t i = 0; i < pairs; ++i) {

@@ -78,10 +78,14 @@ bool Recorder::Start(const SessionInfo& info, const Options& options, int sceneI
         g_logTail->set_pattern("[%H:%M:%S.%e] [%l] %v");
         spdlog::default_logger()->sinks().push_back(g_logTail);
     }
-    input::Input::Get().SetListener([this](const input::InputEvent& e) { _pending.emplace_back(_engine.time().frameCount, e); });
-    Commands::Get().SetListener([this](const Command& c) { _pendingCommands.emplace_back(_engine.time().frameCount, c); });
+    input::Input::Get().SetListener(
+        [this](const input::InputEvent& e) { _pending.emplace_back(_engine.time().frameCount, e); });
+    Commands::Get().SetListener(
+        [this](const Command& c) { _pendingCommands.emplace_back(_engine.time().frameCount, c); });
     _engine.scenes().SetBeforeLoad([this](int index) { OnSceneLoad(index); });
-    if (!_systemId) _systemId = _engine.AddSystem(FramePhase::AfterLateUpdate, kHashOrder, "replay recorder", [this] { EndFrame(); });
+    if (!_systemId)
+        _systemId =
+            _engine.AddSystem(FramePhase::AfterLateUpdate, kHashOrder, "replay recorder", [this] { EndFrame(); });
     _screen = input::Screen::Get().size();
 
     const Checkpoint start = TakeCheckpoint(sceneIndex, scenePath);
@@ -89,7 +93,8 @@ bool Recorder::Start(const SessionInfo& info, const Options& options, int sceneI
         CrashRing::Prune(options.crashFolder, 20);
         SessionInfo ringInfo = _info;
         ringInfo.hashEvery = 60;
-        _ring = std::make_unique<CrashRing>(CrashRing::Options{options.crashFolder, options.crashKeepSeconds, 60}, ringInfo);
+        _ring = std::make_unique<CrashRing>(CrashRing::Options{options.crashFolder, options.crashKeepSeconds, 60},
+                                            ringInfo);
         _ring->BeginStretch(start, 0.0);
         if (options.catchSignals) _ring->InstallSignalHandlers();
     }
@@ -173,7 +178,9 @@ void Recorder::EndFrame() {
 void Recorder::OnSceneLoad(int buildIndex) {
     const auto began = std::chrono::steady_clock::now();
     const auto& list = _engine.scenes().buildList();
-    const std::string path = buildIndex >= 0 && static_cast<std::size_t>(buildIndex) < list.size() ? list[static_cast<std::size_t>(buildIndex)] : std::string();
+    const std::string path = buildIndex >= 0 && static_cast<std::size_t>(buildIndex) < list.size()
+                                 ? list[static_cast<std::size_t>(buildIndex)]
+                                 : std::string();
     const Checkpoint c = TakeCheckpoint(buildIndex, path);
     if (_fileStream && _fd >= 0) {
         _scratch.clear();
@@ -205,8 +212,8 @@ void Recorder::WriteCrashFile() {
     std::string error;
     if (const auto path = _ring->Write(_errors, LogTail(), &error)) {
         _crashFiles.push_back(*path);
-        spdlog::warn("the input that led to this error is in '{}' (jellyword --replay '{}' plays it again)", path->string(),
-                     path->string());
+        spdlog::warn("the input that led to this error is in '{}' (jellyword --replay '{}' plays it again)",
+                     path->string(), path->string());
     } else {
         spdlog::warn("could not keep the input that led to this error: {}", error);
     }

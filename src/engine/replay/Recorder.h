@@ -31,7 +31,7 @@ constexpr int kHashOrder = 1 << 30;
 class Recorder final : public EngineService {
 public:
     struct Options {
-        std::filesystem::path file;       // --record; empty = none
+        std::filesystem::path file;  // --record; empty = none
         int fileHashEvery = 1;
         std::filesystem::path crashFolder;  // where crash files go; empty = no crash ring
         double crashKeepSeconds = 120.0;
@@ -80,7 +80,7 @@ private:
     std::unique_ptr<RecordingStream> _fileStream;
     std::unique_ptr<CrashRing> _ring;
     std::vector<std::pair<std::uint64_t, input::InputEvent>> _pending;  // tagged with the frame count when fed
-    std::vector<std::pair<std::uint64_t, Command>> _pendingCommands;   // tagged with the frame they ran in
+    std::vector<std::pair<std::uint64_t, Command>> _pendingCommands;    // tagged with the frame they ran in
     std::optional<bool> _pendingPause;
     glm::ivec2 _screen{0, 0};
     std::uint64_t _frames = 0;

@@ -21,13 +21,13 @@ namespace jw::replay {
 struct SessionInfo {
     std::string buildVersion;
     std::uint32_t seed = 1;
-    int sceneIndex = -1;      // as given with --scene; -1 = none given
-    std::string sceneFile;    // as given with --scene-file
-    int level = -1;           // as given with --level
+    int sceneIndex = -1;    // as given with --scene; -1 = none given
+    std::string sceneFile;  // as given with --scene-file
+    int level = -1;         // as given with --level
     glm::ivec2 window{540, 960};
     std::optional<glm::ivec4> safeArea;  // as given with --safe-area
-    int hashEvery = 1;        // frames between state hashes (1 = every frame)
-    std::vector<std::string> parts;  // the state parts the hashes cover, in hash order
+    int hashEvery = 1;                   // frames between state hashes (1 = every frame)
+    std::vector<std::string> parts;      // the state parts the hashes cover, in hash order
 };
 
 // Everything outside the scene that a stretch of play starts from: taken when a scene loads (and
@@ -35,15 +35,15 @@ struct SessionInfo {
 struct Checkpoint {
     std::uint64_t frame = 0;  // the last frame before the stretch; its first frame is frame + 1
     std::vector<std::pair<std::string, std::int32_t>> storedValues;
-    std::string random;       // the generator's state, in the standard text form
+    std::string random;  // the generator's state, in the standard text form
     float timeScale = 1.0f;
     float fixedDeltaTime = 0.02f;
     double time = 0.0;
     double unscaledTime = 0.0;
     double fixedAccumulator = 0.0;
     glm::ivec2 screen{540, 960};
-    int sceneIndex = -1;      // the build index of the scene that loads, -1 = by path
-    std::string scenePath;    // empty = an empty scene
+    int sceneIndex = -1;    // the build index of the scene that loads, -1 = by path
+    std::string scenePath;  // empty = an empty scene
 };
 
 struct FrameRecord {

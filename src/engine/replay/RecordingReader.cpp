@@ -28,7 +28,8 @@ bool IsGeneratorState(const std::string& text) {
         }
         const std::size_t start = i;
         std::uint64_t v = 0;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - start < 11) v = v * 10 + static_cast<std::uint64_t>(text[i++] - '0');
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - start < 11)
+            v = v * 10 + static_cast<std::uint64_t>(text[i++] - '0');
         if (i == start || v > 0xFFFFFFFFu || (i < text.size() && text[i] != ' ')) return false;
         last = v;
         ++count;
@@ -68,11 +69,21 @@ public:
                     r.info = Info();
                     haveInfo = true;
                     break;
-                case format::kCheckpoint: r.stretches.push_back({ReadCheckpoint(), {}}); break;
-                case format::kError: r.errors.push_back({_in.Varint("the error's frame"), _in.String("the error's message", format::kMaxText)}); break;
-                case format::kLog: r.log = _in.String("the log", format::kMaxLogBytes); break;
-                case format::kEnd: r.end = End(r.info); break;
-                default: _in.Fail(at, "unknown record tag " + std::to_string(tag));
+                case format::kCheckpoint:
+                    r.stretches.push_back({ReadCheckpoint(), {}});
+                    break;
+                case format::kError:
+                    r.errors.push_back(
+                        {_in.Varint("the error's frame"), _in.String("the error's message", format::kMaxText)});
+                    break;
+                case format::kLog:
+                    r.log = _in.String("the log", format::kMaxLogBytes);
+                    break;
+                case format::kEnd:
+                    r.end = End(r.info);
+                    break;
+                default:
+                    _in.Fail(at, "unknown record tag " + std::to_string(tag));
             }
         }
         if (!haveInfo) _in.Fail(_in.offset(), "the file ends before its session info");
@@ -86,13 +97,15 @@ private:
         const std::size_t at = _in.offset();
         const std::uint64_t v = _in.Varint(what);
         if (v < 1 || v > static_cast<std::uint64_t>(format::kMaxScreenSide))
-            _in.Fail(at, std::string(what) + " is " + std::to_string(v) + ", expected 1 to " + std::to_string(format::kMaxScreenSide));
+            _in.Fail(at, std::string(what) + " is " + std::to_string(v) + ", expected 1 to " +
+                             std::to_string(format::kMaxScreenSide));
         return static_cast<int>(v);
     }
     std::uint64_t Count(const char* what, std::uint64_t max) {
         const std::size_t at = _in.offset();
         const std::uint64_t v = _in.Varint(what);
-        if (v > max) _in.Fail(at, std::string(what) + " is " + std::to_string(v) + ", expected at most " + std::to_string(max));
+        if (v > max)
+            _in.Fail(at, std::string(what) + " is " + std::to_string(v) + ", expected at most " + std::to_string(max));
         return v;
     }
 
@@ -107,16 +120,20 @@ private:
         s.window.y = UnsignedSide("the window height");
         const std::size_t safeAt = _in.offset();
         const std::uint8_t hasSafeArea = _in.U8("the safe area flag");
-        if (hasSafeArea > 1) _in.Fail(safeAt, "the safe area flag is " + std::to_string(hasSafeArea) + ", expected 0 or 1");
+        if (hasSafeArea > 1)
+            _in.Fail(safeAt, "the safe area flag is " + std::to_string(hasSafeArea) + ", expected 0 or 1");
         if (hasSafeArea) {
             glm::ivec4 r;
-            for (int i = 0; i < 4; ++i) r[i] = static_cast<int>(_in.Bounded("a safe area side", -format::kMaxScreenSide, format::kMaxScreenSide));
+            for (int i = 0; i < 4; ++i)
+                r[i] =
+                    static_cast<int>(_in.Bounded("a safe area side", -format::kMaxScreenSide, format::kMaxScreenSide));
             s.safeArea = r;
         }
         s.hashEvery = static_cast<int>(Count("the hash interval", 1 << 20));
         if (s.hashEvery < 1) _in.Fail(_in.offset() - 1, "the hash interval is 0, expected 1 or more");
         const std::uint64_t parts = Count("the number of state parts", format::kMaxParts);
-        for (std::uint64_t i = 0; i < parts; ++i) s.parts.push_back(_in.String("a state part's name", format::kMaxText));
+        for (std::uint64_t i = 0; i < parts; ++i)
+            s.parts.push_back(_in.String("a state part's name", format::kMaxText));
         return s;
     }
 
@@ -128,8 +145,8 @@ private:
         const std::uint64_t n = Count("the number of stored values", format::kMaxStoredValues);
         for (std::uint64_t i = 0; i < n; ++i) {
             std::string key = _in.String("a stored value's key", format::kMaxText);
-            const auto value = static_cast<std::int32_t>(
-                _in.Bounded("a stored value", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+            const auto value = static_cast<std::int32_t>(_in.Bounded(
+                "a stored value", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
             c.storedValues.emplace_back(std::move(key), value);
         }
         const std::size_t randomAt = _in.offset();
@@ -157,7 +174,8 @@ private:
         }
         const auto step = [&](float from, const char* what) {
             const std::int64_t d = _in.Bounded(what, -kMaxGridStep, kMaxGridStep);
-            return static_cast<float>(static_cast<std::int64_t>(from * format::kPositionGrid) + d) / format::kPositionGrid;
+            return static_cast<float>(static_cast<std::int64_t>(from * format::kPositionGrid) + d) /
+                   format::kPositionGrid;
         };
         const float x = step(_position.x, "a pointer x step");
         const float y = step(_position.y, "a pointer y step");
@@ -170,19 +188,18 @@ private:
         const std::uint8_t b = _in.U8("an input event");
         if (b & 0xC0) _in.Fail(at, "an input event with unknown flags");
         const auto kindValue = b & format::kEventKindMask;
-        if (kindValue >= static_cast<int>(Kind::Count)) _in.Fail(at, "unknown input event kind " + std::to_string(kindValue));
+        if (kindValue >= static_cast<int>(Kind::Count))
+            _in.Fail(at, "unknown input event kind " + std::to_string(kindValue));
         input::InputEvent e;
         e.kind = static_cast<Kind>(kindValue);
         e.down = (b & format::kEventDown) != 0;
         const bool raw = (b & format::kEventRawPosition) != 0;
-        const bool positioned = e.kind == Kind::MouseMoved || e.kind == Kind::MouseButton || e.kind == Kind::FingerDown ||
-                                e.kind == Kind::FingerMoved || e.kind == Kind::FingerUp;
+        const bool positioned = e.kind == Kind::MouseMoved || e.kind == Kind::MouseButton ||
+                                e.kind == Kind::FingerDown || e.kind == Kind::FingerMoved || e.kind == Kind::FingerUp;
         if (raw && !positioned) _in.Fail(at, "a position flag on an event without a position");
         if (positioned) e.position = Position(raw);
         if (e.kind == Kind::MouseButton) e.code = static_cast<int>(Count("a mouse button", 31));
-        if (e.kind == Kind::Key) {
-            e.code = static_cast<int>(Count("a key", static_cast<int>(input::Key::Count) - 1));
-        }
+        if (e.kind == Kind::Key) { e.code = static_cast<int>(Count("a key", static_cast<int>(input::Key::Count) - 1)); }
         if (e.kind == Kind::FingerDown || e.kind == Kind::FingerMoved || e.kind == Kind::FingerUp)
             e.finger = _in.Signed("a finger id");
         return e;
@@ -225,7 +242,8 @@ private:
                 c.name = _in.String("a command's name", format::kMaxCommandName);
                 const std::uint64_t argc = Count("a command's number of arguments", format::kMaxCommandArgs);
                 for (std::uint64_t k = 0; k < argc; ++k)
-                    c.args.push_back(static_cast<std::int32_t>(_in.Bounded("a command's argument", std::numeric_limits<std::int32_t>::min(),
+                    c.args.push_back(static_cast<std::int32_t>(_in.Bounded("a command's argument",
+                                                                           std::numeric_limits<std::int32_t>::min(),
                                                                            std::numeric_limits<std::int32_t>::max())));
                 f.commands.push_back(std::move(c));
             }
@@ -259,7 +277,8 @@ Recording RecordingReader::ReadFile(const std::filesystem::path& path) {
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) throw ReplayFileError(0, "cannot read '" + path.string() + "': " + ec.message());
     if (size > format::kMaxFileBytes)
-        throw ReplayFileError(0, "'" + path.string() + "' is " + std::to_string(size) + " bytes, more than a replay can be");
+        throw ReplayFileError(0, "'" + path.string() + "' is " + std::to_string(size) +
+                                     " bytes, more than a replay can be");
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))

@@ -111,7 +111,8 @@ void RecordingWriter::Frame(Bytes& out, const FrameRecord& f) {
                                            (raw ? format::kEventRawPosition : 0)));
             if (positioned) Position(out, e.position, raw);
             if (e.kind == Kind::MouseButton || e.kind == Kind::Key) w.Varint(static_cast<std::uint64_t>(e.code));
-            if (e.kind == Kind::FingerDown || e.kind == Kind::FingerMoved || e.kind == Kind::FingerUp) w.Signed(e.finger);
+            if (e.kind == Kind::FingerDown || e.kind == Kind::FingerMoved || e.kind == Kind::FingerUp)
+                w.Signed(e.finger);
         }
     }
     if (f.screen) {

@@ -36,9 +36,10 @@ std::vector<std::string> Replayer::Warnings(const Recording& r, const std::strin
                                             const std::vector<std::string>& parts) {
     std::vector<std::string> out;
     if (r.info.buildVersion != buildVersion)
-        out.push_back(fmt::format("the recording was made by build '{}', this is build '{}': the game may have changed "
-                                  "since, and a difference in the state may come from that",
-                                  r.info.buildVersion, buildVersion));
+        out.push_back(
+            fmt::format("the recording was made by build '{}', this is build '{}': the game may have changed "
+                        "since, and a difference in the state may come from that",
+                        r.info.buildVersion, buildVersion));
     std::vector<std::string> unknown;
     for (const Stretch& s : r.stretches)
         for (const FrameRecord& f : s.frames)
@@ -58,10 +59,11 @@ void Replayer::Begin(Recording recording, std::ostream& out, int printEvery, boo
     if (const std::string& scenePath = recording.stretches.front().start.scenePath;
         recording.stretches.front().start.sceneIndex < 0 && !scenePath.empty() && !anyScenePath) {
         const std::filesystem::path path(scenePath);
-        const bool inContent = path.is_relative() && std::none_of(path.begin(), path.end(), [](const auto& p) { return p == ".."; });
+        const bool inContent =
+            path.is_relative() && std::none_of(path.begin(), path.end(), [](const auto& p) { return p == ".."; });
         if (!inContent)
-            throw std::runtime_error(fmt::format("the recording starts in the scene file '{}', which is not under the content folder",
-                                                 scenePath));
+            throw std::runtime_error(fmt::format(
+                "the recording starts in the scene file '{}', which is not under the content folder", scenePath));
     }
     _recording = std::move(recording);
     _out = &out;
@@ -72,7 +74,8 @@ void Replayer::Begin(Recording recording, std::ostream& out, int printEvery, boo
     const std::vector<std::string> parts = StateHash::Get().PartNames();
     for (const std::string& p : parts) {
         const auto it = std::find(_recording.info.parts.begin(), _recording.info.parts.end(), p);
-        _fileIndexOfPart.push_back(it == _recording.info.parts.end() ? -1 : static_cast<int>(it - _recording.info.parts.begin()));
+        _fileIndexOfPart.push_back(
+            it == _recording.info.parts.end() ? -1 : static_cast<int>(it - _recording.info.parts.begin()));
     }
     _recorded.assign(_recording.info.parts.size(), std::nullopt);
 
@@ -161,8 +164,7 @@ void Replayer::AfterFrame() {
 void Replayer::ErrorObserver(const std::string& line) {
     try {
         if (g_replayer) g_replayer->_caught.push_back({g_replayer->_engine.time().frameCount, line});
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 int Replayer::Finish() {
@@ -176,13 +178,16 @@ int Replayer::Finish() {
                            _mismatch->frame, _mismatch->part, _mismatch->replayed, _mismatch->recorded);
         code = 1;
     } else {
-        out << fmt::format("replay: end at frame {} ({} frames) state {:016x}\n", _lastFrame, _frames.size(), _finalHash);
-        for (std::size_t i = 0; i < names.size(); ++i) out << fmt::format("replay:   {:<10} {:016x}\n", names[i], _hashes[i]);
+        out << fmt::format("replay: end at frame {} ({} frames) state {:016x}\n", _lastFrame, _frames.size(),
+                           _finalHash);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            out << fmt::format("replay:   {:<10} {:016x}\n", names[i], _hashes[i]);
         if (const auto& end = _recording.end; end && end->frame == _lastFrame) {
             for (std::size_t i = 0; i < names.size(); ++i) {
                 const int j = _fileIndexOfPart[i];
                 if (j >= 0 && end->hashes.at(static_cast<std::size_t>(j)) != _hashes[i]) {
-                    out << fmt::format("replay: DIFFERS at the end (frame {}): the state part '{}'\n", _lastFrame, names[i]);
+                    out << fmt::format("replay: DIFFERS at the end (frame {}): the state part '{}'\n", _lastFrame,
+                                       names[i]);
                     code = 1;
                 }
             }
@@ -194,8 +199,8 @@ int Replayer::Finish() {
             return c.frame == e.frame && c.message == e.message;
         });
         if (e.frame > _lastFrame) continue;  // a death by signal after the last whole frame
-        out << fmt::format("replay: the error of frame {} {}: {}\n", e.frame, again ? "came again" : "did NOT come again",
-                           e.message);
+        out << fmt::format("replay: the error of frame {} {}: {}\n", e.frame,
+                           again ? "came again" : "did NOT come again", e.message);
         if (!again && !_mismatch) code = 1;
     }
     out.flush();

@@ -63,7 +63,7 @@ private:
     int _commandSystemId = 0;
     std::ostream* _out = nullptr;
     int _printEvery = 600;
-    std::vector<int> _fileIndexOfPart;               // this build's part i is the file's part j, or -1
+    std::vector<int> _fileIndexOfPart;                    // this build's part i is the file's part j, or -1
     std::vector<std::optional<std::uint32_t>> _recorded;  // by the file's part index
     std::optional<Mismatch> _mismatch;
     std::vector<std::uint64_t> _hashes;

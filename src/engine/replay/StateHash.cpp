@@ -25,9 +25,7 @@ std::vector<std::uint64_t> StateHash::Compute() const {
         Hasher h;
         try {
             p.fn(h);
-        } catch (const std::exception& e) {
-            h.Add(std::string_view(e.what()));
-        }
+        } catch (const std::exception& e) { h.Add(std::string_view(e.what())); }
         out.push_back(h.value());
     }
     return out;

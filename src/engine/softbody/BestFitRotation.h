@@ -17,7 +17,8 @@ namespace jw::softbody {
 // shapes; where the shape is too flat or turned inside out for the Newton step to be safe, the
 // round falls back to the plain torque step, which always makes progress.
 inline void ExtractRotation(const glm::mat3& a, glm::quat& q, int rounds) {
-    if (!std::isfinite(q.w) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z)) q = glm::quat(1, 0, 0, 0);
+    if (!std::isfinite(q.w) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z))
+        q = glm::quat(1, 0, 0, 0);
     const float norm = glm::length(a[0]) + glm::length(a[1]) + glm::length(a[2]);
     if (!(norm > 1e-30f) || !(norm < 1e30f)) return;
     const glm::mat3 s = a * (1.0f / norm);
@@ -29,9 +30,12 @@ inline void ExtractRotation(const glm::mat3& a, glm::quat& q, int rounds) {
         const float bxx = r[0].x * s[0].x + r[1].x * s[1].x + r[2].x * s[2].x;
         const float byy = r[0].y * s[0].y + r[1].y * s[1].y + r[2].y * s[2].y;
         const float bzz = r[0].z * s[0].z + r[1].z * s[1].z + r[2].z * s[2].z;
-        const float bxy = 0.5f * (r[0].x * s[0].y + r[1].x * s[1].y + r[2].x * s[2].y + r[0].y * s[0].x + r[1].y * s[1].x + r[2].y * s[2].x);
-        const float bxz = 0.5f * (r[0].x * s[0].z + r[1].x * s[1].z + r[2].x * s[2].z + r[0].z * s[0].x + r[1].z * s[1].x + r[2].z * s[2].x);
-        const float byz = 0.5f * (r[0].y * s[0].z + r[1].y * s[1].z + r[2].y * s[2].z + r[0].z * s[0].y + r[1].z * s[1].y + r[2].z * s[2].y);
+        const float bxy = 0.5f * (r[0].x * s[0].y + r[1].x * s[1].y + r[2].x * s[2].y + r[0].y * s[0].x +
+                                  r[1].y * s[1].x + r[2].y * s[2].x);
+        const float bxz = 0.5f * (r[0].x * s[0].z + r[1].x * s[1].z + r[2].x * s[2].z + r[0].z * s[0].x +
+                                  r[1].z * s[1].x + r[2].z * s[2].x);
+        const float byz = 0.5f * (r[0].y * s[0].z + r[1].y * s[1].z + r[2].y * s[2].z + r[0].z * s[0].y +
+                                  r[1].z * s[1].y + r[2].z * s[2].y);
         const float hxx = trace - bxx, hyy = trace - byy, hzz = trace - bzz;
         // Cofactors of the symmetric matrix [hxx -bxy -bxz; -bxy hyy -byz; -bxz -byz hzz].
         const float cxx = hyy * hzz - byz * byz, cyy = hxx * hzz - bxz * bxz, czz = hxx * hyy - bxy * bxy;
@@ -44,7 +48,8 @@ inline void ExtractRotation(const glm::mat3& a, glm::quat& q, int rounds) {
             const float inv = 1.0f / det;
             omega = glm::vec3(cxx * torque.x + cxy * torque.y + cxz * torque.z,
                               cxy * torque.x + cyy * torque.y + cyz * torque.z,
-                              cxz * torque.x + cyz * torque.y + czz * torque.z) * inv;
+                              cxz * torque.x + cyz * torque.y + czz * torque.z) *
+                    inv;
             newton = true;
         } else {
             omega = torque * (1.0f / (std::abs(trace) + 1e-9f));

@@ -51,7 +51,10 @@ void BlueprintBuilder::MakeClusters(ParticleBlueprint& bp, float clusterSpacing)
     bp.clusters.clear();
     if (bp.restPositions.empty() || !(clusterSpacing > 0.0f)) return;
     glm::vec3 lo = bp.restPositions.front(), hi = lo;
-    for (const glm::vec3& p : bp.restPositions) { lo = glm::min(lo, p); hi = glm::max(hi, p); }
+    for (const glm::vec3& p : bp.restPositions) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
     const glm::ivec3 seeds = glm::max(glm::ivec3(glm::ceil((hi - lo) / clusterSpacing)), glm::ivec3(1));
     const glm::vec3 step = (hi - lo) / glm::vec3(seeds);
     const float reach = 0.55f * clusterSpacing * std::sqrt(3.0f);
@@ -83,7 +86,8 @@ void BlueprintBuilder::MakeClusters(ParticleBlueprint& bp, float clusterSpacing)
         if (covered[i]) continue;
         std::size_t best = 0;
         for (std::size_t c = 1; c < centres.size(); ++c) {
-            if (glm::length(bp.restPositions[i] - centres[c]) < glm::length(bp.restPositions[i] - centres[best])) best = c;
+            if (glm::length(bp.restPositions[i] - centres[c]) < glm::length(bp.restPositions[i] - centres[best]))
+                best = c;
         }
         bp.clusters[best].particles.push_back(i);
     }

@@ -24,7 +24,9 @@ void AddClusterGoalsWide(glm::vec4* goal, const std::uint32_t* idx, const glm::v
     kernels::AddClusterGoalsScalar(goal, idx, rest, count, centre, r0, r1, r2);
 }
 
-void ExtractRotations4Wide(const float m[9][4], float q[4][4], int rounds) { kernels::ExtractRotations4Scalar(m, q, rounds); }
+void ExtractRotations4Wide(const float m[9][4], float q[4][4], int rounds) {
+    kernels::ExtractRotations4Scalar(m, q, rounds);
+}
 #else
 namespace hn = hwy::HWY_NAMESPACE;
 
@@ -54,8 +56,8 @@ void AddClusterGoalsWide(glm::vec4* goal, const std::uint32_t* idx, const glm::v
     const auto c0 = hn::LoadU(d, &r0.x), c1 = hn::LoadU(d, &r1.x), c2 = hn::LoadU(d, &r2.x);
     for (std::uint32_t e = 0; e < count; ++e) {
         const glm::vec4& q = rest[e];
-        const auto turned = hn::Add(hn::Add(hn::Mul(c0, hn::Set(d, q.x)), hn::Mul(c1, hn::Set(d, q.y))),
-                                    hn::Mul(c2, hn::Set(d, q.z)));
+        const auto turned =
+            hn::Add(hn::Add(hn::Mul(c0, hn::Set(d, q.x)), hn::Mul(c1, hn::Set(d, q.y))), hn::Mul(c2, hn::Set(d, q.z)));
         float* g = &goal[idx[e]].x;
         hn::StoreU(hn::Add(hn::LoadU(d, g), hn::Add(c, turned)), d, g);
     }
@@ -69,7 +71,9 @@ void ExtractRotations4Wide(const float m[9][4], float q[4][4], int rounds) {
     V a[9];
     for (int i = 0; i < 9; ++i) a[i] = hn::LoadU(d, m[i]);
     V qw = hn::LoadU(d, q[0]), qx = hn::LoadU(d, q[1]), qy = hn::LoadU(d, q[2]), qz = hn::LoadU(d, q[3]);
-    auto length3 = [&](V x, V y, V z) { return hn::Sqrt(hn::Add(hn::Add(hn::Mul(x, x), hn::Mul(y, y)), hn::Mul(z, z))); };
+    auto length3 = [&](V x, V y, V z) {
+        return hn::Sqrt(hn::Add(hn::Add(hn::Mul(x, x), hn::Mul(y, y)), hn::Mul(z, z)));
+    };
     const V norm = hn::Add(hn::Add(length3(a[0], a[1], a[2]), length3(a[3], a[4], a[5])), length3(a[6], a[7], a[8]));
     M active = hn::And(hn::Gt(norm, k(1e-30f)), hn::Lt(norm, k(1e30f)));
     const V invNorm = hn::Div(k(1.0f), norm);
@@ -103,9 +107,15 @@ void ExtractRotations4Wide(const float m[9][4], float q[4][4], int rounds) {
             const V cz = hn::Sub(hn::Mul(rc[0], sc[1]), hn::Mul(sc[0], rc[1]));
             const V dot = hn::Add(hn::Add(hn::Mul(rc[0], sc[0]), hn::Mul(rc[1], sc[1])), hn::Mul(rc[2], sc[2]));
             if (c == 0) {
-                t[0] = cx; t[1] = cy; t[2] = cz; trace = dot;
+                t[0] = cx;
+                t[1] = cy;
+                t[2] = cz;
+                trace = dot;
             } else {
-                t[0] = hn::Add(t[0], cx); t[1] = hn::Add(t[1], cy); t[2] = hn::Add(t[2], cz); trace = hn::Add(trace, dot);
+                t[0] = hn::Add(t[0], cx);
+                t[1] = hn::Add(t[1], cy);
+                t[2] = hn::Add(t[2], cz);
+                trace = hn::Add(trace, dot);
             }
         }
         // r[c * 3 + i] is r[c][i]: component i of column c.
@@ -148,7 +158,8 @@ void ExtractRotations4Wide(const float m[9][4], float q[4][4], int rounds) {
         if (!hn::AllFalse(d, large)) {
             alignas(16) float flags[4];
             hn::Store(hn::IfThenElseZero(large, k(1.0f)), d, flags);
-            for (int lane = 0; lane < 4; ++lane) if (flags[lane] != 0.0f) handOff[lane] = round;
+            for (int lane = 0; lane < 4; ++lane)
+                if (flags[lane] != 0.0f) handOff[lane] = round;
         }
         // q = normalize(q + quat(0, omega / 2) * q)
         const V px = hn::Mul(ox, k(0.5f)), py = hn::Mul(oy, k(0.5f)), pz = hn::Mul(oz, k(0.5f)), pw = k(0.0f);
@@ -157,7 +168,8 @@ void ExtractRotations4Wide(const float m[9][4], float q[4][4], int rounds) {
         const V my = hn::Sub(hn::Add(hn::Add(hn::Mul(pw, qy), hn::Mul(py, qw)), hn::Mul(pz, qx)), hn::Mul(px, qz));
         const V mz = hn::Sub(hn::Add(hn::Add(hn::Mul(pw, qz), hn::Mul(pz, qw)), hn::Mul(px, qy)), hn::Mul(py, qx));
         const V sw = hn::Add(qw, mw), sx = hn::Add(qx, mx), sy = hn::Add(qy, my), sz = hn::Add(qz, mz);
-        const V len = hn::Sqrt(hn::Add(hn::Add(hn::Mul(sw, sw), hn::Mul(sx, sx)), hn::Add(hn::Mul(sy, sy), hn::Mul(sz, sz))));
+        const V len =
+            hn::Sqrt(hn::Add(hn::Add(hn::Mul(sw, sw), hn::Mul(sx, sx)), hn::Add(hn::Mul(sy, sy), hn::Mul(sz, sz))));
         const M degenerate = hn::Le(len, k(0.0f));
         const V invLen = hn::Div(k(1.0f), len);
         const V uw = hn::IfThenElse(degenerate, k(1.0f), hn::Mul(sw, invLen));
@@ -181,7 +193,10 @@ void ExtractRotations4Wide(const float m[9][4], float q[4][4], int rounds) {
         for (int i = 0; i < 9; ++i) ma[i / 3][i % 3] = m[i][lane];
         glm::quat ql(q[0][lane], q[1][lane], q[2][lane], q[3][lane]);
         ExtractRotation(ma, ql, rounds - handOff[lane]);
-        q[0][lane] = ql.w; q[1][lane] = ql.x; q[2][lane] = ql.y; q[3][lane] = ql.z;
+        q[0][lane] = ql.w;
+        q[1][lane] = ql.x;
+        q[2][lane] = ql.y;
+        q[3][lane] = ql.z;
     }
 }
 #endif  // HWY_TARGET == HWY_SCALAR
@@ -242,7 +257,10 @@ void ExtractRotations4Scalar(const float m[9][4], float q[4][4], int rounds) {
         for (int i = 0; i < 9; ++i) a[i / 3][i % 3] = m[i][lane];
         glm::quat ql(q[0][lane], q[1][lane], q[2][lane], q[3][lane]);
         ExtractRotation(a, ql, rounds);
-        q[0][lane] = ql.w; q[1][lane] = ql.x; q[2][lane] = ql.y; q[3][lane] = ql.z;
+        q[0][lane] = ql.w;
+        q[1][lane] = ql.x;
+        q[2][lane] = ql.y;
+        q[3][lane] = ql.z;
     }
 }
 

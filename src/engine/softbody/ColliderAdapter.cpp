@@ -56,15 +56,22 @@ void ColliderAdapter::BeforeStep() {
     const physics::ColliderGeometry g = c->Geometry();
     const float k = 1.0f / s->frameScale();
     const glm::vec4 size = g.kind == physics::ShapeType::Box ? glm::vec4(g.halfExtents * k, 0.0f)
-                           : g.kind == physics::ShapeType::ConvexHull ? glm::vec4(g.scale * k, 0.0f)
-                                                                      : glm::vec4(g.radius * k, g.halfHeight * k, 0.0f, 0.0f);
+                           : g.kind == physics::ShapeType::ConvexHull
+                               ? glm::vec4(g.scale * k, 0.0f)
+                               : glm::vec4(g.radius * k, g.halfHeight * k, 0.0f, 0.0f);
     const bool rebuild = !solver.Contains(_collider) || g.kind != _kind || size != _size || g.hull.get() != _hull;
     if (rebuild) {
         ColliderShape shape = ColliderShape::Sphere(g.radius * k);
         switch (g.kind) {
-            case physics::ShapeType::Box: shape = ColliderShape::Box(g.halfExtents * k); break;
-            case physics::ShapeType::Sphere: shape = ColliderShape::Sphere(g.radius * k); break;
-            case physics::ShapeType::Capsule: shape = ColliderShape::Capsule(g.radius * k, g.halfHeight * k); break;
+            case physics::ShapeType::Box:
+                shape = ColliderShape::Box(g.halfExtents * k);
+                break;
+            case physics::ShapeType::Sphere:
+                shape = ColliderShape::Sphere(g.radius * k);
+                break;
+            case physics::ShapeType::Capsule:
+                shape = ColliderShape::Capsule(g.radius * k, g.halfHeight * k);
+                break;
             case physics::ShapeType::ConvexHull: {
                 // Planes of the scaled hull: n . p <= w becomes (n / s) . p' <= w for p' = s p.
                 std::vector<glm::vec4> planes;
@@ -81,7 +88,8 @@ void ColliderAdapter::BeforeStep() {
                 shape = ColliderShape::FromPlanes(planes, points);
                 break;
             }
-            case physics::ShapeType::TriangleMesh: break;
+            case physics::ShapeType::TriangleMesh:
+                break;
         }
         if (solver.Contains(_collider)) {
             solver.SetColliderShape(_collider, shape);

@@ -30,12 +30,16 @@ bool BuildHull(const std::vector<glm::vec3>& pts, float eps, std::vector<HullFac
     const int n = static_cast<int>(pts.size());
     if (n < 4) return false;
     int i0 = 0;
-    for (int i = 1; i < n; ++i) if (pts[i].x < pts[i0].x) i0 = i;
+    for (int i = 1; i < n; ++i)
+        if (pts[i].x < pts[i0].x) i0 = i;
     int i1 = -1;
     float best = 0.0f;
     for (int i = 0; i < n; ++i) {
         const float d = glm::length(pts[i] - pts[i0]);
-        if (d > best) { best = d; i1 = i; }
+        if (d > best) {
+            best = d;
+            i1 = i;
+        }
     }
     if (i1 < 0 || best <= eps) return false;
     int i2 = -1;
@@ -43,7 +47,10 @@ bool BuildHull(const std::vector<glm::vec3>& pts, float eps, std::vector<HullFac
     const glm::vec3 axis = glm::normalize(pts[i1] - pts[i0]);
     for (int i = 0; i < n; ++i) {
         const float d = glm::length(glm::cross(pts[i] - pts[i0], axis));
-        if (d > best) { best = d; i2 = i; }
+        if (d > best) {
+            best = d;
+            i2 = i;
+        }
     }
     if (i2 < 0 || best <= eps) return false;
     const glm::vec3 pn = glm::normalize(glm::cross(pts[i1] - pts[i0], pts[i2] - pts[i0]));
@@ -51,7 +58,10 @@ bool BuildHull(const std::vector<glm::vec3>& pts, float eps, std::vector<HullFac
     best = 0.0f;
     for (int i = 0; i < n; ++i) {
         const float d = std::fabs(glm::dot(pts[i] - pts[i0], pn));
-        if (d > best) { best = d; i3 = i; }
+        if (d > best) {
+            best = d;
+            i3 = i;
+        }
     }
     if (i3 < 0 || best <= eps) return false;
 
@@ -134,7 +144,10 @@ ColliderShape ColliderShape::ConvexHull(const std::vector<glm::vec3>& points) {
     glm::vec3 lo(0.0f), hi(0.0f);
     if (!pts.empty()) {
         lo = hi = pts.front();
-        for (const glm::vec3& p : pts) { lo = glm::min(lo, p); hi = glm::max(hi, p); }
+        for (const glm::vec3& p : pts) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
     }
     const float extent = glm::length(hi - lo);
     std::vector<HullFace> faces;
@@ -178,7 +191,8 @@ ColliderShape ColliderShape::ConvexHull(const std::vector<glm::vec3>& points) {
 
 ColliderShape ColliderShape::FromPlanes(const std::vector<glm::vec4>& planes, const std::vector<glm::vec3>& points) {
     bool ok = !planes.empty() && !points.empty();
-    for (const glm::vec4& pl : planes) ok = ok && std::isfinite(pl.x + pl.y + pl.z + pl.w) && glm::dot(glm::vec3(pl), glm::vec3(pl)) > 0.5f;
+    for (const glm::vec4& pl : planes)
+        ok = ok && std::isfinite(pl.x + pl.y + pl.z + pl.w) && glm::dot(glm::vec3(pl), glm::vec3(pl)) > 0.5f;
     for (const glm::vec3& p : points) ok = ok && std::isfinite(p.x + p.y + p.z);
     if (!ok) return ConvexHull(points);
     ColliderShape s;
@@ -229,7 +243,10 @@ float ColliderShape::Distance(glm::vec3 p, glm::vec3& normal) const {
             normal = glm::vec3(0.0f, 1.0f, 0.0f);
             for (const glm::vec4& pl : _planes) {
                 const float d = pl.x * p.x + pl.y * p.y + pl.z * p.z - pl.w;
-                if (d > best) { best = d; normal = glm::vec3(pl); }
+                if (d > best) {
+                    best = d;
+                    normal = glm::vec3(pl);
+                }
             }
             return best;
         }

@@ -13,8 +13,8 @@ namespace jw::softbody {
 struct ParticleContact {
     std::int32_t bodyA = -1;  // simplex indices
     std::int32_t bodyB = -1;
-    float distance = 0.0f;    // surface to surface; negative when the particles overlap
-    glm::vec3 normal{0.0f};   // unit, pointing from B towards A
+    float distance = 0.0f;   // surface to surface; negative when the particles overlap
+    glm::vec3 normal{0.0f};  // unit, pointing from B towards A
 };
 
 // A view into the solver's tables, valid until the solver is next changed or stepped.

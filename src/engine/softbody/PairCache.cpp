@@ -142,7 +142,8 @@ void PairCache::Search(const PairInputs& in, float margin) {
             if (b.boxMin.x > a.boxMax.x + margin) break;
             if (b.count == 0 || (a.kinematic && b.kinematic)) continue;
             if (a.boxMin.y > b.boxMax.y + margin || b.boxMin.y > a.boxMax.y + margin ||
-                a.boxMin.z > b.boxMax.z + margin || b.boxMin.z > a.boxMax.z + margin) continue;
+                a.boxMin.z > b.boxMax.z + margin || b.boxMin.z > a.boxMax.z + margin)
+                continue;
             _overlaps.emplace_back(_sweep[i], _sweep[j]);
             _overlaps.emplace_back(_sweep[j], _sweep[i]);
         }
@@ -194,7 +195,8 @@ void PairCache::PickSolved(const PairInputs& in) {
     _solved.clear();
     if (_solvedAll) return;
     for (std::size_t k = 0; k < _pairs.size(); ++k) {
-        if (in.stepInvMass[_pairs[k].a] + in.stepInvMass[_pairs[k].b] > 0.0f) _solved.push_back(static_cast<std::uint32_t>(k));
+        if (in.stepInvMass[_pairs[k].a] + in.stepInvMass[_pairs[k].b] > 0.0f)
+            _solved.push_back(static_cast<std::uint32_t>(k));
     }
 }
 

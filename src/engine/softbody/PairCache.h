@@ -44,8 +44,8 @@ struct PairInputs {
 // The narrow list as the passes read it.
 struct PairView {
     std::span<const ParticlePair> pairs;
-    std::span<const float> reach;     // per pair: sum of the radii
-    std::span<const float> friction;  // per pair: mean of the two particles'
+    std::span<const float> reach;           // per pair: sum of the radii
+    std::span<const float> friction;        // per pair: mean of the two particles'
     std::span<const std::uint32_t> solved;  // the pairs the passes solve, unless solveAll
     bool solveAll = true;
 };
@@ -108,9 +108,9 @@ private:
 
     std::vector<ParticlePair> _widePairs, _pairs, _pairScratch;
     std::vector<float> _pairReach, _pairFriction;  // per entry of _pairs
-    std::vector<std::uint32_t> _solved;  // entries of _pairs the passes solve, unless _solvedAll
+    std::vector<std::uint32_t> _solved;            // entries of _pairs the passes solve, unless _solvedAll
     bool _solvedAll = true;
-    std::vector<glm::vec4> _widePos, _listPos;  // where the particles were when each list was taken
+    std::vector<glm::vec4> _widePos, _listPos;    // where the particles were when each list was taken
     std::vector<float> _driftWide2, _driftList2;  // per body
 
     // Broad phase of the search: bodies whose bounds overlap, and the particles that lie inside

@@ -53,9 +53,7 @@ const ParticleSolver::Actor* ParticleSolver::Find(ActorId id) const {
 
 bool ParticleSolver::Contains(ActorId id) const { return Find(id) != nullptr; }
 
-std::int32_t ParticleSolver::ActorIndex(ActorId id) const {
-    return Find(id) ? static_cast<std::int32_t>(id.slot) : -1;
-}
+std::int32_t ParticleSolver::ActorIndex(ActorId id) const { return Find(id) ? static_cast<std::int32_t>(id.slot) : -1; }
 
 ParticleRange ParticleSolver::ActorParticles(ActorId id) const {
     const Actor* a = Find(id);
@@ -95,8 +93,10 @@ ActorId ParticleSolver::AddActor(const ParticleBlueprint& blueprint, const Pose&
     const std::uint32_t n = static_cast<std::uint32_t>(blueprint.restPositions.size());
     a.particles = {first, n};
     const float uniformScale = (a.scale.x + a.scale.y + a.scale.z) / 3.0f;
-    const float radius = std::max((Finite(blueprint.particleRadius) ? std::fabs(blueprint.particleRadius) : 0.05f) * uniformScale, 1e-4f);
-    const float blueprintMass = Finite(blueprint.particleMass) && blueprint.particleMass > 0.0f ? blueprint.particleMass : 0.01f;
+    const float radius = std::max(
+        (Finite(blueprint.particleRadius) ? std::fabs(blueprint.particleRadius) : 0.05f) * uniformScale, 1e-4f);
+    const float blueprintMass =
+        Finite(blueprint.particleMass) && blueprint.particleMass > 0.0f ? blueprint.particleMass : 0.01f;
     const float mass = _settings.particleMass > 0.0f ? _settings.particleMass : blueprintMass;
 
     std::vector<glm::vec3> local(n);
@@ -158,7 +158,8 @@ ActorId ParticleSolver::AddActor(const ParticleBlueprint& blueprint, const Pose&
     a.clusterCount = static_cast<std::uint32_t>(_clusters.size()) - a.clusterFirst;
     // Clusters start turned like the body, so the first substep does not have to find it.
     for (std::uint32_t c = a.clusterFirst; c < a.clusterFirst + a.clusterCount; ++c) _clusters[c].rotation = rotation;
-    for (std::uint32_t i = first; i < first + n; ++i) _clusterShare[i] = _clusterShare[i] > 0.0f ? 1.0f / _clusterShare[i] : 0.0f;
+    for (std::uint32_t i = first; i < first + n; ++i)
+        _clusterShare[i] = _clusterShare[i] > 0.0f ? 1.0f / _clusterShare[i] : 0.0f;
 
     a.state = ActorState{};
     a.state.rotation = rotation;
@@ -186,9 +187,18 @@ bool ParticleSolver::RemoveActor(ActorId id) {
     for (std::uint32_t c = a.clusterFirst; c < a.clusterFirst + a.clusterCount; ++c) entryCount += _clusters[c].count;
 
     auto eraseRange = [&](auto& v) { v.erase(v.begin() + first, v.begin() + first + count); };
-    eraseRange(_pos); eraseRange(_prev); eraseRange(_vel); eraseRange(_angVel); eraseRange(_force);
-    eraseRange(_rest); eraseRange(_goal); eraseRange(_invMass); eraseRange(_radius); eraseRange(_friction);
-    eraseRange(_clusterShare); eraseRange(_particleActor);
+    eraseRange(_pos);
+    eraseRange(_prev);
+    eraseRange(_vel);
+    eraseRange(_angVel);
+    eraseRange(_force);
+    eraseRange(_rest);
+    eraseRange(_goal);
+    eraseRange(_invMass);
+    eraseRange(_radius);
+    eraseRange(_friction);
+    eraseRange(_clusterShare);
+    eraseRange(_particleActor);
 
     _clusterParticle.erase(_clusterParticle.begin() + entryFirst, _clusterParticle.begin() + entryFirst + entryCount);
     _clusterRest.erase(_clusterRest.begin() + entryFirst, _clusterRest.begin() + entryFirst + entryCount);
@@ -208,7 +218,9 @@ bool ParticleSolver::RemoveActor(ActorId id) {
     // The last report stays usable: contacts of the removed particles go, the others are renumbered.
     std::size_t kept = 0;
     for (ParticleContact c : _contacts) {
-        const auto inside = [&](std::int32_t p) { return p >= static_cast<std::int32_t>(first) && p < static_cast<std::int32_t>(first + count); };
+        const auto inside = [&](std::int32_t p) {
+            return p >= static_cast<std::int32_t>(first) && p < static_cast<std::int32_t>(first + count);
+        };
         if (inside(c.bodyA) || inside(c.bodyB)) continue;
         if (c.bodyA >= static_cast<std::int32_t>(first + count)) c.bodyA -= static_cast<std::int32_t>(count);
         if (c.bodyB >= static_cast<std::int32_t>(first + count)) c.bodyB -= static_cast<std::int32_t>(count);
@@ -408,7 +420,8 @@ ColliderImpulse ParticleSolver::ColliderImpulseOf(ColliderId id) const {
 }
 
 std::size_t ParticleSolver::colliderCount() const {
-    return static_cast<std::size_t>(std::count_if(_colliders.begin(), _colliders.end(), [](const Collider& c) { return c.alive; }));
+    return static_cast<std::size_t>(
+        std::count_if(_colliders.begin(), _colliders.end(), [](const Collider& c) { return c.alive; }));
 }
 
 }  // namespace jw::softbody

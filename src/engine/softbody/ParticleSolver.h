@@ -186,14 +186,14 @@ private:
         ActorState state;
         glm::vec3 lastSpin{0.0f};  // angular velocity written to its particles at the last step end
         Pose kinematicFrom, kinematicTo;
-        float shapeAlpha = 1.0f;   // projection weight per pass, for the current substep length
-        float shapeBeta = 0.0f;    // share of the cluster's own linear deformation kept in its goal
+        float shapeAlpha = 1.0f;               // projection weight per pass, for the current substep length
+        float shapeBeta = 0.0f;                // share of the cluster's own linear deformation kept in its goal
         glm::vec3 boxMin{0.0f}, boxMax{0.0f};  // current substep bounds, prev and predicted
         // Bodies at rest fall asleep by islands (see UpdateSleep): an asleep body is left out of
         // the step (shapes, collider contacts, motion) until something wakes it.
         float restTime = 0.0f;  // how long every particle has been held
         bool asleep = false;
-        bool held = false;  // this step: every particle held (kinematic: the pose did not change)
+        bool held = false;   // this step: every particle held (kinematic: the pose did not change)
         bool posed = false;  // kinematic: its particles have been put where its pose says
         // Squared distance its furthest particle has been from where the step found it, up to
         // this substep's prediction.
@@ -253,8 +253,7 @@ private:
     void FindColliderCandidates(int substeps, float travel);
     void ProjectShapes(Actor& a);
     // Calls fn(actor) for every live actor, spread over the worker threads.
-    template <class Fn>
-    void ForEachActor(Fn&& fn) {
+    template <class Fn> void ForEachActor(Fn&& fn) {
         _pool->ParallelFor(_order.size(), 2, [&](std::size_t k) { fn(_actors[_order[k]]); });
     }
     // Tells the pair cache how far the body at place k of _order has moved since its lists were
@@ -272,7 +271,7 @@ private:
     // Particles, dense, grouped by actor in _order's order.
     std::vector<glm::vec4> _pos, _prev, _vel, _angVel, _force, _rest, _goal, _stepStart;
     std::vector<float> _invMass, _radius, _friction, _clusterShare;
-    std::vector<float> _stepInvMass;  // this step's: zero for asleep and kinematic bodies
+    std::vector<float> _stepInvMass;     // this step's: zero for asleep and kinematic bodies
     std::vector<std::uint32_t> _island;  // by actor slot: union-find parent over touching bodies
     std::vector<std::uint8_t> _islandReady;
     std::vector<std::int32_t> _particleActor;
@@ -281,7 +280,7 @@ private:
     std::vector<std::uint32_t> _clusterParticle;
     std::vector<glm::vec4> _clusterRest;  // offset from the cluster's rest centre, w = mass
 
-    std::vector<Actor> _actors;        // table, by slot
+    std::vector<Actor> _actors;         // table, by slot
     std::vector<std::uint32_t> _order;  // live actor slots in particle order
     std::vector<std::uint32_t> _freeActors;
     std::vector<std::uint64_t> _actorUserData;  // by slot, for reports
@@ -292,7 +291,7 @@ private:
     PairCache _pairCache;
     std::vector<PairBody> _pairBodies;  // in _order's order, filled when the cache searches
     std::vector<ColliderContact> _colliderContacts;
-    std::vector<std::uint32_t> _candidates;  // particles, by collider, then by body in _order
+    std::vector<std::uint32_t> _candidates;    // particles, by collider, then by body in _order
     std::vector<std::uint32_t> _candidateEnd;  // per collider x body in _order: end in _candidates
     float _candidateTravel = 0.0f;
     std::vector<glm::vec3> _stepBounds;  // per actor slot: min and max of its step start, with room

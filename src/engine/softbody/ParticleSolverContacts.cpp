@@ -37,7 +37,8 @@ void ParticleSolver::FindColliderCandidates(int substeps, float travel) {
         for (int k = 0; k <= substeps; ++k) {
             const float t = static_cast<float>(k) / static_cast<float>(substeps);
             glm::vec3 lo, hi;
-            Bounds(c.shape.LocalMin(), c.shape.LocalMax(), glm::mix(c.fromPos, c.toPos, t), glm::slerp(c.fromRot, c.toRot, t), lo, hi);
+            Bounds(c.shape.LocalMin(), c.shape.LocalMax(), glm::mix(c.fromPos, c.toPos, t),
+                   glm::slerp(c.fromRot, c.toRot, t), lo, hi);
             boxMin = glm::min(boxMin, lo);
             boxMax = glm::max(boxMax, hi);
         }
@@ -45,7 +46,8 @@ void ParticleSolver::FindColliderCandidates(int substeps, float travel) {
         boxMax += glm::vec3(reach);
         for (std::uint32_t slot : _order) {
             const Actor& a = _actors[slot];
-            if (!a.settings.kinematic && !a.asleep && Overlap(_stepBounds[2 * slot], _stepBounds[2 * slot + 1], boxMin, boxMax)) {
+            if (!a.settings.kinematic && !a.asleep &&
+                Overlap(_stepBounds[2 * slot], _stepBounds[2 * slot + 1], boxMin, boxMax)) {
                 for (std::uint32_t i = a.particles.first; i < a.particles.first + a.particles.count; ++i) {
                     const glm::vec3 p = V3(_stepStart[i]);
                     if (Overlap(p - room, p + room, boxMin, boxMax)) _candidates.push_back(i);
@@ -94,7 +96,8 @@ void ParticleSolver::FindColliderContacts() {
             if (a.stepTravel2 <= within2) {
                 for (std::uint32_t k = first; k < last; ++k) test(_candidates[k], friction);
             } else {
-                for (std::uint32_t i = a.particles.first; i < a.particles.first + a.particles.count; ++i) test(i, friction);
+                for (std::uint32_t i = a.particles.first; i < a.particles.first + a.particles.count; ++i)
+                    test(i, friction);
             }
         }
     }

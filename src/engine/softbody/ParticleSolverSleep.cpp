@@ -43,7 +43,8 @@ void ParticleSolver::WakeNearMovers() {
     auto wakeInside = [&](const glm::vec3& lo, const glm::vec3& hi) {
         for (std::uint32_t slot : _order) {
             Actor& b = _actors[slot];
-            if (b.asleep && Overlap(b.state.boundsMin, b.state.boundsMax, lo - glm::vec3(reach), hi + glm::vec3(reach))) Wake(b);
+            if (b.asleep && Overlap(b.state.boundsMin, b.state.boundsMax, lo - glm::vec3(reach), hi + glm::vec3(reach)))
+                Wake(b);
         }
     };
     for (std::uint32_t slot : _order) {

@@ -176,7 +176,8 @@ int ParticleSolver::ChooseSubsteps(float dt) const {
     if (_minRadius > 0.0f) {
         const float travel = std::min(_lastMaxSpeed, _settings.maxSpeed) * dt;
         const float need = std::ceil(travel / _minRadius);
-        if (need > static_cast<float>(n)) n = static_cast<int>(std::min(need, static_cast<float>(_settings.maxSubsteps)));
+        if (need > static_cast<float>(n))
+            n = static_cast<int>(std::min(need, static_cast<float>(_settings.maxSubsteps)));
     }
     return std::clamp(n, _settings.substeps, _settings.maxSubsteps);
 }
@@ -246,8 +247,12 @@ void ParticleSolver::RefreshPairs(StepContext& ctx) {
         _pairBodies.resize(_order.size());
         for (std::size_t k = 0; k < _order.size(); ++k) {
             const Actor& a = _actors[_order[k]];
-            _pairBodies[k] = PairBody{a.boxMin, a.boxMax, a.particles.first, a.particles.count,
-                                      static_cast<std::int32_t>(_order[k]), a.settings.kinematic};
+            _pairBodies[k] = PairBody{a.boxMin,
+                                      a.boxMax,
+                                      a.particles.first,
+                                      a.particles.count,
+                                      static_cast<std::int32_t>(_order[k]),
+                                      a.settings.kinematic};
         }
     }
     _pairCache.Refresh(PairInputs{_pos, _radius, _friction, _stepInvMass, _pairBodies, ctx.allAwake}, ctx.substep == 0);
@@ -357,8 +362,12 @@ void ParticleSolver::FitActor(Actor& a) {
         a0 += mx * _rest[i].x;
         a1 += mx * _rest[i].y;
         a2 += mx * _rest[i].z;
-        sxx += mx.x * x.x; syy += mx.y * x.y; szz += mx.z * x.z;
-        sxy += mx.x * x.y; sxz += mx.x * x.z; syz += mx.y * x.z;
+        sxx += mx.x * x.x;
+        syy += mx.y * x.y;
+        szz += mx.z * x.z;
+        sxy += mx.x * x.y;
+        sxz += mx.x * x.z;
+        syz += mx.y * x.z;
         lo = glm::min(lo, x);
         hi = glm::max(hi, x);
     }
@@ -378,14 +387,17 @@ void ParticleSolver::FitActor(Actor& a) {
     // velocities towards it, can only remove energy.
     const glm::vec3 l = sumL - glm::cross(offset, sumMV);
     const float m = a.totalMass;
-    sxx -= m * offset.x * offset.x; syy -= m * offset.y * offset.y; szz -= m * offset.z * offset.z;
-    sxy -= m * offset.x * offset.y; sxz -= m * offset.x * offset.z; syz -= m * offset.y * offset.z;
+    sxx -= m * offset.x * offset.x;
+    syy -= m * offset.y * offset.y;
+    szz -= m * offset.z * offset.z;
+    sxy -= m * offset.x * offset.y;
+    sxz -= m * offset.x * offset.z;
+    syz -= m * offset.y * offset.z;
     // Point masses, as the velocities are; a trace-relative nudge keeps a body of one particle
     // or one line of particles invertible without biasing real bodies' spin.
     const float nudge = 1e-5f * (sxx + syy + szz) + 1e-12f * m;
-    const glm::mat3 inertia(syy + szz + nudge, -sxy, -sxz,
-                            -sxy, sxx + szz + nudge, -syz,
-                            -sxz, -syz, sxx + syy + nudge);
+    const glm::mat3 inertia(syy + szz + nudge, -sxy, -sxz, -sxy, sxx + szz + nudge, -syz, -sxz, -syz,
+                            sxx + syy + nudge);
     const glm::vec3 omega = glm::inverse(inertia) * l;
     s.angularVelocity = Finite(omega) ? omega : glm::vec3(0.0f);
 }

@@ -66,8 +66,8 @@ void SoftBodyActor::Enter() {
     const Transform& t = transform();
     const glm::vec3 scale = t.lossyScale() / s->frameScale();
     _scale = glm::abs(scale);
-    _actor = s->solver().AddActor(*_blueprint.Get(), Pose{s->ToSolverPoint(t.position()), s->ToSolverRotation(t.rotation()), _scale},
-                                  Settings());
+    _actor = s->solver().AddActor(
+        *_blueprint.Get(), Pose{s->ToSolverPoint(t.position()), s->ToSolverRotation(t.rotation()), _scale}, Settings());
     _writtenPosition = t.position();
     _writtenRotation = t.rotation();
     _writtenScale = t.lossyScale();
@@ -105,7 +105,8 @@ const ActorState* SoftBodyActor::state() const {
 // Out-of-range indices throw, so a wrong index from game code is caught at its source.
 float* SoftBodyActor::ParticleArray(std::span<glm::vec4> data, std::size_t i) const {
     const ParticleRange r = particles();
-    if (i >= r.count) throw std::out_of_range("particle " + std::to_string(i) + " of a body of " + std::to_string(r.count));
+    if (i >= r.count)
+        throw std::out_of_range("particle " + std::to_string(i) + " of a body of " + std::to_string(r.count));
     return &data[r.first + i].x;
 }
 
@@ -117,7 +118,10 @@ glm::vec4 SoftBodyActor::ParticleVelocity(std::size_t i) const {
 
 void SoftBodyActor::SetParticleVelocity(std::size_t i, const glm::vec4& v) {
     float* p = ParticleArray(_solver->solver().velocities(), i);
-    p[0] = v.x; p[1] = v.y; p[2] = v.z; p[3] = v.w;
+    p[0] = v.x;
+    p[1] = v.y;
+    p[2] = v.z;
+    p[3] = v.w;
 }
 
 glm::vec4 SoftBodyActor::ParticleAngularVelocity(std::size_t i) const {
@@ -128,12 +132,18 @@ glm::vec4 SoftBodyActor::ParticleAngularVelocity(std::size_t i) const {
 
 void SoftBodyActor::SetParticleAngularVelocity(std::size_t i, const glm::vec4& w) {
     float* p = ParticleArray(_solver->solver().angularVelocities(), i);
-    p[0] = w.x; p[1] = w.y; p[2] = w.z; p[3] = w.w;
+    p[0] = w.x;
+    p[1] = w.y;
+    p[2] = w.z;
+    p[3] = w.w;
 }
 
 void SoftBodyActor::SetParticleExternalForce(std::size_t i, const glm::vec4& f) {
     float* p = ParticleArray(_solver->solver().externalForces(), i);
-    p[0] = f.x; p[1] = f.y; p[2] = f.z; p[3] = f.w;
+    p[0] = f.x;
+    p[1] = f.y;
+    p[2] = f.z;
+    p[3] = f.w;
 }
 
 void SoftBodyActor::AddForce(const glm::vec3& force) {

@@ -23,7 +23,8 @@ void SoftBodySkinner::Bind() {
     for (std::size_t v = 0; v < bp->skin.size(); ++v) {
         for (int k = 0; k < 4; ++k) {
             const std::uint32_t p = bp->skin[v].particle[k];
-            _offsets[v * 4 + static_cast<std::size_t>(k)] = p < n ? bp->mesh->positions[v] - bp->restPositions[p] : glm::vec3(0.0f);
+            _offsets[v * 4 + static_cast<std::size_t>(k)] =
+                p < n ? bp->mesh->positions[v] - bp->restPositions[p] : glm::vec3(0.0f);
         }
     }
 }
@@ -85,7 +86,9 @@ void SoftBodySkinner::Skin() {
     }
     for (std::size_t v = 0; v < normals.size(); ++v) {
         const float len = glm::length(normals[v]);
-        normals[v] = len > 1e-12f ? normals[v] / len : bp.mesh->normals.size() > v ? bp.mesh->normals[v] : glm::vec3(0, 1, 0);
+        normals[v] = len > 1e-12f                  ? normals[v] / len
+                     : bp.mesh->normals.size() > v ? bp.mesh->normals[v]
+                                                   : glm::vec3(0, 1, 0);
     }
     _mesh->RecomputeBounds();
     ++_version;

@@ -34,8 +34,8 @@ private:
     void Bind();
 
     std::shared_ptr<MeshData> _mesh;
-    const void* _boundTo = nullptr;        // the blueprint the offsets below were made for
-    std::vector<glm::vec3> _offsets;       // per vertex and binding slot: vertex - particle, rest
+    const void* _boundTo = nullptr;   // the blueprint the offsets below were made for
+    std::vector<glm::vec3> _offsets;  // per vertex and binding slot: vertex - particle, rest
     std::uint64_t _version = 0;
     bool _skinnedAsleep = false;  // the mesh shows the body as it fell asleep
 };

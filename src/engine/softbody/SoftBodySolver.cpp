@@ -65,8 +65,9 @@ int SoftBodySolver::AddContactListener(ContactListener listener) {
 }
 
 void SoftBodySolver::RemoveContactListener(int id) {
-    _listeners.erase(std::remove_if(_listeners.begin(), _listeners.end(), [id](const auto& l) { return l.first == id; }),
-                     _listeners.end());
+    _listeners.erase(
+        std::remove_if(_listeners.begin(), _listeners.end(), [id](const auto& l) { return l.first == id; }),
+        _listeners.end());
 }
 
 void SoftBodySolver::Attach(SoftBodyActor& actor) {
@@ -114,7 +115,8 @@ void SoftBodySolver::Step(float dt) {
     const auto listeners = _listeners;
     _dispatching = true;
     for (const auto& [id, fn] : listeners) {
-        const bool stillListening = std::any_of(_listeners.begin(), _listeners.end(), [id = id](const auto& l) { return l.first == id; });
+        const bool stillListening =
+            std::any_of(_listeners.begin(), _listeners.end(), [id = id](const auto& l) { return l.first == id; });
         if (stillListening && fn) Guarded(this, [&, &fn = fn] { fn(*this, report); });
     }
     _dispatching = false;

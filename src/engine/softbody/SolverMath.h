@@ -12,7 +12,6 @@
 
 namespace jw::softbody::solver {
 
-
 constexpr float kTwoPi = 6.28318530718f;
 // Largest departure of a cluster's goal from a pure rotation (Frobenius norm of the difference):
 // 0.5 allows squashing one axis to about 65 % while the others bulge.
@@ -50,7 +49,8 @@ inline float SpringAlpha(float omega, float h) {
 // local frequency while squash, stretch and shear spring back at the (lower) wobble frequency:
 // per substep they see (1 - beta) * alpha.
 inline void ShapeWeights(const ActorSettings& s, float h, int iterations, float& alpha, float& beta) {
-    const float local = SpringAlpha(kTwoPi * (Finite(s.localFrequency) ? std::max(std::fabs(s.localFrequency), 1.0f) : 40.0f), h);
+    const float local =
+        SpringAlpha(kTwoPi * (Finite(s.localFrequency) ? std::max(std::fabs(s.localFrequency), 1.0f) : 40.0f), h);
     // A wobble faster than the local frequency is not softer than the body itself: it is rigid.
     const float wobble = std::min(SpringAlpha(WobbleOmega(s), h), local);
     beta = 1.0f - wobble / local;
@@ -87,7 +87,8 @@ inline glm::mat3 InverseMoment(glm::mat3 moment, float thickness) {
     return ok ? inv : glm::mat3(0.0f);
 }
 
-inline void Bounds(const glm::vec3& lo, const glm::vec3& hi, glm::vec3 pos, glm::quat rot, glm::vec3& outMin, glm::vec3& outMax) {
+inline void Bounds(const glm::vec3& lo, const glm::vec3& hi, glm::vec3 pos, glm::quat rot, glm::vec3& outMin,
+                   glm::vec3& outMax) {
     const glm::mat3 r = glm::mat3_cast(rot);
     const glm::vec3 c = pos + r * ((lo + hi) * 0.5f);
     const glm::vec3 h = (hi - lo) * 0.5f;

@@ -33,8 +33,8 @@ inline std::uint32_t HashCell(int x, int y, int z) {
 // Half of the 26 neighbour cells: a pair of particles in two different neighbouring cells is
 // seen only from the cell for which the other lies in this half.
 constexpr int kHalfStencil[13][3] = {
-    {1, 0, 0},  {-1, 1, 0}, {0, 1, 0},  {1, 1, 0},  {-1, -1, 1}, {0, -1, 1}, {1, -1, 1},
-    {-1, 0, 1}, {0, 0, 1},  {1, 0, 1},  {-1, 1, 1}, {0, 1, 1},   {1, 1, 1},
+    {1, 0, 0},  {-1, 1, 0}, {0, 1, 0}, {1, 1, 0},  {-1, -1, 1}, {0, -1, 1}, {1, -1, 1},
+    {-1, 0, 1}, {0, 0, 1},  {1, 0, 1}, {-1, 1, 1}, {0, 1, 1},   {1, 1, 1},
 };
 
 }  // namespace
@@ -72,10 +72,12 @@ bool SpatialHash::FindPairsDense(const glm::vec4* positions, const float* radius
     const int nx = static_cast<int>(std::floor(extent.x * inv)) + 1;
     const int ny = static_cast<int>(std::floor(extent.y * inv)) + 1;
     const int nz = static_cast<int>(std::floor(extent.z * inv)) + 1;
-    const std::size_t cells = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny) * static_cast<std::size_t>(nz);
+    const std::size_t cells =
+        static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny) * static_cast<std::size_t>(nz);
     auto coord = [&](float v, float origin, int n) { return std::min(static_cast<int>((v - origin) * inv), n - 1); };
     auto cellOf = [&](const glm::vec4& p) {
-        return static_cast<std::uint32_t>((coord(p.z, lo.z, nz) * ny + coord(p.y, lo.y, ny)) * nx + coord(p.x, lo.x, nx));
+        return static_cast<std::uint32_t>((coord(p.z, lo.z, nz) * ny + coord(p.y, lo.y, ny)) * nx +
+                                          coord(p.x, lo.x, nx));
     };
 
     // Stable counting sort by cell, as in the hashed version: afterwards cell c is
@@ -123,7 +125,8 @@ bool SpatialHash::FindPairsDense(const glm::vec4* positions, const float* radius
     // for a real pair; the buffer is grown before a scan so there is always room.
     std::size_t n = 0;
     auto scan = [&](std::uint32_t k, std::uint32_t begin, std::uint32_t end) {
-        if (n + (end - begin) > _out.size()) _out.resize(std::max<std::size_t>(_out.size() * 2, n + (end - begin) + 4096));
+        if (n + (end - begin) > _out.size())
+            _out.resize(std::max<std::size_t>(_out.size() * 2, n + (end - begin) + 4096));
         ParticlePair* out = _out.data();
         const float kx = sx[k], ky = sy[k], kz = sz[k];
         const std::int32_t gk = sg[k];
@@ -172,15 +175,23 @@ bool SpatialHash::FindPairsDense(const glm::vec4* positions, const float* radius
                 const int x0 = std::max(x - 1, 0), x1 = std::min(x + 1, nx - 1);
                 std::uint32_t rows[5][2];
                 int nrows = 0;
-                if (x + 1 < nx) { rows[nrows][0] = cellEnd[c + 1]; rows[nrows][1] = cellEnd[c + 2]; ++nrows; }
+                if (x + 1 < nx) {
+                    rows[nrows][0] = cellEnd[c + 1];
+                    rows[nrows][1] = cellEnd[c + 2];
+                    ++nrows;
+                }
                 if (y + 1 < ny) {
                     const std::uint32_t r = static_cast<std::uint32_t>((z * ny + y + 1) * nx);
-                    rows[nrows][0] = cellEnd[r + x0]; rows[nrows][1] = cellEnd[r + x1 + 1]; ++nrows;
+                    rows[nrows][0] = cellEnd[r + x0];
+                    rows[nrows][1] = cellEnd[r + x1 + 1];
+                    ++nrows;
                 }
                 if (z + 1 < nz) {
                     for (int yy = std::max(y - 1, 0); yy <= std::min(y + 1, ny - 1); ++yy) {
                         const std::uint32_t r = static_cast<std::uint32_t>(((z + 1) * ny + yy) * nx);
-                        rows[nrows][0] = cellEnd[r + x0]; rows[nrows][1] = cellEnd[r + x1 + 1]; ++nrows;
+                        rows[nrows][0] = cellEnd[r + x0];
+                        rows[nrows][1] = cellEnd[r + x1 + 1];
+                        ++nrows;
                     }
                 }
                 for (std::uint32_t k = begin; k < end; ++k) {
@@ -221,7 +232,8 @@ void SpatialHash::FindPairsHashed(const glm::vec4* positions, const float* radiu
         const std::uint32_t dst = _bucketEnd[_bucketOf[i] + 1]++;
         const glm::vec4& p = positions[i];
         _sortedPos[dst] = glm::vec4(p.x, p.y, p.z, radius[i]);
-        _sortedKey[dst] = PackCell(CellCoord(p.x, inverseCell), CellCoord(p.y, inverseCell), CellCoord(p.z, inverseCell));
+        _sortedKey[dst] =
+            PackCell(CellCoord(p.x, inverseCell), CellCoord(p.y, inverseCell), CellCoord(p.z, inverseCell));
         _sortedGroup[dst] = group[i];
         _sortedIndex[dst] = static_cast<std::uint32_t>(i);
     }

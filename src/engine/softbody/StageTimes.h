@@ -9,15 +9,15 @@
 namespace jw::softbody {
 
 enum class Stage : std::uint8_t {
-    BeginStep,              // wake, forces and spin; plan the substeps
-    Predict,                // per substep from here on
+    BeginStep,  // wake, forces and spin; plan the substeps
+    Predict,    // per substep from here on
     RefreshPairs,
     FindColliderContacts,
-    ShapeMatching,          // this and the two solves, per pass
+    ShapeMatching,  // this and the two solves, per pass
     SolveParticleContacts,
     SolveColliderContacts,
     UpdateVelocities,
-    SettleParticles,        // once a step from here on
+    SettleParticles,  // once a step from here on
     EndStep,
     BuildReport,
     UpdateSleep,
@@ -34,10 +34,18 @@ struct StageTimes {
 
     // The stage's name in benchmark keys: "shape_matching" and so on.
     static const char* Name(Stage s) {
-        static constexpr const char* kNames[kStageCount] = {
-            "begin_step", "predict", "refresh_pairs", "find_collider_contacts", "shape_matching",
-            "solve_particle_contacts", "solve_collider_contacts", "update_velocities", "settle_particles",
-            "end_step", "build_report", "update_sleep"};
+        static constexpr const char* kNames[kStageCount] = {"begin_step",
+                                                            "predict",
+                                                            "refresh_pairs",
+                                                            "find_collider_contacts",
+                                                            "shape_matching",
+                                                            "solve_particle_contacts",
+                                                            "solve_collider_contacts",
+                                                            "update_velocities",
+                                                            "settle_particles",
+                                                            "end_step",
+                                                            "build_report",
+                                                            "update_sleep"};
         return kNames[static_cast<std::size_t>(s)];
     }
 };

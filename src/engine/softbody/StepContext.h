@@ -12,16 +12,16 @@
 namespace jw::softbody {
 
 struct StepContext {
-    float dt = 0.0f;        // the step
+    float dt = 0.0f;  // the step
     int substeps = 1;
-    float h = 0.0f;         // one substep
+    float h = 0.0f;  // one substep
     // A particle that moves slower than this over the step is held where the step found it.
     float holdSpeed = 0.0f;
-    bool allAwake = true;   // no body sleeps this step
+    bool allAwake = true;  // no body sleeps this step
 
-    int substep = 0;        // the substep under way, and the share of the step at its start and end
+    int substep = 0;  // the substep under way, and the share of the step at its start and end
     float t0 = 0.0f, t1 = 0.0f;
-    PairView pairs;         // the narrow pair list, as refreshed for this substep
+    PairView pairs;  // the narrow pair list, as refreshed for this substep
 
     StageTimes* times = nullptr;  // null unless timing
     std::int64_t lastLap = 0;

@@ -53,7 +53,8 @@ void WorkerPool::Run(std::size_t count, std::size_t grain, Body body, void* ctx)
     }
     _wake.notify_all();
     Drain(job);
-    for (int spin = 0; _remaining.load(std::memory_order_acquire) != 0 || _active.load(std::memory_order_acquire) != 0; ++spin) {
+    for (int spin = 0; _remaining.load(std::memory_order_acquire) != 0 || _active.load(std::memory_order_acquire) != 0;
+         ++spin) {
         if (spin < kSpins) Pause();
         else std::this_thread::yield();
     }

@@ -25,18 +25,20 @@ public:
 
     int threads() const { return static_cast<int>(_workers.size()) + 1; }
 
-    template <class Fn>
-    void ParallelFor(std::size_t count, std::size_t grain, Fn&& fn) {
+    template <class Fn> void ParallelFor(std::size_t count, std::size_t grain, Fn&& fn) {
         if (grain == 0) grain = 1;
         if (_workers.empty() || count <= grain) {
             for (std::size_t i = 0; i < count; ++i) fn(i);
             return;
         }
         using F = std::remove_reference_t<Fn>;
-        Run(count, grain, [](void* ctx, std::size_t begin, std::size_t end) {
-            F& f = *static_cast<F*>(ctx);
-            for (std::size_t i = begin; i < end; ++i) f(i);
-        }, const_cast<void*>(static_cast<const void*>(&fn)));
+        Run(
+            count, grain,
+            [](void* ctx, std::size_t begin, std::size_t end) {
+                F& f = *static_cast<F*>(ctx);
+                for (std::size_t i = begin; i < end; ++i) f(i);
+            },
+            const_cast<void*>(static_cast<const void*>(&fn)));
     }
 
 private:
@@ -54,7 +56,7 @@ private:
     std::vector<std::thread> _workers;
     std::mutex _mutex;
     std::condition_variable _wake;
-    Job _job;                              // written under _mutex, copied under it by workers
+    Job _job;  // written under _mutex, copied under it by workers
     std::atomic<std::uint64_t> _generation{0};
     std::atomic<std::size_t> _nextChunk{0};
     std::atomic<std::size_t> _remaining{0};  // chunks not yet finished

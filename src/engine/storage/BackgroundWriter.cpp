@@ -11,9 +11,7 @@ namespace {
 void RunGuarded(const std::function<void()>& job) {
     try {
         job();
-    } catch (const std::exception& e) {
-        spdlog::error("storage: a background save threw: {}", e.what());
-    }
+    } catch (const std::exception& e) { spdlog::error("storage: a background save threw: {}", e.what()); }
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ DataFile::ReadResult DataFile::Read(const std::filesystem::path& path, size_t ma
         if (n == 0) break;
         result.contents.append(buffer, static_cast<size_t>(n));
         if (result.contents.size() > maxBytes) {
-            return fail(Status::Broken, fmt::format("read '{}': grew past {} bytes while reading", path.string(), maxBytes),
-                        fd);
+            return fail(Status::Broken,
+                        fmt::format("read '{}': grew past {} bytes while reading", path.string(), maxBytes), fd);
         }
     }
     ops.Close(fd);
@@ -78,7 +78,7 @@ DataFile::ReadResult DataFile::ReadWithRetry(const std::filesystem::path& path, 
 
 std::filesystem::path DataFile::AsideName(const std::filesystem::path& path, std::string_view reason) {
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);

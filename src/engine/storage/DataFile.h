@@ -37,7 +37,8 @@ public:
 
     // Read, tried again a few times a few milliseconds apart while the file is Unreadable, since a
     // read error is often passing (a busy network folder, a disk waking up).
-    static ReadResult ReadWithRetry(const std::filesystem::path& path, size_t maxBytes, FileOps& ops = FileOps::System());
+    static ReadResult ReadWithRetry(const std::filesystem::path& path, size_t maxBytes,
+                                    FileOps& ops = FileOps::System());
 
     // "<name>.<reason>-YYYYMMDD-HHMMSS" beside `path` (local time; "-2", "-3"... when taken).
     static std::filesystem::path AsideName(const std::filesystem::path& path, std::string_view reason);

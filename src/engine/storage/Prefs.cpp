@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 namespace jw::storage {
 namespace {
@@ -30,11 +30,20 @@ bool IsValidUtf8(std::string_view text) {
         const auto c = static_cast<unsigned char>(text[i]);
         size_t extra = 0;
         std::uint32_t code = 0;
-        if (c < 0x80) { ++i; continue; }
-        if (c >= 0xC2 && c <= 0xDF) { extra = 1; code = c & 0x1F; }
-        else if (c >= 0xE0 && c <= 0xEF) { extra = 2; code = c & 0x0F; }
-        else if (c >= 0xF0 && c <= 0xF4) { extra = 3; code = c & 0x07; }
-        else return false;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+            code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            code = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            code = c & 0x07;
+        } else return false;
         if (i + extra >= text.size()) return false;
         for (size_t k = 1; k <= extra; ++k) {
             const auto d = static_cast<unsigned char>(text[i + k]);
@@ -49,7 +58,6 @@ bool IsValidUtf8(std::string_view text) {
     }
     return true;
 }
-
 
 struct ParsedFile {
     std::optional<std::string> damage;  // why the file as a whole cannot be used
@@ -78,7 +86,8 @@ ParsedFile Parse(const std::string& text, const std::filesystem::path& path, boo
         return parsed;
     }
     if (!doc.is_object()) {
-        parsed.damage = fmt::format("'{}' holds a JSON {}, expected an object of integers", path.string(), doc.type_name());
+        parsed.damage =
+            fmt::format("'{}' holds a JSON {}, expected an object of integers", path.string(), doc.type_name());
         return parsed;
     }
     for (const auto& [key, value] : doc.items()) {
@@ -90,7 +99,8 @@ ParsedFile Parse(const std::string& text, const std::filesystem::path& path, boo
             number = static_cast<std::int64_t>(fits ? u : 0);
         } else if (value.is_number_integer()) {
             number = value.get<std::int64_t>();
-            fits = number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max();
+            fits = number >= std::numeric_limits<std::int32_t>::min() &&
+                   number <= std::numeric_limits<std::int32_t>::max();
         }
         if (fits) {
             parsed.values[key] = static_cast<std::int32_t>(number);
@@ -138,10 +148,11 @@ void Prefs::Load() {
             if (copy.status == DataFile::Status::Ok) last = Parse(copy.contents, _lastGoodPath, false);
             const bool haveCopy = copy.status == DataFile::Status::Ok && !last.damage;
             if (haveCopy) _values = std::move(last.values);
-            spdlog::warn("prefs: {}; left it as it is and playing on from {}; changes are kept in memory and saved "
-                         "onto it once it reads again",
-                         read.error, haveCopy ? fmt::format("its last good copy '{}'", _lastGoodPath.string())
-                                              : std::string("defaults"));
+            spdlog::warn(
+                "prefs: {}; left it as it is and playing on from {}; changes are kept in memory and saved "
+                "onto it once it reads again",
+                read.error,
+                haveCopy ? fmt::format("its last good copy '{}'", _lastGoodPath.string()) : std::string("defaults"));
             return;
         }
         case DataFile::Status::Broken:
@@ -206,7 +217,8 @@ void Prefs::RestoreLastGood(const std::string& why, const std::string* damaged) 
     } else {
         aside = DataFile::MoveAside(_path, "corrupt");
     }
-    const std::string kept = aside ? fmt::format("kept it as '{}'", aside->string()) : std::string("could not keep a copy");
+    const std::string kept =
+        aside ? fmt::format("kept it as '{}'", aside->string()) : std::string("could not keep a copy");
     spdlog::warn("prefs: {}; {}, {}", why, kept, then);
     if (!haveCopy) return;
     if (const FileResult restored = AtomicFile::Replace(_path, copy.contents, _ops); !restored) {
@@ -267,9 +279,10 @@ bool Prefs::Write(const Snapshot& snapshot) {
     const FileResult result = AtomicFile::Replace(_path, text, _ops);
     if (!result) {
         if (!_failing) {
-            spdlog::error("prefs: could not save '{}' ({}); the previous file is kept and the game goes on "
-                          "with the change in memory until a save succeeds",
-                          _path.string(), result.error);
+            spdlog::error(
+                "prefs: could not save '{}' ({}); the previous file is kept and the game goes on "
+                "with the change in memory until a save succeeds",
+                _path.string(), result.error);
             _failing = true;
         } else {
             spdlog::debug("prefs: save of '{}' still failing ({})", _path.string(), result.error);

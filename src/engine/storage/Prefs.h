@@ -109,8 +109,8 @@ private:
     FileOps& _ops;
     PrefsOptions _options;
     Values _values;
-    std::optional<Journal> _journal;     // set while the file could not be read at start
-    std::uint64_t _generation = 0;       // changes made; the main thread's
+    std::optional<Journal> _journal;                 // set while the file could not be read at start
+    std::uint64_t _generation = 0;                   // changes made; the main thread's
     std::atomic<std::uint64_t> _savedGeneration{0};  // the newest change the file holds
     int _batchDepth = 0;
     bool _batchChanged = false;

@@ -5,10 +5,18 @@ namespace jw::tween {
 
 enum class Ease {
     Linear,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InSine, OutSine, InOutSine,
-    OutBack, OutElastic, OutBounce,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InSine,
+    OutSine,
+    InOutSine,
+    OutBack,
+    OutElastic,
+    OutBounce,
 };
 
 // Tweens ease out-quad unless told otherwise.

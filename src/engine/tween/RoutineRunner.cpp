@@ -71,7 +71,9 @@ void RoutineRunner::Advance(float dt) {
     });
 }
 
-unsigned StartRoutine(Component& owner, Routine routine) { return RoutineRunner::Get().Start(owner, std::move(routine)); }
+unsigned StartRoutine(Component& owner, Routine routine) {
+    return RoutineRunner::Get().Start(owner, std::move(routine));
+}
 void StopRoutine(unsigned id) {
     if (Engine::Exists()) RoutineRunner::Get().Stop(id);
 }

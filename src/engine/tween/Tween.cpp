@@ -7,9 +7,7 @@
 
 namespace jw::tween {
 
-bool TweenHandle::IsActive() const {
-    return _id != 0 && Engine::Exists() && TweenManager::Get().Find(_id) != nullptr;
-}
+bool TweenHandle::IsActive() const { return _id != 0 && Engine::Exists() && TweenManager::Get().Find(_id) != nullptr; }
 
 void TweenHandle::Kill(bool complete) {
     if (_id != 0 && Engine::Exists()) TweenManager::Get().Kill(_id, complete);
@@ -43,8 +41,12 @@ TweenHandle TransformTween(Transform& target, V to, float duration, Get get, Set
     TweenState& t = TweenManager::Get().Add(duration, &target);
     auto from = std::make_shared<V>();
     Ref<Transform> ref(&target);
-    t.begin = [ref, from, get] { if (Transform* tr = ref.Get()) *from = get(*tr); };
-    t.apply = [ref, from, to, set, mix](float e) { if (Transform* tr = ref.Get()) set(*tr, mix(*from, to, e)); };
+    t.begin = [ref, from, get] {
+        if (Transform* tr = ref.Get()) *from = get(*tr);
+    };
+    t.apply = [ref, from, to, set, mix](float e) {
+        if (Transform* tr = ref.Get()) set(*tr, mix(*from, to, e));
+    };
     return TweenHandle(t.id);
 }
 
@@ -58,28 +60,33 @@ glm::quat Slerp(const glm::quat& a, const glm::quat& b, float e) {
 }  // namespace
 
 TweenHandle Move(Transform& target, const glm::vec3& to, float duration) {
-    return TransformTween(target, to, duration, [](Transform& t) { return t.position(); },
-                          [](Transform& t, const glm::vec3& v) { t.SetPosition(v); }, Lerp);
+    return TransformTween(
+        target, to, duration, [](Transform& t) { return t.position(); },
+        [](Transform& t, const glm::vec3& v) { t.SetPosition(v); }, Lerp);
 }
 
 TweenHandle MoveLocal(Transform& target, const glm::vec3& to, float duration) {
-    return TransformTween(target, to, duration, [](Transform& t) { return t.localPosition(); },
-                          [](Transform& t, const glm::vec3& v) { t.SetLocalPosition(v); }, Lerp);
+    return TransformTween(
+        target, to, duration, [](Transform& t) { return t.localPosition(); },
+        [](Transform& t, const glm::vec3& v) { t.SetLocalPosition(v); }, Lerp);
 }
 
 TweenHandle Rotate(Transform& target, const glm::quat& to, float duration) {
-    return TransformTween(target, to, duration, [](Transform& t) { return t.rotation(); },
-                          [](Transform& t, const glm::quat& q) { t.SetRotation(q); }, Slerp);
+    return TransformTween(
+        target, to, duration, [](Transform& t) { return t.rotation(); },
+        [](Transform& t, const glm::quat& q) { t.SetRotation(q); }, Slerp);
 }
 
 TweenHandle RotateLocal(Transform& target, const glm::quat& to, float duration) {
-    return TransformTween(target, to, duration, [](Transform& t) { return t.localRotation(); },
-                          [](Transform& t, const glm::quat& q) { t.SetLocalRotation(q); }, Slerp);
+    return TransformTween(
+        target, to, duration, [](Transform& t) { return t.localRotation(); },
+        [](Transform& t, const glm::quat& q) { t.SetLocalRotation(q); }, Slerp);
 }
 
 TweenHandle Scale(Transform& target, const glm::vec3& to, float duration) {
-    return TransformTween(target, to, duration, [](Transform& t) { return t.localScale(); },
-                          [](Transform& t, const glm::vec3& v) { t.SetLocalScale(v); }, Lerp);
+    return TransformTween(
+        target, to, duration, [](Transform& t) { return t.localScale(); },
+        [](Transform& t, const glm::vec3& v) { t.SetLocalScale(v); }, Lerp);
 }
 
 TweenHandle Float(std::function<float()> getter, std::function<void(float)> setter, float to, float duration,

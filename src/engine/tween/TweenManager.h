@@ -14,17 +14,17 @@ namespace jw::tween {
 
 struct TweenState {
     std::uint32_t id = 0;
-    ObjectId target;        // {} = no target
+    ObjectId target;  // {} = no target
     bool hasTarget = false;
-    ObjectId owner;         // for error reports
+    ObjectId owner;  // for error reports
     float duration = 0.0f;
     float delay = 0.0f;
     float elapsed = 0.0f;
     Ease ease = kDefaultEase;
     bool begun = false;
     bool done = false;
-    std::function<void()> begin;         // captures start values when the tween starts running
-    std::function<void(float)> apply;    // eased progress
+    std::function<void()> begin;       // captures start values when the tween starts running
+    std::function<void(float)> apply;  // eased progress
     std::function<void()> onComplete;
 };
 

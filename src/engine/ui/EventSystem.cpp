@@ -15,16 +15,14 @@ namespace {
 
 bool Live(const Component& c) { return c.isActiveAndEnabled() && !c.IsDestroying(); }
 
-template <class Handler>
-bool HasHandler(const GameObject& object) {
+template <class Handler> bool HasHandler(const GameObject& object) {
     for (const auto& c : object.components())
         if (Live(*c) && dynamic_cast<Handler*>(c.get())) return true;
     return false;
 }
 
 // The object itself or its nearest parent with a live Handler.
-template <class Handler>
-GameObject* FindHandler(GameObject* from) {
+template <class Handler> GameObject* FindHandler(GameObject* from) {
     for (GameObject* go = from; go;) {
         if (HasHandler<Handler>(*go)) return go;
         Transform* parent = go->transform().parent();
@@ -36,8 +34,7 @@ GameObject* FindHandler(GameObject* from) {
 // Every live Handler on the object, in component order, each in the error boundary. The list is
 // taken first: a handler may add or remove components, or deactivate the object, and the ones
 // after it then see that.
-template <class Handler, class Call>
-void Deliver(GameObject* object, Call&& call) {
+template <class Handler, class Call> void Deliver(GameObject* object, Call&& call) {
     if (!object) return;
     std::vector<Ref<Component>> targets;
     for (const auto& c : object->components())

@@ -60,8 +60,8 @@ private:
     Ref<GameObject> _pressed;
     Ref<GameObject> _dragTarget;
     glm::vec2 _pressPosition{0.0f};
-    std::vector<Ref<Component>> _followers;   // following the current press
-    std::vector<Ref<GameObject>> _hovered;    // the target under the pointer and its parents
+    std::vector<Ref<Component>> _followers;  // following the current press
+    std::vector<Ref<GameObject>> _hovered;   // the target under the pointer and its parents
 };
 
 }  // namespace jw::ui

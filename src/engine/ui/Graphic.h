@@ -16,8 +16,8 @@ namespace jw::ui {
 
 struct DrawContext {
     render::ScreenPass& pass;
-    Rect rect;             // pixels
-    float alpha = 1.0f;    // from the canvas groups above
+    Rect rect;                 // pixels
+    float alpha = 1.0f;        // from the canvas groups above
     float scaleFactor = 1.0f;  // canvas units to pixels
     render::Font* defaultFont = nullptr;
 };

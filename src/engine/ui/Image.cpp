@@ -30,8 +30,8 @@ void Image::Draw(const DrawContext& context) const {
             r = FitAspect(r, static_cast<float>(texture->width()) / static_cast<float>(texture->height()));
         context.pass.DrawSprite(ToScreen(r), *texture, color);
     } else if (_cornerRadius > 0.0f) {
-        const float radius = std::min(_cornerRadius * context.scaleFactor,
-                                      0.5f * std::min(context.rect.width(), context.rect.height()));
+        const float radius =
+            std::min(_cornerRadius * context.scaleFactor, 0.5f * std::min(context.rect.width(), context.rect.height()));
         context.pass.FillRoundedRect(ToScreen(context.rect), radius, color);
     } else {
         context.pass.FillRect(ToScreen(context.rect), color);

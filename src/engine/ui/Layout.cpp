@@ -50,8 +50,6 @@ Placement Layout::Of(const GameObject& object, glm::vec2 screenSize) {
     return p;
 }
 
-Placement Layout::Of(const GameObject& object) {
-    return Of(object, glm::vec2(input::Screen::Get().size()));
-}
+Placement Layout::Of(const GameObject& object) { return Of(object, glm::vec2(input::Screen::Get().size())); }
 
 }  // namespace jw::ui

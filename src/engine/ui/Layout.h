@@ -16,8 +16,8 @@ namespace jw::ui {
 class Canvas;
 
 struct Placement {
-    Rect rect;               // in the object's own frame
-    FrameMap toCanvas;       // own frame → canvas units
+    Rect rect;                 // in the object's own frame
+    FrameMap toCanvas;         // own frame → canvas units
     float scaleFactor = 1.0f;  // canvas units → pixels
     const Canvas* canvas = nullptr;
 

@@ -18,8 +18,9 @@ std::string Names(const MethodList& list) {
 MethodBinding::Resolved MethodBinding::Resolve() const {
     GameObject* go = target.Get();
     if (!go) {
-        return {{}, target.Id() ? fmt::format("the target of '{}' has been destroyed", method)
-                                : fmt::format("'{}' has no target object", method)};
+        return {{},
+                target.Id() ? fmt::format("the target of '{}' has been destroyed", method)
+                            : fmt::format("'{}' has no target object", method)};
     }
     const auto dot = method.rfind('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == method.size())

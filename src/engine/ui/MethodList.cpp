@@ -7,23 +7,23 @@ void MethodList::Add(std::string name, std::function<void()> fn) {
 }
 
 void MethodList::AddInt(std::string name, std::function<void(int)> fn) {
-    _methods.push_back({std::move(name), Parameter::Int,
-                        [fn = std::move(fn)](const MethodArguments& a) { fn(a.intValue); }});
+    _methods.push_back(
+        {std::move(name), Parameter::Int, [fn = std::move(fn)](const MethodArguments& a) { fn(a.intValue); }});
 }
 
 void MethodList::AddFloat(std::string name, std::function<void(float)> fn) {
-    _methods.push_back({std::move(name), Parameter::Float,
-                        [fn = std::move(fn)](const MethodArguments& a) { fn(a.floatValue); }});
+    _methods.push_back(
+        {std::move(name), Parameter::Float, [fn = std::move(fn)](const MethodArguments& a) { fn(a.floatValue); }});
 }
 
 void MethodList::AddBool(std::string name, std::function<void(bool)> fn) {
-    _methods.push_back({std::move(name), Parameter::Bool,
-                        [fn = std::move(fn)](const MethodArguments& a) { fn(a.boolValue); }});
+    _methods.push_back(
+        {std::move(name), Parameter::Bool, [fn = std::move(fn)](const MethodArguments& a) { fn(a.boolValue); }});
 }
 
 void MethodList::AddString(std::string name, std::function<void(const std::string&)> fn) {
-    _methods.push_back({std::move(name), Parameter::String,
-                        [fn = std::move(fn)](const MethodArguments& a) { fn(a.stringValue); }});
+    _methods.push_back(
+        {std::move(name), Parameter::String, [fn = std::move(fn)](const MethodArguments& a) { fn(a.stringValue); }});
 }
 
 void MethodList::AddTwoFloats(std::string name, std::function<void(float, float)> fn) {

@@ -33,7 +33,8 @@ struct FrameMap {
 
     glm::vec2 Apply(glm::vec2 p) const { return offset + scale * p; }
     glm::vec2 Invert(glm::vec2 p) const {
-        return {scale.x != 0.0f ? (p.x - offset.x) / scale.x : 0.0f, scale.y != 0.0f ? (p.y - offset.y) / scale.y : 0.0f};
+        return {scale.x != 0.0f ? (p.x - offset.x) / scale.x : 0.0f,
+                scale.y != 0.0f ? (p.y - offset.y) / scale.y : 0.0f};
     }
     // A negative scale mirrors; the corners are put back in order.
     Rect Apply(const Rect& r) const {

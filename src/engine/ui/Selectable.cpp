@@ -19,10 +19,14 @@ Selectable::State Selectable::state() const {
 
 glm::vec4 Selectable::TintFor(State s) const {
     switch (s) {
-        case State::Highlighted: return _highlightedColor;
-        case State::Pressed: return _pressedColor;
-        case State::Disabled: return _disabledColor;
-        case State::Normal: break;
+        case State::Highlighted:
+            return _highlightedColor;
+        case State::Pressed:
+            return _pressedColor;
+        case State::Disabled:
+            return _disabledColor;
+        case State::Normal:
+            break;
     }
     return _normalColor;
 }

@@ -34,9 +34,8 @@ void RegisterTypes(ComponentRegistry& registry) {
 
 void Install(Engine& engine) {
     RegisterTypes(engine.registry());
-    engine.Service<render::RenderService>().AddOverlay(100, [&engine](render::ScreenPass& pass, render::Font* font) {
-        UiPass::Record(engine.scenes(), pass, font);
-    });
+    engine.Service<render::RenderService>().AddOverlay(
+        100, [&engine](render::ScreenPass& pass, render::Font* font) { UiPass::Record(engine.scenes(), pass, font); });
 }
 
 }  // namespace jw::ui

@@ -25,7 +25,7 @@ class Canvas;
 struct UiNode {
     GameObject* object = nullptr;
     Placement placement;
-    Rect screenRect;            // pixels
+    Rect screenRect;  // pixels
     GroupState group;
     std::size_t subtreeEnd = 0;  // one past the last node of this object's subtree
 };

@@ -80,11 +80,13 @@ void AllAnalytics::AdsReport(const char* eventName, const std::string& ad_type, 
     Service().Flush();
 }
 
-void AllAnalytics::AdsAvailableReport(const std::string& ad_type, const std::string& placement, const std::string& result) {
+void AllAnalytics::AdsAvailableReport(const std::string& ad_type, const std::string& placement,
+                                      const std::string& result) {
     AdsReport("video_ads_available", ad_type, placement, result);
 }
 
-void AllAnalytics::AdsStartedReport(const std::string& ad_type, const std::string& placement, const std::string& result) {
+void AllAnalytics::AdsStartedReport(const std::string& ad_type, const std::string& placement,
+                                    const std::string& result) {
     AdsReport("video_ads_started", ad_type, placement, result);
 }
 

@@ -1,8 +1,8 @@
 #include "game/bot/Autoplay.h"
 
 #include <charconv>
-#include <stdexcept>
 #include <iostream>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
@@ -16,13 +16,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bot/DropStrategy.h"
-#include "game/puzzle/Alphabet.h"
-#include "game/puzzle/JellyLetter.h"
-#include "game/puzzle/LetterSpawner.h"
-#include "game/puzzle/SpawnPoint.h"
 #include "game/levels/GameScreen.h"
 #include "game/levels/Level.h"
-#include "game/puzzle/LevelGoalText.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSettings.h"
 #include "game/levels/LoseScreen.h"
@@ -31,6 +26,11 @@
 #include "game/levels/WinScreen.h"
 #include "game/mechanics/GameButton.h"
 #include "game/mechanics/LetterMover.h"
+#include "game/puzzle/Alphabet.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterSpawner.h"
+#include "game/puzzle/LevelGoalText.h"
+#include "game/puzzle/SpawnPoint.h"
 #include "game/shell/MechanicEntry.h"
 #include "game/shell/MechanicsPicker.h"
 
@@ -38,8 +38,8 @@ namespace jw::game {
 
 namespace {
 
-constexpr float kCalmSpeed = 0.8f;       // m/s: the arena has settled enough to read
-constexpr float kMinSettle = 0.35f;      // s after a release before the next is planned
+constexpr float kCalmSpeed = 0.8f;   // m/s: the arena has settled enough to read
+constexpr float kMinSettle = 0.35f;  // s after a release before the next is planned
 constexpr float kMaxSettle = 2.5f;
 
 }  // namespace
@@ -68,7 +68,8 @@ bool Autoplay::ParseLevels(const std::string& text, int& first, int& last) {
         return ec == std::errc() && p == s.data() + s.size();
     };
     int a = 0, b = 0;
-    if (!number(std::string_view(text).substr(0, dash), a) || !number(std::string_view(text).substr(dash + 1), b)) return false;
+    if (!number(std::string_view(text).substr(0, dash), a) || !number(std::string_view(text).substr(dash + 1), b))
+        return false;
     if (a < 1 || b < a) return false;
     first = a;
     last = b;
@@ -167,7 +168,8 @@ void Autoplay::Tick() {
     if (!v.spawner || !v.mover) {
         // Not in a mechanic's scene: on the menu, the chosen mechanic's button.
         for (MechanicEntry* entry : v.scene->FindObjectsOfType<MechanicEntry>())
-            if (entry->SceneIndex() >= 0 && _engine.scenes().buildList().at(static_cast<std::size_t>(entry->SceneIndex())) == _options.scene) {
+            if (entry->SceneIndex() >= 0 &&
+                _engine.scenes().buildList().at(static_cast<std::size_t>(entry->SceneIndex())) == _options.scene) {
                 ClickButtonUnder(entry->gameObject());
                 return;
             }
@@ -215,7 +217,8 @@ void Autoplay::Tick() {
         // The continue button shows the result that stands: a loss can still turn into a win.
         const auto* result = v.shown->GetComponent<ResultScreen>();
         const ui::Button* button = result ? result->ContinueButton() : nullptr;
-        if (_inLevel && button && button->gameObject().activeInHierarchy()) Finish(v, v.shown->GetComponent<WinScreen>() != nullptr);
+        if (_inLevel && button && button->gameObject().activeInHierarchy())
+            Finish(v, v.shown->GetComponent<WinScreen>() != nullptr);
     }
 }
 
@@ -241,7 +244,8 @@ void Autoplay::Play(const View& v) {
     if (Level* level = v.manager->CurrentLevel(); level && level->GoalText()) {
         const LevelGoalText& goal = *level->GoalText();
         for (std::size_t i = 0; i < goal.CellCount(); ++i)
-            if (!goal.IsOpened(i) && Alphabet::Contains(goal.GoalWord()[i])) closed.push_back(Alphabet::GradeByKey(goal.GoalWord()[i]));
+            if (!goal.IsOpened(i) && Alphabet::Contains(goal.GoalWord()[i]))
+                closed.push_back(Alphabet::GradeByKey(goal.GoalWord()[i]));
     }
     auto needed = [&closed](int grade) {
         for (int t : closed)
@@ -274,7 +278,8 @@ void Autoplay::Play(const View& v) {
         _throwerMechanics = mechanic;
     }
     if (!_thrower) return;
-    const ThrowContext context{*v.scene, mover, *letter, *points, arena, needed(letter->ID()), _options.trace ? &out() : nullptr};
+    const ThrowContext context{
+        *v.scene, mover, *letter, *points, arena, needed(letter->ID()), _options.trace ? &out() : nullptr};
     _thrower->Throw(context, _script);
     ++_throws;
     _throwing = true;

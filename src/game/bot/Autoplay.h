@@ -38,7 +38,7 @@ public:
         std::ostream* out = nullptr;  // the per-level lines; none: standard output
         bool quitWhenDone = true;
         float levelTimeLimit = 300.0f;  // game seconds before a level that goes nowhere counts as lost
-        bool trace = false;  // also a line per throw: the letter, where it goes, what lay in the arena
+        bool trace = false;             // also a line per throw: the letter, where it goes, what lay in the arena
         std::string scene = "scenes/drop.json";  // the mechanic's scene, picked on the menu
     };
     struct Result {

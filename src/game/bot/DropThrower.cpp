@@ -21,7 +21,8 @@ constexpr float kPixelsPerUnit = 75.0f;  // the sideways drag's scale
 
 void DropThrower::LearnFromLastDrop() {
     // The last drop has settled: if it lies alone on low ground, it shows how its kind rolls.
-    if (JellyLetter* last = _dropped.Get(); last && last->ID() == _droppedGrade && last->transform().position().y < 0.9f) {
+    if (JellyLetter* last = _dropped.Get();
+        last && last->ID() == _droppedGrade && last->transform().position().y < 0.9f) {
         const float sample = last->transform().position().x - _droppedAt;
         auto [it, fresh] = _drift.try_emplace(_droppedGrade, sample);
         if (!fresh) it->second = 0.5f * (it->second + sample);
@@ -37,8 +38,8 @@ void DropThrower::Throw(const ThrowContext& c, PointerScript& script) {
     if (c.trace) {
         std::string seen;
         for (const DropStrategy::Letter& l : c.arena.letters)
-            seen += fmt::format(" {}{}@{:.1f},{:.1f}", static_cast<char>(Alphabet::CharacterOf(l.grade)), l.needed ? "*" : "",
-                                l.position.x, l.position.y);
+            seen += fmt::format(" {}{}@{:.1f},{:.1f}", static_cast<char>(Alphabet::CharacterOf(l.grade)),
+                                l.needed ? "*" : "", l.position.x, l.position.y);
         *c.trace << fmt::format("  drop {}{} at {:.2f}:{}\n", static_cast<char>(Alphabet::CharacterOf(grade)),
                                 c.needed ? "*" : "", target, seen);
     }

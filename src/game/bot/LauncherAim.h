@@ -17,8 +17,8 @@ struct LaunchModel {
     float landHeight = 0.6f;           // a resting letter's centre above the floor
     float minStrength = 40.0f;         // the strength a press starts with, and its floor
     float maxStrength = 75.0f;
-    float turnLimit = 25.0f;           // degrees either side of straight ahead
-    float rotateSpeed = 5.0f;          // the mover's turn rate and strength scale
+    float turnLimit = 25.0f;   // degrees either side of straight ahead
+    float rotateSpeed = 5.0f;  // the mover's turn rate and strength scale
     float strengthScale = 2.0f;
     float frameTime = 1.0f / 60.0f;
 
@@ -29,7 +29,7 @@ struct LaunchModel {
 };
 
 struct LaunchAim {
-    float yaw = 0.0f;       // degrees, + toward +x
+    float yaw = 0.0f;  // degrees, + toward +x
     float strength = 40.0f;
     // The slide from the press point, in screen pixels (y grows downward): left for +x, up for
     // strength.

@@ -23,7 +23,8 @@ glm::vec2 Floor(const glm::vec3& p) { return {p.x, p.z}; }
 bool Open(const DropStrategy::Arena& arena, const DropStrategy::Letter& letter) {
     for (const auto& other : arena.letters) {
         if (&other == &letter) continue;
-        if (glm::distance(Floor(other.position), Floor(letter.position)) < 0.6f && other.position.y > letter.position.y + 0.4f)
+        if (glm::distance(Floor(other.position), Floor(letter.position)) < 0.6f &&
+            other.position.y > letter.position.y + 0.4f)
             return false;
     }
     return true;
@@ -31,7 +32,8 @@ bool Open(const DropStrategy::Arena& arena, const DropStrategy::Letter& letter) 
 
 bool Beside(const DropStrategy::Arena& arena, const DropStrategy::Letter& letter, int grade) {
     for (const auto& other : arena.letters)
-        if (&other != &letter && other.grade == grade && glm::distance(other.position, letter.position) < DropStrategy::kTouch + 0.3f)
+        if (&other != &letter && other.grade == grade &&
+            glm::distance(other.position, letter.position) < DropStrategy::kTouch + 0.3f)
             return true;
     return false;
 }
@@ -96,7 +98,8 @@ LauncherStrategy::Target LauncherStrategy::Choose(const LaunchModel& model, cons
         } else {
             // Spent letters go to the sides, away from the ones still waiting.
             const float toNeeded = nearest(x, [](const DropStrategy::Letter& l) { return l.needed; });
-            score += 0.15f * (kWallSpan - std::abs(x)) - 0.3f * std::min(std::isfinite(toNeeded) ? toNeeded : 6.0f, 6.0f);
+            score +=
+                0.15f * (kWallSpan - std::abs(x)) - 0.3f * std::min(std::isfinite(toNeeded) ? toNeeded : 6.0f, 6.0f);
         }
         if (score < bestScore) {
             bestScore = score;

@@ -12,10 +12,10 @@
 #include "engine/input/Screen.h"
 #include "engine/render/LineRenderer.h"
 #include "game/bot/LauncherAim.h"
+#include "game/mechanics/ThirdLetterMover.h"
 #include "game/puzzle/Alphabet.h"
 #include "game/puzzle/JellyLetter.h"
 #include "game/puzzle/obstacles/IceCube.h"
-#include "game/mechanics/ThirdLetterMover.h"
 
 namespace jw::game {
 
@@ -58,9 +58,12 @@ std::vector<LauncherStrategy::Ice> IceIn(Scene& scene) {
 
 const char* KindName(LauncherStrategy::Kind kind) {
     switch (kind) {
-        case LauncherStrategy::Kind::Twin: return "twin";
-        case LauncherStrategy::Kind::Wall: return "wall";
-        case LauncherStrategy::Kind::Ice: return "ice";
+        case LauncherStrategy::Kind::Twin:
+            return "twin";
+        case LauncherStrategy::Kind::Wall:
+            return "wall";
+        case LauncherStrategy::Kind::Ice:
+            return "ice";
     }
     return "?";
 }
@@ -95,8 +98,8 @@ void LauncherThrower::Throw(const ThrowContext& c, PointerScript& script) {
     const int grade = c.letter.ID();
     const LaunchModel model = ModelOf(c);
     const auto drift = _wallDrift.find(grade);
-    const LauncherStrategy::Target target =
-        LauncherStrategy::Choose(model, c.arena, grade, c.needed, drift == _wallDrift.end() ? 0.0f : drift->second, IceIn(c.scene));
+    const LauncherStrategy::Target target = LauncherStrategy::Choose(
+        model, c.arena, grade, c.needed, drift == _wallDrift.end() ? 0.0f : drift->second, IceIn(c.scene));
     LaunchModel at = model;
     at.landHeight = target.landHeight;
     // Ice too near for a lob to come down on is grazed at the weakest throw, over its far edge.
@@ -105,12 +108,11 @@ void LauncherThrower::Throw(const ThrowContext& c, PointerScript& script) {
     if (trace) {
         std::string seen;
         for (const DropStrategy::Letter& l : c.arena.letters)
-            seen += fmt::format(" {}{}@{:.1f},{:.1f},{:.1f}", static_cast<char>(Alphabet::CharacterOf(l.grade)), l.needed ? "*" : "",
-                                l.position.x, l.position.z, l.position.y);
+            seen += fmt::format(" {}{}@{:.1f},{:.1f},{:.1f}", static_cast<char>(Alphabet::CharacterOf(l.grade)),
+                                l.needed ? "*" : "", l.position.x, l.position.z, l.position.y);
         *trace << fmt::format("  launch {}{} {} at {:.1f},{:.1f}: turn {:.1f} strength {:.2f}:{}\n",
                               static_cast<char>(Alphabet::CharacterOf(grade)), c.needed ? "*" : "",
-                              KindName(target.kind), target.spot.x, target.spot.y,
-                              aim.yaw, aim.strength, seen);
+                              KindName(target.kind), target.spot.x, target.spot.y, aim.yaw, aim.strength, seen);
     }
 
     const glm::ivec2 screen = input::Screen::Get().size();
@@ -124,9 +126,12 @@ void LauncherThrower::Throw(const ThrowContext& c, PointerScript& script) {
     // What the callback adds goes last, so it lets go itself.
     script.Then([scene, at, aim, trace](PointerScript& s) {
         const std::optional<LaunchAim> seen = PreviewedAim(*scene, at);
-        if (seen && (std::abs(seen->yaw - aim.yaw) > kTurnTolerance || std::abs(seen->strength - aim.strength) > kStrengthTolerance)) {
+        if (seen && (std::abs(seen->yaw - aim.yaw) > kTurnTolerance ||
+                     std::abs(seen->strength - aim.strength) > kStrengthTolerance)) {
             // The frames ran at another pace than assumed: slide on by what the preview still lacks.
-            if (trace) *trace << fmt::format("    preview shows turn {:.1f} strength {:.2f}: slide on\n", seen->yaw, seen->strength);
+            if (trace)
+                *trace << fmt::format("    preview shows turn {:.1f} strength {:.2f}: slide on\n", seen->yaw,
+                                      seen->strength);
             const glm::vec2 more = SlideBetween(at, *seen, aim);
             s.MoveTo(s.position() + more, 4);
             s.MoveTo(s.position() + more + glm::vec2(0.01f, 0.0f), 1);

@@ -12,12 +12,12 @@ namespace jw::game {
 
 struct SlingAim {
     struct Rig {
-        float stickRadius = 105.0f;     // pixels from the press to the joystick's rim
-        float pixelsPerMetre = 75.0f;   // the letter follows the finger at this scale
-        float maxPull = 3.0f;           // metres the letter can be drawn back
+        float stickRadius = 105.0f;        // pixels from the press to the joystick's rim
+        float pixelsPerMetre = 75.0f;      // the letter follows the finger at this scale
+        float maxPull = 3.0f;              // metres the letter can be drawn back
         float left = -2.5f, right = 2.5f;  // the letter's sideways limits, world x
-        float deadZone = 0.1f;          // the joystick's, in units of its radius
-        float throwBeyond = 0.5f;       // a direction component must pass this to throw
+        float deadZone = 0.1f;             // the joystick's, in units of its radius
+        float throwBeyond = 0.5f;          // a direction component must pass this to throw
     };
 
     // The joystick's direction for a finger `pull` pixels from the press (the pointer's y: a

@@ -10,11 +10,12 @@ namespace jw::game {
 namespace {
 
 constexpr float kStep = 0.5f;
-constexpr float kSpace = 2.0f;  // centre to centre between a laid letter and the others
-constexpr float kByIce = 3.0f;  // a merge this near the ice breaks it
+constexpr float kSpace = 2.0f;       // centre to centre between a laid letter and the others
+constexpr float kByIce = 3.0f;       // a merge this near the ice breaks it
 constexpr float kBesideNext = 1.3f;  // centre to centre from a letter of the next grade to lay one by it
 
-float Nearest(const SlingStrategy::Field& f, glm::vec2 p, const std::function<bool(const DropStrategy::Letter&)>& which) {
+float Nearest(const SlingStrategy::Field& f, glm::vec2 p,
+              const std::function<bool(const DropStrategy::Letter&)>& which) {
     float best = std::numeric_limits<float>::infinity();
     for (const auto& l : f.letters)
         if (which(l)) best = std::min(best, glm::distance(SlingStrategy::Flat(l.position), p));

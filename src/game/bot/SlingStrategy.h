@@ -30,11 +30,11 @@ public:
         std::function<bool(glm::vec2)> clear;
         // Whether a pillar or box stands low in the lane between two floor points.
         std::function<bool(glm::vec2, glm::vec2)> blocked;
-        glm::vec2 from{0.0f};  // the aiming point
-        float nearest = 9.0f;  // a throw rests at least this far from it
-        float farthest = 14.0f;  // and at most this far
+        glm::vec2 from{0.0f};                            // the aiming point
+        float nearest = 9.0f;                            // a throw rests at least this far from it
+        float farthest = 14.0f;                          // and at most this far
         float left = -5.0f, right = 5.0f, back = 15.2f;  // where a letter may rest
-        float touchdown = 4.0f;  // how far ahead of the aiming point a throw first skids
+        float touchdown = 4.0f;                          // how far ahead of the aiming point a throw first skids
         // Where a throw first comes down to a standing letter's height, from the aiming point: near
         // and far ends. Down to there the flight is sure; the skid after it is not.
         float dropNear = 3.3f, dropFar = 5.6f;

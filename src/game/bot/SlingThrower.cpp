@@ -15,11 +15,11 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bot/SlingStrategy.h"
+#include "game/mechanics/SecondLetterMover.h"
 #include "game/puzzle/Alphabet.h"
 #include "game/puzzle/JellyLetter.h"
 #include "game/puzzle/SpawnPoint.h"
 #include "game/puzzle/obstacles/IceCube.h"
-#include "game/mechanics/SecondLetterMover.h"
 
 namespace jw::game {
 
@@ -53,7 +53,8 @@ glm::vec2 PressPoint(glm::vec2 pull) {
     const glm::vec2 fractions[] = {{0.5f, 0.55f}, {0.5f, 0.8f}, {0.5f, 0.3f}, {0.25f, 0.55f}, {0.75f, 0.55f}};
     for (glm::vec2 f : fractions) {
         const glm::vec2 end = screen * f + pull;
-        if (end.x > kMargin && end.y > kMargin && end.x < screen.x - kMargin && end.y < screen.y - kMargin) return screen * f;
+        if (end.x > kMargin && end.y > kMargin && end.x < screen.x - kMargin && end.y < screen.y - kMargin)
+            return screen * f;
     }
     return screen * fractions[0];
 }
@@ -75,8 +76,8 @@ void SlingThrower::Learn(const Flight& f, glm::vec2 rest, std::ostream* trace) {
     const glm::vec2 moved = rest - f.release;
     const float sample = glm::dot(moved, along) / length;
     if (trace)
-        *trace << fmt::format("    rest {:.2f},{:.2f} (aimed {:.2f},{:.2f}) reach {:.2f}\n", rest.x, rest.y, f.target.x, f.target.y,
-                              sample);
+        *trace << fmt::format("    rest {:.2f},{:.2f} (aimed {:.2f},{:.2f}) reach {:.2f}\n", rest.x, rest.y, f.target.x,
+                              f.target.y, sample);
     // A letter that met another, or a wall, on the way tells little about its own throw.
     if (!f.telling || std::abs(sample - _reach) > 0.3f * _reach || std::abs(rest.x) > 5.0f || rest.y > 15.0f) return;
     ++_samples;
@@ -140,7 +141,8 @@ void SlingThrower::Throw(const ThrowContext& c, PointerScript& script) {
         const float length = glm::length(path);
         if (length < 1e-3f) return false;
         physics::RaycastHit hit;
-        return physics::Physics::Raycast(*scene, {a.x, 0.45f, a.y}, glm::vec3(path.x, 0.0f, path.y) / length, hit, length);
+        return physics::Physics::Raycast(*scene, {a.x, 0.45f, a.y}, glm::vec3(path.x, 0.0f, path.y) / length, hit,
+                                         length);
     };
     field.from = from;
     field.nearest = SlingAim::MinRange(reach, rig) + 0.3f;
@@ -158,9 +160,10 @@ void SlingThrower::Throw(const ThrowContext& c, PointerScript& script) {
         const std::string at = choice.why == "twin" || choice.why == "ice" || choice.why == "knock"
                                    ? fmt::format(" at {:.2f},{:.2f}", choice.hit.x, choice.hit.y)
                                    : std::string();
-        *c.trace << fmt::format("  sling {}{} {}{}{} to {:.2f},{:.2f} pull {:.0f},{:.0f} lands {:.2f},{:.2f} reach {:.2f}:{}\n",
-                                Char(grade), c.needed ? "*" : "", choice.why, at, choice.drop ? " (from above)" : "", choice.target.x,
-                                choice.target.y, pull.x, pull.y, lands.x, lands.y, reach, seen);
+        *c.trace << fmt::format(
+            "  sling {}{} {}{}{} to {:.2f},{:.2f} pull {:.0f},{:.0f} lands {:.2f},{:.2f} reach {:.2f}:{}\n",
+            Char(grade), c.needed ? "*" : "", choice.why, at, choice.drop ? " (from above)" : "", choice.target.x,
+            choice.target.y, pull.x, pull.y, lands.x, lands.y, reach, seen);
     }
 
     const glm::vec2 press = PressPoint(pull);

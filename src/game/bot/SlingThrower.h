@@ -32,8 +32,8 @@ private:
     void Learn(const Flight& flight, glm::vec2 rest, std::ostream* trace);
     void LearnFall(const Flight& flight, glm::vec2 touch);
 
-    float _reach = 19.5f;          // to where the letter rests
-    float _fall = 7.2f;            // to where the flight comes down to a letter's height
+    float _reach = 19.5f;  // to where the letter rests
+    float _fall = 7.2f;    // to where the flight comes down to a letter's height
     int _samples = 0;
     Flight _flight;
 };

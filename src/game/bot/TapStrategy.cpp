@@ -81,8 +81,7 @@ TapStrategy::Stop TapStrategy::ThrowDown(const Arena& arena, float lane, const P
     if (!stop.met && last.y < solid - kHalfDepth - kOverrun)
         for (const Letter& l : arena.letters) {
             const glm::vec2 beyond{last.x, std::min(l.at.y, last.y + kOverrun)};
-            if (l.at.y > last.y && glm::distance(l.at, beyond) < kTouch &&
-                (!stop.met || l.at.y < stop.met->at.y))
+            if (l.at.y > last.y && glm::distance(l.at, beyond) < kTouch && (!stop.met || l.at.y < stop.met->at.y))
                 stop.met = &l;
         }
     if (stop.met) {
@@ -90,7 +89,8 @@ TapStrategy::Stop TapStrategy::ThrowDown(const Arena& arena, float lane, const P
         stop.miss = std::numeric_limits<float>::infinity();
         for (const glm::vec3& p : path)
             stop.miss = std::min(stop.miss, glm::distance(stop.met->at, glm::vec2(lane + p.x, p.z)));
-        stop.miss = std::min(stop.miss, std::abs(stop.met->at.x - last.x) + std::max(0.0f, stop.met->at.y - last.y - kOverrun));
+        stop.miss =
+            std::min(stop.miss, std::abs(stop.met->at.x - last.x) + std::max(0.0f, stop.met->at.y - last.y - kOverrun));
     }
     return stop;
 }

@@ -9,11 +9,11 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "game/mechanics/FourthLetterMover.h"
 #include "game/puzzle/Alphabet.h"
 #include "game/puzzle/JellyLetter.h"
 #include "game/puzzle/SpawnPoint.h"
 #include "game/puzzle/obstacles/IceCube.h"
-#include "game/mechanics/FourthLetterMover.h"
 
 namespace jw::game {
 
@@ -41,7 +41,8 @@ float SolidAhead(Scene& scene, const TapFlight& flight, float x) {
             const glm::vec3 to{x + side, std::max(flight.HeightAfter(z + kStep) - kBottom, kFloor), z + kStep};
             physics::RaycastHit hit;
             if (physics::Physics::Raycast(scene, from, glm::normalize(to - from), hit, glm::distance(from, to),
-                                          physics::Physics::kDefaultRaycastLayers, physics::QueryTriggerInteraction::Ignore)) {
+                                          physics::Physics::kDefaultRaycastLayers,
+                                          physics::QueryTriggerInteraction::Ignore)) {
                 first = std::min(first, hit.point.z);
                 break;
             }
@@ -78,7 +79,8 @@ void TapThrower::LearnFromLastThrow() {
         bool alone = true;
         for (const glm::vec3& s : _path)
             for (const glm::vec2& l : _lying)
-                if (s.y < TapStrategy::kAirborne && glm::distance(l, glm::vec2(_thrownLane + s.x, s.z)) < TapStrategy::kTouch + 0.2f)
+                if (s.y < TapStrategy::kAirborne &&
+                    glm::distance(l, glm::vec2(_thrownLane + s.x, s.z)) < TapStrategy::kTouch + 0.2f)
                     alone = false;
         // Up against a crate or pillar it shows that obstacle, not its grade; one that brushed a
         // letter is still a better guess than none.
@@ -93,8 +95,8 @@ void TapThrower::LearnFromLastThrow() {
             _knownClean[_thrownGrade] = alone;
         }
         if (_trace)
-            *_trace << fmt::format("    {} ended at {:.2f},{:.2f} from lane {:.2f}{}{}\n", Glyph(_thrownGrade), p.x, p.z,
-                                   _thrownLane, alone ? ", alone" : "", learn ? ": learnt" : "");
+            *_trace << fmt::format("    {} ended at {:.2f},{:.2f} from lane {:.2f}{}{}\n", Glyph(_thrownGrade), p.x,
+                                   p.z, _thrownLane, alone ? ", alone" : "", learn ? ": learnt" : "");
     }
     _thrown = nullptr;
     _path.clear();
@@ -142,8 +144,11 @@ void TapThrower::Throw(const ThrowContext& c, PointerScript& script) {
         for (const TapStrategy::Letter& l : arena.letters)
             seen += fmt::format(" {}{}@{:.1f},{:.1f}", Glyph(l.grade), l.needed ? "*" : "", l.at.x, l.at.y);
         *c.trace << fmt::format("  tap {}{} lane {:.2f} ({} {:.2f},{:.2f}{}):{}\n", Glyph(grade), c.needed ? "*" : "",
-                                plan.lane, again ? "again" : plan.twin ? "twin" : "place", plan.at.x, plan.at.y,
-                                known ? "" : ", unlearnt", seen);
+                                plan.lane,
+                                again       ? "again"
+                                : plan.twin ? "twin"
+                                            : "place",
+                                plan.at.x, plan.at.y, known ? "" : ", unlearnt", seen);
     }
 
     const float dx = TapAim::SlidePixels(here.x, plan.lane, arena.left, arena.right);

@@ -35,7 +35,7 @@ private:
     float _previousLane = 0.0f;
     int _thrownGrade = -1;
     float _thrownLane = 0.0f;
-    float _thrownSolid = 0.0f;  // how far ahead its lane was open
+    float _thrownSolid = 0.0f;      // how far ahead its lane was open
     std::vector<glm::vec2> _lying;  // where the arena's letters lay when it was thrown
     TapStrategy::Path _path;        // its way so far, from its lane
     float _startZ = 0.0f;

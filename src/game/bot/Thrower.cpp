@@ -24,11 +24,16 @@ void Thrower::SlideAndLetGo(PointerScript& script, float dx, int hold) {
 
 std::unique_ptr<Thrower> Thrower::For(Mechanic mechanic) {
     switch (mechanic) {
-        case Mechanic::Drop: return std::make_unique<DropThrower>();
-        case Mechanic::Sling: return std::make_unique<SlingThrower>();
-        case Mechanic::Launcher: return std::make_unique<LauncherThrower>();
-        case Mechanic::Tap: return std::make_unique<TapThrower>();
-        case Mechanic::None: break;
+        case Mechanic::Drop:
+            return std::make_unique<DropThrower>();
+        case Mechanic::Sling:
+            return std::make_unique<SlingThrower>();
+        case Mechanic::Launcher:
+            return std::make_unique<LauncherThrower>();
+        case Mechanic::Tap:
+            return std::make_unique<TapThrower>();
+        case Mechanic::None:
+            break;
     }
     return nullptr;
 }

@@ -26,7 +26,7 @@ class SpawnPoint;
 struct ThrowContext {
     Scene& scene;
     LetterMover& mover;
-    JellyLetter& letter;      // in hand, at the aiming point
+    JellyLetter& letter;       // in hand, at the aiming point
     const SpawnPoint& points;  // the aiming point and the limits of sideways movement
     // The soft letters lying in the arena (not the one in hand or the one waiting), with which of
     // them still lead to a closed cell of the word; surfaceAt casts down onto the arena.

@@ -87,7 +87,8 @@ void AudioManager::Pitch(const std::string& name, float pitch) {
 
 void AudioManager::SmoothSound(const std::string& nextSound) {
     auto* ambient = GetComponent<SmoothSurroudings>();
-    if (!ambient) throw MissingReferenceError("no SmoothSurroudings beside the AudioManager on '" + gameObject().Path() + "'");
+    if (!ambient)
+        throw MissingReferenceError("no SmoothSurroudings beside the AudioManager on '" + gameObject().Path() + "'");
     ambient->SmoothSoundChanger(nextSound);
 }
 

@@ -16,7 +16,9 @@ public:
     void PlayHapticPreset();
 
     void Reflect(FieldVisitor& v) override { v.Field("preset", preset); }
-    void ListMethods(ui::MethodList& m) override { m.Add("PlayHapticPreset", this, &HapticOnAnimPreset::PlayHapticPreset); }
+    void ListMethods(ui::MethodList& m) override {
+        m.Add("PlayHapticPreset", this, &HapticOnAnimPreset::PlayHapticPreset);
+    }
 };
 
 }  // namespace jw::game

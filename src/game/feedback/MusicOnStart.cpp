@@ -9,7 +9,8 @@ void MusicOnStart::Start() {
     if (_music.empty()) return;
     // Back on the menu while its tune still plays (a reload of the menu itself): keep it going
     // rather than fade it out and start it over.
-    if (auto* ambient = AudioManager::instance->GetComponent<SmoothSurroudings>(); ambient && ambient->soundPlaying == _music)
+    if (auto* ambient = AudioManager::instance->GetComponent<SmoothSurroudings>();
+        ambient && ambient->soundPlaying == _music)
         return;
     AudioManager::instance->SmoothSound(_music);
 }

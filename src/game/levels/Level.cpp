@@ -4,11 +4,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/Tween.h"
+#include "game/feedback/AudioManager.h"
+#include "game/levels/LevelSettings.h"
 #include "game/puzzle/JellyCollisionHandler.h"
 #include "game/puzzle/LetterSpawner.h"
-#include "game/feedback/AudioManager.h"
 #include "game/puzzle/LevelGoalText.h"
-#include "game/levels/LevelSettings.h"
 
 namespace jw::game {
 

@@ -5,11 +5,11 @@
 #include "engine/assets/TemplateLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "game/puzzle/Alphabet.h"
-#include "game/puzzle/LetterSpawner.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelSettings.h"
 #include "game/levels/TextCase.h"
+#include "game/puzzle/Alphabet.h"
+#include "game/puzzle/LetterSpawner.h"
 
 namespace jw::game {
 
@@ -39,7 +39,8 @@ std::vector<std::string> LevelCheck::Problems(const Level& level, const LetterSp
     const std::u16string goal = settings->GetGoalWord();
     // With no cell to open, the first merge would already complete the word.
     if (goal.empty())
-        problems.push_back(assets::LoadError::Format(where, "expected at least one letter, got \"" + settings->goalWordText() + "\""));
+        problems.push_back(
+            assets::LoadError::Format(where, "expected at least one letter, got \"" + settings->goalWordText() + "\""));
     for (std::size_t i = 0; i < goal.size(); ++i) {
         const std::string shown = "'" + TextCase::ToUtf8(goal.substr(i, 1)) + "' at " + std::to_string(i) + " of \"" +
                                   settings->goalWordText() + "\"";
@@ -51,10 +52,12 @@ std::vector<std::string> LevelCheck::Problems(const Level& level, const LetterSp
     }
     where.field = "_spawnSequence";
     if (settings->GetSpawnSequence().empty())
-        problems.push_back(assets::LoadError::Format(where, "expected at least one letter, got \"" + settings->spawnSequenceText() + "\""));
+        problems.push_back(assets::LoadError::Format(where, "expected at least one letter, got \"" +
+                                                                settings->spawnSequenceText() + "\""));
     where.field = "_moveCount";
     if (settings->MoveCount() < 2)
-        problems.push_back(assets::LoadError::Format(where, "expected at least 2 moves, got " + std::to_string(settings->MoveCount())));
+        problems.push_back(assets::LoadError::Format(where, "expected at least 2 moves, got " +
+                                                                std::to_string(settings->MoveCount())));
     return problems;
 }
 

@@ -10,14 +10,14 @@
 #include "engine/core/ObjectApi.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/Prefs.h"
-#include "game/puzzle/LetterSpawner.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelCheck.h"
-#include "game/puzzle/LevelGoalText.h"
 #include "game/levels/ScreenSwithcer.h"
 #include "game/levels/SimplePhrase.h"
-#include "game/puzzle/TextLabel.h"
 #include "game/puzzle/LetterHand.h"
+#include "game/puzzle/LetterSpawner.h"
+#include "game/puzzle/LevelGoalText.h"
+#include "game/puzzle/TextLabel.h"
 
 namespace jw::game {
 
@@ -30,7 +30,8 @@ std::string Key(const char* prefix, Mechanic mechanic) { return prefix + std::to
 // The spawner and the switcher look up their own collaborators when enabled, so the scene must
 // enable them before this: the first level is created right here.
 void LevelManager::OnEnable() {
-    if (const Mechanic mechanic = LetterHand::MechanicOf(scene()); mechanic != Mechanic::None) _currentMechanicsID = mechanic;
+    if (const Mechanic mechanic = LetterHand::MechanicOf(scene()); mechanic != Mechanic::None)
+        _currentMechanicsID = mechanic;
     _letterSpawner = scene().FindObjectOfType<LetterSpawner>();
     _screenSwithcer = scene().FindObjectOfType<ScreenSwithcer>();
     _currentLevel = scene().FindObjectOfType<Level>();
@@ -96,7 +97,8 @@ void LevelManager::LoadData() {
             _currentLevelID = *k;
             _globalLevelID = *k + 1;
         } else {
-            spdlog::warn("--level {}: this mechanic has levels 0 to {}; starting at the saved level", *k, _levels.size() - 1);
+            spdlog::warn("--level {}: this mechanic has levels 0 to {}; starting at the saved level", *k,
+                         _levels.size() - 1);
         }
     }
     RenderCurrentLevel();
@@ -126,7 +128,8 @@ void LevelManager::StartLevel(GameObject& clone) {
 }
 
 void LevelManager::LoadLevel(int id) {
-    if (PlayableLevelCount() == 0) throw std::runtime_error("no playable level in '" + gameObject().Path() + "._levels'");
+    if (PlayableLevelCount() == 0)
+        throw std::runtime_error("no playable level in '" + gameObject().Path() + "._levels'");
     // A stored index that a shorter list no longer covers starts the list again rather than leaving
     // the game with no level to play; the index is kept as it was until the next win saves.
     if (id < 0 || static_cast<std::size_t>(id) >= _levels.size()) {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "game/puzzle/Mechanic.h"
-#include "engine/ui/MethodList.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/MethodList.h"
+#include "game/puzzle/Mechanic.h"
 
 namespace jw::game {
 
@@ -44,7 +44,9 @@ public:
     // level and its letters go; the next level's start removes it.
     void KeepFinishedWord();
     int GetPhrasesCount() const { return static_cast<int>(_winScreenPhrases.size()); }
-    const std::string& GetPhrases(int phraseID) const { return _winScreenPhrases.at(static_cast<std::size_t>(phraseID)); }
+    const std::string& GetPhrases(int phraseID) const {
+        return _winScreenPhrases.at(static_cast<std::size_t>(phraseID));
+    }
 
     Level* CurrentLevel() const;
     // The level the manager last created, even once it has been removed.
@@ -58,7 +60,8 @@ public:
     // The slots whose template passed the check at start-up; the others are skipped in play.
     std::size_t PlayableLevelCount() const;
     bool IsPlayable(int index) const {
-        return index >= 0 && static_cast<std::size_t>(index) < _playable.size() && _playable[static_cast<std::size_t>(index)];
+        return index >= 0 && static_cast<std::size_t>(index) < _playable.size() &&
+               _playable[static_cast<std::size_t>(index)];
     }
 
     void OnEnable() override;

@@ -6,7 +6,8 @@ namespace jw::game {
 
 void ResultScreen::StartContinueTimer() {
     Ref<ui::Button> button = _continueButton;
-    _activateButtonTween = tween::Delay(kContinueDelay, [button] { button->gameObject().SetActive(true); }, this)
+    _activateButtonTween = tween::Delay(
+                               kContinueDelay, [button] { button->gameObject().SetActive(true); }, this)
                                .SetOwner(this);
 }
 

@@ -4,11 +4,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
-#include "game/puzzle/LetterSpawner.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ScreenActivator.h"
 #include "game/levels/SimplePhrase.h"
 #include "game/mechanics/LetterMover.h"
+#include "game/puzzle/LetterSpawner.h"
 
 namespace jw::game {
 
@@ -16,7 +16,8 @@ void ScreenSwithcer::OnEnable() {
     _letterSpawner = scene().FindObjectOfType<LetterSpawner>();
     _letterMover = scene().FindObjectOfType<LetterMover>();
     _screens.clear();
-    for (ScreenActivator* screen : gameObject().GetComponentsInChildren<ScreenActivator>(true)) _screens.emplace_back(screen);
+    for (ScreenActivator* screen : gameObject().GetComponentsInChildren<ScreenActivator>(true))
+        _screens.emplace_back(screen);
     _joystick = scene().FindObjectOfType<ui::Joystick>(true);
     _levelManager = scene().FindObjectOfType<LevelManager>();
 }
@@ -85,12 +86,16 @@ void ScreenSwithcer::PauseGame() {
 void ScreenSwithcer::ClearLevel(bool keepWord) {
     Ref<LevelManager> manager = _levelManager;
     const ObjectId level = manager ? manager->CurrentLevelId() : ObjectId{};
-    tween::Delay(kClearDelay, [manager, level, keepWord] {
-        LevelManager& m = *manager;
-        if (!level || m.CurrentLevelId() != level) return;
-        if (keepWord) m.KeepFinishedWord();
-        m.DeliteCurrentLevel();
-    }, this).SetOwner(this);
+    tween::Delay(
+        kClearDelay,
+        [manager, level, keepWord] {
+            LevelManager& m = *manager;
+            if (!level || m.CurrentLevelId() != level) return;
+            if (keepWord) m.KeepFinishedWord();
+            m.DeliteCurrentLevel();
+        },
+        this)
+        .SetOwner(this);
 }
 
 void ScreenSwithcer::Reflect(FieldVisitor& v) {

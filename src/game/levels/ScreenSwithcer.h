@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/MethodList.h"
-#include "engine/core/GameObject.h"
 #include "game/puzzle/LevelOutcomeListener.h"
 
 namespace jw::game {

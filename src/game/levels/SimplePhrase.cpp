@@ -7,9 +7,9 @@
 #include "engine/storage/Prefs.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/TextCase.h"
-#include "game/puzzle/TextLabel.h"
 #include "game/levels/Word.h"
 #include "game/puzzle/LetterHand.h"
+#include "game/puzzle/TextLabel.h"
 
 namespace jw::game {
 
@@ -38,7 +38,8 @@ void SimplePhrase::ClearWords() {
 }
 
 void SimplePhrase::GetMechanicsID() {
-    if (const Mechanic mechanic = LetterHand::MechanicOf(scene()); mechanic != Mechanic::None) _currentMechanicsID = mechanic;
+    if (const Mechanic mechanic = LetterHand::MechanicOf(scene()); mechanic != Mechanic::None)
+        _currentMechanicsID = mechanic;
 }
 
 void SimplePhrase::ShowCurrentPhrase() {

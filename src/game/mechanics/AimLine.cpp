@@ -20,7 +20,8 @@ void AimLine::RenderLine(const glm::vec3& letterPosition) {
     if (!line) return;
     physics::RaycastHit hit;
     if (!physics::Physics::Raycast(letterPosition, -transform().up(), hit, physics::Physics::kInfinity,
-                                   physics::Physics::kDefaultRaycastLayers, physics::QueryTriggerInteraction::UseGlobal))
+                                   physics::Physics::kDefaultRaycastLayers,
+                                   physics::QueryTriggerInteraction::UseGlobal))
         return;
     // Two points, set in place: the line's storage is reused frame after frame.
     if (line->positionCount() != 2) line->SetPositionCount(2);

@@ -2,9 +2,9 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
+#include "game/mechanics/AimLine.h"
 #include "game/puzzle/JellyLetter.h"
 #include "game/puzzle/LetterSpawner.h"
-#include "game/mechanics/AimLine.h"
 
 namespace jw::game {
 

@@ -22,7 +22,8 @@ void FourthLetterMover::ActivateAimLine(bool state) { _lineRenderer->SetEnabled(
 void FourthLetterMover::RenderAimLine(const glm::vec3& letterPosition) {
     physics::RaycastHit hit;
     if (!physics::Physics::Raycast(letterPosition, {0.0f, 0.0f, 1.0f}, hit, physics::Physics::kInfinity,
-                                   physics::Physics::kDefaultRaycastLayers, physics::QueryTriggerInteraction::UseGlobal))
+                                   physics::Physics::kDefaultRaycastLayers,
+                                   physics::QueryTriggerInteraction::UseGlobal))
         return;
     render::LineRenderer& line = *_lineRenderer;
     if (line.positionCount() != 2) line.SetPositionCount(2);

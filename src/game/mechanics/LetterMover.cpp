@@ -5,12 +5,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "game/puzzle/JellyLetter.h"
-#include "game/puzzle/LetterSpawner.h"
-#include "game/puzzle/SpawnPoint.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/PlayHaptic.h"
 #include "game/mechanics/AimLine.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterSpawner.h"
+#include "game/puzzle/SpawnPoint.h"
 
 namespace jw::game {
 
@@ -38,9 +38,7 @@ bool LetterMover::CanPress() const { return _isActive && _currentJellyLetter; }
 
 bool LetterMover::CanHandle() const { return _isActive && _isButtonDown && _currentJellyLetter; }
 
-bool LetterMover::PointerMoved() const {
-    return glm::distance2(PointerPosition(), _previousFramePosition) >= 1e-10f;
-}
+bool LetterMover::PointerMoved() const { return glm::distance2(PointerPosition(), _previousFramePosition) >= 1e-10f; }
 
 void LetterMover::DragSideways() {
     Transform& letter = _currentJellyLetter->transform();

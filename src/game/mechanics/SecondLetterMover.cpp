@@ -6,11 +6,11 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Joystick.h"
+#include "game/mechanics/ThrowerAimLine.h"
+#include "game/mechanics/ThrowingRope.h"
 #include "game/puzzle/JellyLetter.h"
 #include "game/puzzle/LetterSpawner.h"
 #include "game/puzzle/SpawnPoint.h"
-#include "game/mechanics/ThrowerAimLine.h"
-#include "game/mechanics/ThrowingRope.h"
 
 namespace jw::game {
 

@@ -7,9 +7,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "game/mechanics/Projection.h"
 #include "game/puzzle/JellyLetter.h"
 #include "game/puzzle/LetterSpawner.h"
-#include "game/mechanics/Projection.h"
 
 namespace jw::game {
 

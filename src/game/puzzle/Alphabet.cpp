@@ -26,8 +26,8 @@ int Alphabet::GradeByScan(char16_t character) {
 int Alphabet::GradeByKey(char16_t character) {
     for (const auto& [c, grade] : Letters())
         if (c == character) return grade;
-    throw std::out_of_range(fmt::format("the character U+{:04X} is not in the letter table",
-                                        static_cast<unsigned>(character)));
+    throw std::out_of_range(
+        fmt::format("the character U+{:04X} is not in the letter table", static_cast<unsigned>(character)));
 }
 
 char16_t Alphabet::CharacterOf(int grade) {

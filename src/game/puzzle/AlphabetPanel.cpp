@@ -15,13 +15,15 @@ void AlphabetPanel::Init() {
 }
 
 void AlphabetPanel::ActivateLetter(int letterID) {
-    if (_currentActivateLetterID != -1) TextLabel::SetColor(*_letters.at(static_cast<std::size_t>(_currentActivateLetterID)), _notEnableColor);
+    if (_currentActivateLetterID != -1)
+        TextLabel::SetColor(*_letters.at(static_cast<std::size_t>(_currentActivateLetterID)), _notEnableColor);
     TextLabel::SetColor(*_letters.at(static_cast<std::size_t>(letterID)), _enableColor);
     _currentActivateLetterID = letterID;
 }
 
 void AlphabetPanel::HideLastLetter() {
-    if (_currentActivateLetterID != -1) TextLabel::SetColor(*_letters.at(static_cast<std::size_t>(_currentActivateLetterID)), _notEnableColor);
+    if (_currentActivateLetterID != -1)
+        TextLabel::SetColor(*_letters.at(static_cast<std::size_t>(_currentActivateLetterID)), _notEnableColor);
     _currentActivateLetterID = -1;
 }
 

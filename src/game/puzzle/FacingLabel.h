@@ -40,12 +40,12 @@ private:
     void ShowCharacterOf(const JellyLetter& letter);
 
     float _turnedAwayDegrees = 100.0f;
-    float _size = 0.8f;  // metres, at the letter's scale 1
+    float _size = 0.8f;   // metres, at the letter's scale 1
     float _lift = 0.55f;  // metres towards the camera from the letter's centre, clear of its body
     glm::vec4 _color{0.14f, 0.07f, 0.32f, 1.0f};
     float _minScreenShare = 0.042f;  // about 40 px of a 960 px tall screen
     Ref<render::TextMesh> _label;
-    char16_t _character = 0;  // the one the label shows; 0 before the first
+    char16_t _character = 0;      // the one the label shows; 0 before the first
     Ref<render::Camera> _camera;  // the scene's, found at first use
 };
 

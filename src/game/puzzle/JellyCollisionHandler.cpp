@@ -16,9 +16,10 @@ void JellyCollisionHandler::Awake() { _solver = letter_parts::SolverOn(gameObjec
 
 void JellyCollisionHandler::OnEnable() {
     _letterSpawner = scene().FindObjectOfType<LetterSpawner>();
-    _subscription = letter_parts::SubscribeContacts(*_solver, [this](Component* sender, const softbody::ContactReport& e) {
-        Solver_OnParticleCollision(sender, e);
-    });
+    _subscription =
+        letter_parts::SubscribeContacts(*_solver, [this](Component* sender, const softbody::ContactReport& e) {
+            Solver_OnParticleCollision(sender, e);
+        });
     _isFirstMover = LetterHand::ScenePlays(scene(), Mechanic::Drop);
 }
 
@@ -76,7 +77,9 @@ void JellyCollisionHandler::HandleReport(const softbody::ContactReport& e, const
                 JellyLetter* a = first.Get();
                 if (a && !_isCollideLetetrSoundPlayed && glm::length2(a->GetVelocity()) > 9.0f) {
                     _isCollideLetetrSoundPlayed = true;
-                    tween::Delay(0.5f, [this] { _isCollideLetetrSoundPlayed = false; }, this).SetOwner(this);
+                    tween::Delay(
+                        0.5f, [this] { _isCollideLetetrSoundPlayed = false; }, this)
+                        .SetOwner(this);
                 }
             }
         }

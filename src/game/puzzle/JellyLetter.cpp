@@ -16,8 +16,8 @@ namespace {
 constexpr int kLandingLayer = 6;
 }
 
-void JellyLetter::Init(bool isMerged, int id, LetterSpawner* letterSpawner, LetterTether* tether,
-                       bool useOptimization, float jellyEffectDuration, bool useFreezeRotation) {
+void JellyLetter::Init(bool isMerged, int id, LetterSpawner* letterSpawner, LetterTether* tether, bool useOptimization,
+                       float jellyEffectDuration, bool useFreezeRotation) {
     _isFirstMechanics = LetterHand::ScenePlays(scene(), Mechanic::Drop);
     _jellyCollisionHandler = scene().FindObjectOfType<JellyCollisionHandler>();
     _startMaterial = letter_parts::SkinnedMaterial(gameObject());
@@ -34,7 +34,9 @@ void JellyLetter::Init(bool isMerged, int id, LetterSpawner* letterSpawner, Lett
     if (!GetComponent<LandingSound>()) gameObject().AddComponent<LandingSound>();
     // Not stored and not killed: one second after Init the letter may merge again, whatever
     // cleared the permission meanwhile.
-    tween::Delay(1.0f, [this] { _isEnablrToCollide = true; }, this).SetOwner(this);
+    tween::Delay(
+        1.0f, [this] { _isEnablrToCollide = true; }, this)
+        .SetOwner(this);
 }
 
 void JellyLetter::ActivateAimingMode() {
@@ -88,7 +90,9 @@ glm::vec3 JellyLetter::GetVelocity() const {
 
 void JellyLetter::StartDiactivatingSquish() {
     _isSquishActive = false;
-    _diactivateSquishTween = tween::Delay(_jellyEffectDuration, [this] { DisactivateSquish(); }, this).SetOwner(this);
+    _diactivateSquishTween = tween::Delay(
+                                 _jellyEffectDuration, [this] { DisactivateSquish(); }, this)
+                                 .SetOwner(this);
 }
 
 void JellyLetter::DisactivateSquish() {
@@ -139,7 +143,9 @@ void JellyLetter::ActivateSquish() {
 }
 
 void JellyLetter::Bounce() {
-    _bounceTween = tween::Delay(0.2f, [this] { _isBounced = true; }, this).SetOwner(this);
+    _bounceTween = tween::Delay(
+                       0.2f, [this] { _isBounced = true; }, this)
+                       .SetOwner(this);
 }
 
 void JellyLetter::KillTweens() {
@@ -182,7 +188,8 @@ void JellyLetter::OnCollisionEnter(const Collision& collision) {
         _isEnablrToCollide && otherLetter->_isEnablrToCollide) {
         otherLetter->DiactivateCollider();
         DiactivateCollider();
-        if (LetterSpawner* spawner = _letterSpawner.Get()) spawner->MergeLetters(_id + 1, this, otherLetter, glm::vec3(0.0f));
+        if (LetterSpawner* spawner = _letterSpawner.Get())
+            spawner->MergeLetters(_id + 1, this, otherLetter, glm::vec3(0.0f));
     }
     // The landing rule: 0.2 s after a bounce, the first touch of the ground or of a letter makes
     // the letter soft again.

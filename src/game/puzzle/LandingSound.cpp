@@ -6,8 +6,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "game/puzzle/JellyLetter.h"
 #include "game/feedback/AudioManager.h"
+#include "game/puzzle/JellyLetter.h"
 
 namespace jw::game {
 
@@ -73,7 +73,8 @@ void LandingSound::Update() {
 void LandingSound::Thud(float impactSpeed) {
     AudioManager* audio = AudioManager::instance.Get();
     if (!audio) return;
-    const auto entry = std::find_if(audio->sounds.begin(), audio->sounds.end(), [](const Sound& s) { return s.name == "land"; });
+    const auto entry =
+        std::find_if(audio->sounds.begin(), audio->sounds.end(), [](const Sound& s) { return s.name == "land"; });
     if (entry == audio->sounds.end()) return;
     audio->Volume("land", entry->volume * LoudnessFor(impactSpeed));
     audio->Play("land", false);

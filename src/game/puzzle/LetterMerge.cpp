@@ -11,16 +11,16 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/Ease.h"
-#include "game/puzzle/Alphabet.h"
-#include "game/puzzle/JellyLetter.h"
-#include "game/puzzle/LetterParts.h"
-#include "game/puzzle/LetterSpawner.h"
-#include "game/puzzle/MergeCollider.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/ParticleDeleter.h"
 #include "game/feedback/PlayHaptic.h"
 #include "game/feedback/ShakeIt.h"
+#include "game/puzzle/Alphabet.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterParts.h"
+#include "game/puzzle/LetterSpawner.h"
 #include "game/puzzle/LevelGoalText.h"
+#include "game/puzzle/MergeCollider.h"
 
 namespace jw::game {
 namespace {
@@ -35,7 +35,8 @@ constexpr float kPopDuration = 0.35f;
 float PopScale(float progress) {
     if (progress < kPopPeakAt)
         return kPopFrom + (kPopPeak - kPopFrom) * tween::Evaluate(tween::Ease::OutQuad, progress / kPopPeakAt);
-    return kPopPeak + (1.0f - kPopPeak) * tween::Evaluate(tween::Ease::InOutSine, (progress - kPopPeakAt) / (1.0f - kPopPeakAt));
+    return kPopPeak +
+           (1.0f - kPopPeak) * tween::Evaluate(tween::Ease::InOutSine, (progress - kPopPeakAt) / (1.0f - kPopPeakAt));
 }
 
 }  // namespace
@@ -88,7 +89,9 @@ bool LetterSpawner::MergeLetters(int mergedLevel, JellyLetter* firstJellyLetter,
         tween::Move(secondJellyLetter->transform(), merge->movePoint, 0.1f).SetEase(tween::Ease::Linear).SetOwner(this);
     _moveFirstLetterTween =
         tween::Move(firstJellyLetter->transform(), merge->movePoint, 0.1f).SetEase(tween::Ease::Linear).SetOwner(this);
-    _mergeTween = tween::Delay(0.11f, [this, merge] { CompleteMerge(merge); }, this).SetOwner(this);
+    _mergeTween = tween::Delay(
+                      0.11f, [this, merge] { CompleteMerge(merge); }, this)
+                      .SetOwner(this);
     return true;
 }
 
@@ -125,8 +128,8 @@ void LetterSpawner::CompleteMerge(const std::shared_ptr<MergeState>& merge) {
     GameObject& burst = Instantiate(*_mergeParticle, merge->movePoint, glm::quat(1, 0, 0, 0));
     burst.AddComponent<ParticleDeleter>();
 
-    _levelGoalText->CheckOpened(character, mesh, material, merge->movePoint, letterRotation, scale,
-                                _letterTrail.Get(), false);
+    _levelGoalText->CheckOpened(character, mesh, material, merge->movePoint, letterRotation, scale, _letterTrail.Get(),
+                                false);
 
     if (_bounceSpawnedLetter) {
         letter->DisactivateSquish();
@@ -153,7 +156,8 @@ void LetterSpawner::PopIn(Transform& t) {
     Ref<Transform> target(&t);
     _popMergedLetterTween = tween::Float([] { return 0.0f; },
                                          [target, full](float progress) {
-                                             if (Transform* tr = target.Get()) tr->SetLocalScale(full * PopScale(progress));
+                                             if (Transform* tr = target.Get())
+                                                 tr->SetLocalScale(full * PopScale(progress));
                                          },
                                          1.0f, kPopDuration, &t)
                                 .SetEase(tween::Ease::Linear)

@@ -22,8 +22,7 @@ namespace jw::game::letter_parts {
 
 namespace {
 
-template <class T>
-void DestroyIfPresent(GameObject& go) {
+template <class T> void DestroyIfPresent(GameObject& go) {
     if (T* c = go.GetComponent<T>()) Destroy(c);
 }
 
@@ -124,7 +123,8 @@ void SetSkinnedVisible(GameObject& letter, bool visible) {
     if (auto* skinned = letter.GetComponent<render::SkinnedMeshRenderer>()) skinned->SetEnabled(visible);
 }
 
-void AddPlainMesh(GameObject& letter, std::shared_ptr<const MeshData> mesh, std::shared_ptr<render::Material> material) {
+void AddPlainMesh(GameObject& letter, std::shared_ptr<const MeshData> mesh,
+                  std::shared_ptr<render::Material> material) {
     auto* renderer = letter.AddComponent<render::MeshRenderer>();
     auto* filter = letter.AddComponent<render::MeshFilter>();
     renderer->SetMaterial(std::move(material));
@@ -153,7 +153,8 @@ void AddRigidBody(GameObject& letter, std::shared_ptr<const MeshData> mesh, bool
     collider->SetConvex(true);
     auto* body = letter.AddComponent<physics::Rigidbody>();
     if (freezeRotation)
-        body->SetConstraints(physics::RigidbodyConstraints::FreezePositionZ | physics::RigidbodyConstraints::FreezeRotationX |
+        body->SetConstraints(physics::RigidbodyConstraints::FreezePositionZ |
+                             physics::RigidbodyConstraints::FreezeRotationX |
                              physics::RigidbodyConstraints::FreezeRotationY);
     body->SetCollisionDetectionMode(physics::CollisionDetectionMode::ContinuousDynamic);
     collider->SetSharedMesh(mesh);

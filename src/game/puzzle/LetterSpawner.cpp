@@ -8,18 +8,18 @@
 #include "engine/core/ObjectApi.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Material.h"
+#include "game/feedback/AudioManager.h"
+#include "game/feedback/PlayHaptic.h"
+#include "game/feedback/ShakeIt.h"
 #include "game/puzzle/Alphabet.h"
+#include "game/puzzle/AlphabetPanel.h"
 #include "game/puzzle/JellyLetter.h"
 #include "game/puzzle/LetterHand.h"
 #include "game/puzzle/LetterParts.h"
 #include "game/puzzle/LetterTether.h"
+#include "game/puzzle/LevelGoalText.h"
 #include "game/puzzle/LevelOutcomeListener.h"
 #include "game/puzzle/SpawnPoint.h"
-#include "game/feedback/AudioManager.h"
-#include "game/feedback/PlayHaptic.h"
-#include "game/feedback/ShakeIt.h"
-#include "game/puzzle/AlphabetPanel.h"
-#include "game/puzzle/LevelGoalText.h"
 #include "game/puzzle/obstacles/IceCube.h"
 
 namespace jw::game {
@@ -87,7 +87,8 @@ void LetterSpawner::SpawnAimLetter() {
         letter->ActivateAimingMode();
         // The waiting letter wears a see-through copy of its own colour.
         const auto own = letter->SkinnedMaterial();
-        if (!own) throw std::invalid_argument(fmt::format("letter template of grade {} has no skinned mesh material", grade));
+        if (!own)
+            throw std::invalid_argument(fmt::format("letter template of grade {} has no skinned mesh material", grade));
         auto seeThrough = std::make_shared<render::Material>(_shader.Shared(), own->color());
         letter->SetMaterial(seeThrough);
         letter->transform().SetPosition(parkAt);
@@ -108,7 +109,9 @@ void LetterSpawner::MoveAimLetter(float delay) {
     _activateLetterTween.Kill();
     _moveTween.Kill();
     _rotateTween.Kill();
-    _activateLetterTween = tween::Delay(delay, [this] { BringAimLetter(); }, this).SetOwner(this);
+    _activateLetterTween = tween::Delay(
+                               delay, [this] { BringAimLetter(); }, this)
+                               .SetOwner(this);
 }
 
 void LetterSpawner::BringAimLetter() {
@@ -172,15 +175,14 @@ int LetterSpawner::GradeOfMesh(const MeshData* mesh) const {
 JellyLetter* LetterSpawner::SpawnJellyLetter(int jellyGrade, const glm::vec3& position, const glm::quat& rotation,
                                              bool isMerged) {
     if (!HasTemplate(jellyGrade))
-        throw std::out_of_range(fmt::format("no letter template for grade {} ({} templates)", jellyGrade,
-                                            _jellyLetters.size()));
+        throw std::out_of_range(
+            fmt::format("no letter template for grade {} ({} templates)", jellyGrade, _jellyLetters.size()));
     // Placed before it wakes, so its particles enter the solver where the letter stands.
-    GameObject& clone =
-        Instantiate(_jellyLetters[static_cast<std::size_t>(jellyGrade)]->gameObject(), &transform(), position, rotation);
+    GameObject& clone = Instantiate(_jellyLetters[static_cast<std::size_t>(jellyGrade)]->gameObject(), &transform(),
+                                    position, rotation);
     clone.transform().SetParent(&_squishSolver->transform(), true);
     JellyLetter* letter = &*Ref<JellyLetter>(clone.GetComponent<JellyLetter>());
-    letter->Init(isMerged, jellyGrade, this, _tether.Get(), _useOptimization, _jellyEffectDuartion,
-                 _freezeRotation);
+    letter->Init(isMerged, jellyGrade, this, _tether.Get(), _useOptimization, _jellyEffectDuartion, _freezeRotation);
     _spawnedLetters.emplace_back(letter);
     return letter;
 }

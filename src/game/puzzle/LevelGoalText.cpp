@@ -6,10 +6,10 @@
 #include "engine/core/Scene.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/feedback/AudioManager.h"
 #include "game/puzzle/Alphabet.h"
 #include "game/puzzle/JellyLetter.h"
 #include "game/puzzle/LetterSpawner.h"
-#include "game/feedback/AudioManager.h"
 #include "game/puzzle/LevelOutcomeListener.h"
 #include "game/puzzle/UILetter.h"
 
@@ -37,7 +37,8 @@ void LevelGoalText::RenderWord() {
     for (std::size_t i = 0; i < _goalWord.size(); ++i) {
         const int grade = Alphabet::GradeByKey(_goalWord[i]);
         const auto& mesh = _lettersMesh.at(static_cast<std::size_t>(grade));
-        if (!mesh) throw std::out_of_range("no letter template for grade " + std::to_string(grade) + " of the goal word");
+        if (!mesh)
+            throw std::out_of_range("no letter template for grade " + std::to_string(grade) + " of the goal word");
         GameObject& clone = Instantiate(cellTemplate, &transform());
         UILetter* cell = clone.GetComponent<UILetter>();
         cell->SetLetter(mesh);
@@ -69,8 +70,10 @@ void LevelGoalText::CheckOpened(char16_t letter, std::shared_ptr<const MeshData>
         } else {
             _openIDQueue.push_back(static_cast<int>(i));
             if (trail) Instantiate(*trail, &copy->transform());
-            _moveTween = tween::Move(copy->transform(), target.position(), _letterMoveDuration).SetEase(tween::Ease::InQuad);
-            _scaleTween = tween::Scale(copy->transform(), target.localScale(), _letterMoveDuration).SetEase(tween::Ease::InQuad);
+            _moveTween =
+                tween::Move(copy->transform(), target.position(), _letterMoveDuration).SetEase(tween::Ease::InQuad);
+            _scaleTween =
+                tween::Scale(copy->transform(), target.localScale(), _letterMoveDuration).SetEase(tween::Ease::InQuad);
             _rotateTween = tween::Rotate(copy->transform(), target.rotation(), _letterMoveDuration)
                                .SetEase(tween::Ease::InQuad)
                                .SetOwner(this)

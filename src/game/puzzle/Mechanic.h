@@ -19,8 +19,7 @@ enum class Mechanic {
 };
 
 // Every mechanic, in the order of their numbers.
-inline constexpr std::array<Mechanic, 4> kMechanics{Mechanic::Drop, Mechanic::Sling, Mechanic::Launcher,
-                                                     Mechanic::Tap};
+inline constexpr std::array<Mechanic, 4> kMechanics{Mechanic::Drop, Mechanic::Sling, Mechanic::Launcher, Mechanic::Tap};
 
 // Whether the letter leaves the hand in flight (the slingshot, the launcher and the tap) rather than
 // being let fall.

@@ -9,11 +9,11 @@
 #include "engine/replay/StateHash.h"
 #include "engine/softbody/SoftBodySolver.h"
 #include "engine/storage/Prefs.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelManager.h"
 #include "game/puzzle/JellyLetter.h"
 #include "game/puzzle/LetterSpawner.h"
-#include "game/levels/Level.h"
 #include "game/puzzle/LevelGoalText.h"
-#include "game/levels/LevelManager.h"
 #include "game/shell/Balance.h"
 #include "game/shell/Wallet.h"
 
@@ -62,7 +62,8 @@ private:
             if (!spawner && type == LetterSpawner::kTypeName) spawner = static_cast<LetterSpawner*>(component);
             else if (!manager && type == LevelManager::kTypeName) manager = static_cast<LevelManager*>(component);
             else if (!wallet && type == Wallet::kTypeName) wallet = static_cast<Wallet*>(component);
-            else if (type == softbody::SoftBodySolver::kTypeName) solvers.push_back(static_cast<softbody::SoftBodySolver*>(component));
+            else if (type == softbody::SoftBodySolver::kTypeName)
+                solvers.push_back(static_cast<softbody::SoftBodySolver*>(component));
         }
         for (Transform* child : go.transform().children()) Visit(child->gameObject());
     }

@@ -13,8 +13,7 @@ void Balance::RenderCoinsCount(int count) {
     _countTween.Kill();
     if (_countUpSeconds > 0.0f && _shown >= 0 && count > _shown && gameObject().activeInHierarchy())
         _countTween = CountUp(label, _shown, count, _countUpSeconds);
-    else
-        label.SetText(std::to_string(count));
+    else label.SetText(std::to_string(count));
     _shown = count;
 }
 

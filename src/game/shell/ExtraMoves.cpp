@@ -2,9 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "game/puzzle/LetterSpawner.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ScreenSwithcer.h"
+#include "game/puzzle/LetterSpawner.h"
 #include "game/shell/Balance.h"
 #include "game/shell/Wallet.h"
 

@@ -40,7 +40,9 @@ void RateUs::Offer() {
     // The level just won: the number the tutorial copied when its play began.
     if (prefs.GetInt("Global Level ID", 0) != _level && !_putOff) return;
     Ref<GameObject> panel = _panel;
-    _showTween = tween::Delay(_delay, [panel] { panel->SetActive(true); }, this).SetOwner(this);
+    _showTween = tween::Delay(
+                     _delay, [panel] { panel->SetActive(true); }, this)
+                     .SetOwner(this);
 }
 
 void RateUs::Rate() {
@@ -48,7 +50,8 @@ void RateUs::Rate() {
     AllAnalytics::instance->SendRateUs("rate");
     if (GameObject* panel = _panel.Get()) panel->SetActive(false);
 #if defined(__ANDROID__)
-    if (SDL_OpenURL("market://details?id=org.jellyword.game") != 0) spdlog::warn("rate us: the store did not open: {}", SDL_GetError());
+    if (SDL_OpenURL("market://details?id=org.jellyword.game") != 0)
+        spdlog::warn("rate us: the store did not open: {}", SDL_GetError());
 #endif
 }
 

@@ -34,7 +34,7 @@ private:
 
     Ref<ui::RectTransform> _rectTransform;
     glm::vec2 _sceneMin{0.0f}, _sceneMax{1.0f};  // the anchors as the scene set them
-    glm::ivec2 _screenSize{0};                  // the screen the anchors were last fitted to
+    glm::ivec2 _screenSize{0};                   // the screen the anchors were last fitted to
     input::PixelRect _safeArea;
     glm::vec2 _minAnchor{0.0f};
     glm::vec2 _maxAnchor{1.0f};

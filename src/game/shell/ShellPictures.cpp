@@ -109,12 +109,14 @@ std::shared_ptr<render::Texture> PaintShape(const std::string& name, const Shape
 std::shared_ptr<render::Texture> ShellPictures::Paint(const std::string& name) {
     if (name == "shell_sound_on")
         return PaintShape(name, [](glm::vec2 p) {
-            return std::min({Speaker(p), Arc(p, {0.52f, 0.5f}, 0.12f, 0.8f, 0.05f), Arc(p, {0.52f, 0.5f}, 0.23f, 0.8f, 0.05f)});
+            return std::min(
+                {Speaker(p), Arc(p, {0.52f, 0.5f}, 0.12f, 0.8f, 0.05f), Arc(p, {0.52f, 0.5f}, 0.23f, 0.8f, 0.05f)});
         });
     if (name == "shell_sound_off")
-        return PaintShape(name, [](glm::vec2 p) { return std::min(Speaker(p), Cross(p, {0.72f, 0.5f}, 0.09f, 0.055f)); });
-    if (name == "shell_vibro_on")
-        return PaintShape(name, [](glm::vec2 p) { return std::min(Phone(p), Buzz(p)); });
+        return PaintShape(name, [](glm::vec2 p) {
+            return std::min(Speaker(p), Cross(p, {0.72f, 0.5f}, 0.09f, 0.055f));
+        });
+    if (name == "shell_vibro_on") return PaintShape(name, [](glm::vec2 p) { return std::min(Phone(p), Buzz(p)); });
     if (name == "shell_vibro_off")
         return PaintShape(name, [](glm::vec2 p) {
             // The slash cuts a clear gap through the phone so it reads at a glance.
@@ -125,8 +127,10 @@ std::shared_ptr<render::Texture> ShellPictures::Paint(const std::string& name) {
     if (name == "shell_home")
         return PaintShape(name, [](glm::vec2 p) {
             // Roof: the band between two lines meeting at the top, over a body with a door cut out.
-            const float roof = std::max({std::abs(p.x - 0.5f) + (p.y - 0.78f), -(p.y - 0.5f), -(std::abs(p.x - 0.5f) + (p.y - 0.78f) + 0.1f)});
-            const float body = std::max(Box(p, {0.5f, 0.37f}, {0.19f, 0.16f}, 0.02f), -Box(p, {0.5f, 0.3f}, {0.055f, 0.1f}, 0.02f));
+            const float roof = std::max(
+                {std::abs(p.x - 0.5f) + (p.y - 0.78f), -(p.y - 0.5f), -(std::abs(p.x - 0.5f) + (p.y - 0.78f) + 0.1f)});
+            const float body =
+                std::max(Box(p, {0.5f, 0.37f}, {0.19f, 0.16f}, 0.02f), -Box(p, {0.5f, 0.3f}, {0.055f, 0.1f}, 0.02f));
             return std::min(std::max(roof, -(p.y - 0.5f)), body);
         });
     if (name == "shell_star") return PaintShape(name, Star);
@@ -134,7 +138,8 @@ std::shared_ptr<render::Texture> ShellPictures::Paint(const std::string& name) {
 }
 
 void ShellPictures::Register(assets::AssetRegistry& registry) {
-    for (const char* name : {"shell_sound_on", "shell_sound_off", "shell_vibro_on", "shell_vibro_off", "shell_home", "shell_star"})
+    for (const char* name :
+         {"shell_sound_on", "shell_sound_off", "shell_vibro_on", "shell_vibro_off", "shell_home", "shell_star"})
         if (!registry.Has(render::Texture::kAssetKind, name)) registry.Register<render::Texture>(name, Paint(name));
 }
 

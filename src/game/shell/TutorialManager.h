@@ -34,7 +34,9 @@ public:
 
     void Reflect(FieldVisitor& v) override;
     // Only scene events reach ActivateTutorial.
-    void ListMethods(ui::MethodList& m) override { m.Add("ActivateTutorial", this, &TutorialManager::ActivateTutorial); }
+    void ListMethods(ui::MethodList& m) override {
+        m.Add("ActivateTutorial", this, &TutorialManager::ActivateTutorial);
+    }
 
 private:
     void ActivateTutorial();

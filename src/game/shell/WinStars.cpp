@@ -2,12 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "game/puzzle/LetterSpawner.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelStars.h"
 #include "game/levels/StarProgress.h"
 #include "game/puzzle/LetterHand.h"
+#include "game/puzzle/LetterSpawner.h"
 #include "game/shell/Balance.h"
 #include "game/shell/CountUp.h"
 #include "game/shell/Wallet.h"
@@ -28,7 +28,8 @@ void WinStars::OnEnable() {
     if (_paidFor == level->Id()) return;
     _paidFor = level->Id();
     // A level placed in the scene for testing has no place in the list to keep a record for.
-    if (!manager->IsTestingMode()) StarProgress::Record(LetterHand::MechanicOf(scene()), manager->PlayedLevelID(), _shown);
+    if (!manager->IsTestingMode())
+        StarProgress::Record(LetterHand::MechanicOf(scene()), manager->PlayedLevelID(), _shown);
     if (Wallet* wallet = scene().FindObjectOfType<Wallet>()) wallet->AddCoins(coins);
 }
 

@@ -14,7 +14,10 @@ void AlphaPulse::FadeTo(float alpha) {
     if (!group) return;
     _fade.Kill();
     _fade = tween::Float([group] { return group ? group->alpha() : 0.0f; },
-                         [group](float a) { if (group) group.Get()->SetAlpha(a); }, alpha, _seconds, group.Get())
+                         [group](float a) {
+                             if (group) group.Get()->SetAlpha(a);
+                         },
+                         alpha, _seconds, group.Get())
                 .SetEase(tween::Ease::InOutSine)
                 .OnComplete([this, alpha] { FadeTo(alpha < 0.5f ? 1.0f : _lowest); })
                 .SetOwner(this);

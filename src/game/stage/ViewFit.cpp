@@ -76,8 +76,9 @@ void ViewFit::LateUpdate() {
     if (!camera) return;
     const glm::ivec2 screen = input::Screen::Get().size();
     const float aspect = static_cast<float>(screen.x) / static_cast<float>(std::max(screen.y, 1));
-    transform().SetPosition(FitPoints(KeptPoints(), _center, transform().right(), transform().up(), transform().forward(),
-                                      camera->fieldOfView(), aspect, ViewWindow(), camera->nearClip() + 0.5f));
+    transform().SetPosition(FitPoints(KeptPoints(), _center, transform().right(), transform().up(),
+                                      transform().forward(), camera->fieldOfView(), aspect, ViewWindow(),
+                                      camera->nearClip() + 0.5f));
 }
 
 }  // namespace jw::game

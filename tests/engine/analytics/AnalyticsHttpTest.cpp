@@ -101,7 +101,9 @@ TEST_F(AnalyticsHttp, AFailingCollectorIsRetriedWithGrowingWaitsUntilItTakesTheB
         steadyNow += std::chrono::seconds(waitSeconds) - std::chrono::milliseconds(100);
         analytics.Flush();
         Drain(analytics);
-        EXPECT_EQ(collector.RequestCount(), size_t(1 + (waitSeconds == 2 ? 0 : waitSeconds == 4 ? 1 : 2)))
+        EXPECT_EQ(collector.RequestCount(), size_t(1 + (waitSeconds == 2   ? 0
+                                                        : waitSeconds == 4 ? 1
+                                                                           : 2)))
             << "sent early, before the " << waitSeconds << " s wait";
         steadyNow += std::chrono::milliseconds(100);
         Drain(analytics);
@@ -120,7 +122,8 @@ TEST_F(AnalyticsHttp, AFailingCollectorIsRetriedWithGrowingWaitsUntilItTakesTheB
     EXPECT_EQ(DayLines().size(), 3u) << "retries never write the daily file twice";
     // Every attempt carried the same events with the same ids.
     const auto requests = collector.Requests();
-    for (const auto& request : requests) EXPECT_EQ(Json::parse(request.body)["events"], Json::parse(requests[0].body)["events"]);
+    for (const auto& request : requests)
+        EXPECT_EQ(Json::parse(request.body)["events"], Json::parse(requests[0].body)["events"]);
 }
 
 // One collector answer per run, each in a fresh data folder.
@@ -303,11 +306,10 @@ TEST_F(AnalyticsHttp, TheScheduleFlushesOnItsOwnAndSecretsInTheUrlNeverReachTheL
 TEST(HttpOutcome, OnlyARefusalOfTheDataItselfIsNotRetried) {
     using Kind = HttpOutcome::Kind;
     const std::pair<long, Kind> cases[] = {
-        {200, Kind::Accepted}, {202, Kind::Accepted}, {204, Kind::Accepted}, {400, Kind::Refused},
-        {413, Kind::Refused},  {422, Kind::Refused},  {401, Kind::Failed},   {403, Kind::Failed},
-        {404, Kind::Failed},   {408, Kind::Failed},   {410, Kind::Failed},   {429, Kind::Failed},
-        {500, Kind::Failed},   {503, Kind::Failed},   {301, Kind::Failed},   {100, Kind::Failed},
-        {0, Kind::Failed},
+        {200, Kind::Accepted}, {202, Kind::Accepted}, {204, Kind::Accepted}, {400, Kind::Refused}, {413, Kind::Refused},
+        {422, Kind::Refused},  {401, Kind::Failed},   {403, Kind::Failed},   {404, Kind::Failed},  {408, Kind::Failed},
+        {410, Kind::Failed},   {429, Kind::Failed},   {500, Kind::Failed},   {503, Kind::Failed},  {301, Kind::Failed},
+        {100, Kind::Failed},   {0, Kind::Failed},
     };
     for (const auto& [status, kind] : cases) EXPECT_EQ(HttpSink::Classify(status).kind, kind) << status;
 }

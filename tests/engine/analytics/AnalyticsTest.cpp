@@ -58,12 +58,13 @@ TEST_F(AnalyticsFiles, ParametersKeepTheirOrderAndTypesInTheDailyFile) {
 }
 
 TEST_F(AnalyticsFiles, AnyTextSurvivesTheQueueAndTheFile) {
-    const std::vector<std::string> texts = {"", "quote \" and \\ backslash", "line\nbreak", "Уровень 🍓",
-                                            std::string("nul\0inside", 10), "{\"forged\":1}"};
+    const std::vector<std::string> texts = {"",          "quote \" and \\ backslash",    "line\nbreak",
+                                            "Уровень 🍓", std::string("nul\0inside", 10), "{\"forged\":1}"};
     {
         Analytics analytics(Options());
         for (const auto& text : texts) analytics.Report(text, EventParams().Set(text, text));
-        analytics.Report("bad utf-8", EventParams().Set("p", std::string("a\xff" "b")));
+        analytics.Report("bad utf-8", EventParams().Set("p", std::string("a\xff"
+                                                                         "b")));
     }
     Analytics analytics(Options());  // read back from the queue file
     analytics.Flush();
@@ -73,7 +74,10 @@ TEST_F(AnalyticsFiles, AnyTextSurvivesTheQueueAndTheFile) {
         EXPECT_EQ(lines[i]["name"], texts[i]);
         EXPECT_EQ(lines[i]["params"][texts[i]], texts[i]);
     }
-    EXPECT_EQ(lines.back()["params"]["p"], "a\xef\xbf\xbd" "b") << "bad bytes become U+FFFD, the event is kept";
+    EXPECT_EQ(lines.back()["params"]["p"],
+              "a\xef\xbf\xbd"
+              "b")
+        << "bad bytes become U+FFFD, the event is kept";
 }
 
 TEST_F(AnalyticsFiles, EachEventGoesToTheFileOfTheDayItWasReported) {

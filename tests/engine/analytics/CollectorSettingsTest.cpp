@@ -17,9 +17,9 @@ using testing::TempDir;
 using testing::WriteText;
 
 struct SettingsCase {
-    const char* file;      // analytics.json contents; nullptr for no file
-    bool collector;        // a collector is used
-    const char* warning;   // part of the one warning expected, nullptr for none
+    const char* file;     // analytics.json contents; nullptr for no file
+    bool collector;       // a collector is used
+    const char* warning;  // part of the one warning expected, nullptr for none
 };
 
 TEST(CollectorSettings, OnlyAnHttpOrHttpsUrlTurnsTheCollectorOn) {
@@ -123,9 +123,9 @@ TEST(NetworkReachability, AnyInterfaceUpRunningWithAnAddressAndNotLoopbackCounts
         {{{"lo", live | IFF_LOOPBACK, AF_INET}, {"lo", live | IFF_LOOPBACK, AF_INET6}}, false},
         {{{"lo", live | IFF_LOOPBACK, AF_INET}, {"wlan0", live, AF_INET}}, true},
         {{{"rmnet0", live, AF_INET6}}, true},
-        {{{"eth0", IFF_UP, AF_INET}}, false},        // cable out
-        {{{"eth0", IFF_RUNNING, AF_INET}}, false},   // switched off
-        {{{"eth0", live, AF_PACKET}}, false},        // link but no address
+        {{{"eth0", IFF_UP, AF_INET}}, false},       // cable out
+        {{{"eth0", IFF_RUNNING, AF_INET}}, false},  // switched off
+        {{{"eth0", live, AF_PACKET}}, false},       // link but no address
         {{{"eth0", live, 0}}, false},
     };
     for (const auto& c : cases) EXPECT_EQ(NetworkReachability::AnyUsable(c.interfaces), c.reachable);

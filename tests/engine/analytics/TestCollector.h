@@ -61,7 +61,7 @@ public:
     // A port nobody listens on (bound for a moment, then let go).
     static int FreePort() {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr {};
+        sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
@@ -76,7 +76,7 @@ private:
         _listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         const int yes = 1;
         ::setsockopt(_listen, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in addr {};
+        sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         addr.sin_port = htons(static_cast<uint16_t>(port));
@@ -94,7 +94,7 @@ private:
 
     void Serve() {
         while (_running) {
-            pollfd p {_listen, POLLIN, 0};
+            pollfd p{_listen, POLLIN, 0};
             if (::poll(&p, 1, 20) <= 0) continue;
             const int client = ::accept4(_listen, nullptr, nullptr, SOCK_CLOEXEC);
             if (client < 0) continue;
@@ -109,7 +109,7 @@ private:
         size_t length = 0;
         char buffer[8192];
         for (;;) {
-            pollfd p {client, POLLIN, 0};
+            pollfd p{client, POLLIN, 0};
             if (::poll(&p, 1, 2000) <= 0) return;
             const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
             if (n <= 0) return;  // the sender went away mid-request: nothing was received
@@ -128,8 +128,8 @@ private:
             _requests.push_back({data.substr(0, headEnd), data.substr(headEnd + 4, length)});
         }
         const int status = _judge ? _judge(data.substr(headEnd + 4, length)) : _status.load();
-        const std::string answer = "HTTP/1.1 " + std::to_string(status) +
-                                   " Test\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}";
+        const std::string answer =
+            "HTTP/1.1 " + std::to_string(status) + " Test\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}";
         ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
     }
 

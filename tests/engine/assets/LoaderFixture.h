@@ -24,7 +24,9 @@ protected:
     }
 
     static std::filesystem::path DataDir() { return JW_ASSETS_TEST_DATA; }
-    std::vector<GameObject*> Load(std::string_view text) { return assets::SceneFile::LoadText(scene, text, "test.json"); }
+    std::vector<GameObject*> Load(std::string_view text) {
+        return assets::SceneFile::LoadText(scene, text, "test.json");
+    }
 
     Engine engine;
     Scene& scene = engine.scenes().CreateScene("test");

@@ -81,7 +81,7 @@ const json& Fields(const json& object, const std::string& type) {
 TEST(ReadableColours, EveryLetterStandsOutFromEverySurfaceItIsSeenAgainst) {
     // The floor of every arena; in drag-and-drop the letters also stand in front of the back wall.
     const std::pair<const char*, const char*> surfaces[] = {
-        {"drop", "Arena/Floor"}, {"drop", "Arena/Back Wall"}, {"sling", "Arena/Floor"},
+        {"drop", "Arena/Floor"},     {"drop", "Arena/Back Wall"}, {"sling", "Arena/Floor"},
         {"launcher", "Arena/Floor"}, {"tap", "Arena/Floor"},
     };
     std::string characters;
@@ -95,7 +95,8 @@ TEST(ReadableColours, EveryLetterStandsOutFromEverySurfaceItIsSeenAgainst) {
         const Rgb back = MaterialColour(Fields(*surface, "MeshRenderer").at("_material"));
         for (char c : characters) {
             const json letter = Load(std::filesystem::path("templates/letters") / (std::string(1, c) + ".json"));
-            const double ratio = Contrast(MaterialColour(Fields(letter.at("object"), "SkinnedMeshRenderer").at("_material")), back);
+            const double ratio =
+                Contrast(MaterialColour(Fields(letter.at("object"), "SkinnedMeshRenderer").at("_material")), back);
             EXPECT_GE(ratio, 3.0) << c << " on " << sceneName << " " << path;
             lowest = std::min(lowest, ratio);
         }

@@ -52,7 +52,8 @@ TEST_F(SceneLoadTest, BuildsHierarchyFieldsReferencesAndAssetsFromAFile) {
     EXPECT_NEAR(glm::length(e.rot), 1.0f, 1e-6f);
     EXPECT_EQ(e.mood, Mood::Sleepy);
     EXPECT_EQ(e.target.Get(), goal);
-    EXPECT_EQ(e.marker.Get(), goal->GetComponent<Marker>()) << "a component reference takes the object's first of its type";
+    EXPECT_EQ(e.marker.Get(), goal->GetComponent<Marker>())
+        << "a component reference takes the object's first of its type";
 
     auto& registry = assets::AssetRegistry::Get();
     EXPECT_EQ(e.mesh.Get(), registry.Find<TestMesh>("cube").get()) << "assets are shared, not copied";
@@ -99,7 +100,7 @@ TEST_F(SceneLoadTest, HooksRunDepthFirstInFileOrderOnlyOnceEverythingIsBuilt) {
         {"name": "R2", "components": [{"type": "Witness"}],
          "children": [{"name": "Late", "components": [{"type": "Marker", "fields": {"value": 5}}]}]}]})");
     EXPECT_EQ(Journal(), (std::vector<std::string>{"R1.Awake peer=5", "R1.OnEnable", "R1.Awake", "R1.OnEnable",
-                                                    "C1.Awake", "C1.OnEnable", "C1.Awake", "R2.Awake", "R2.OnEnable"}));
+                                                   "C1.Awake", "C1.OnEnable", "C1.Awake", "R2.Awake", "R2.OnEnable"}));
 }
 
 // A content folder of its own, for what goes through the scene manager and the build list.
@@ -130,7 +131,8 @@ TEST_F(ContentFolderTest, BuildListScenesLoadByIndexAndAreActiveWhileTheyWake) {
     EXPECT_EQ(&engine.scenes().activeScene(), &play);
     EXPECT_EQ(play.buildIndex(), 1);
     ASSERT_NE(play.Find("Play"), nullptr);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Play.Awake", "Play.OnEnable"})) << "Awake already sees its scene as the active one";
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Play.Awake", "Play.OnEnable"}))
+        << "Awake already sees its scene as the active one";
 }
 
 TEST_F(ContentFolderTest, AFailedSceneLoadLeavesNoSceneBehindButKeepsTemplatesItLoaded) {
@@ -176,7 +178,8 @@ TEST_F(SceneLoadTest, APrintedSceneLoadsBackToTheSameScene) {
     SceneFile::LoadText(again, first, "dump.json");
     EXPECT_EQ(assets::SceneDump::Scene(again), first);
 
-    const auto fields = nlohmann::json::parse(assets::SceneDump::Component(*scene.Find("World")->GetComponent<Everything>()))["fields"];
+    const auto fields =
+        nlohmann::json::parse(assets::SceneDump::Component(*scene.Find("World")->GetComponent<Everything>()))["fields"];
     EXPECT_EQ(fields["target"], "World/Arena/Goal");
     EXPECT_EQ(fields["mesh"], "asset:testmesh/cube");
     EXPECT_EQ(fields["ratio"], 0.25);

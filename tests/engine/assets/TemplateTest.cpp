@@ -70,13 +70,16 @@ TEST_F(TemplateTest, BadTemplateNamesAreRefusedBeforeAnyFileIsTouched) {
         EXPECT_FALSE(TemplateLibrary::IsValidName(name));
         EXPECT_THROW(TemplateLibrary::Get().Load(name), assets::LoadError);
     }
-    for (const char* name : {"letters/A", "levels/drop/level_01", "fx/merge-burst.v2"}) EXPECT_TRUE(TemplateLibrary::IsValidName(name));
+    for (const char* name : {"letters/A", "levels/drop/level_01", "fx/merge-burst.v2"})
+        EXPECT_TRUE(TemplateLibrary::IsValidName(name));
 }
 
 TEST_F(TemplateTest, ATemplateFileHoldsExactlyOneObject) {
     Scene& dormant = engine.scenes().CreateDormantScene("t");
-    EXPECT_THROW(assets::SceneFile::LoadTemplateText(dormant, R"({"objects": [{"name": "A"}]})", "t.json"), assets::LoadError);
-    EXPECT_THROW(assets::SceneFile::LoadTemplateText(dormant, R"({"object": [{"name": "A"}]})", "t.json"), assets::LoadError);
+    EXPECT_THROW(assets::SceneFile::LoadTemplateText(dormant, R"({"objects": [{"name": "A"}]})", "t.json"),
+                 assets::LoadError);
+    EXPECT_THROW(assets::SceneFile::LoadTemplateText(dormant, R"({"object": [{"name": "A"}]})", "t.json"),
+                 assets::LoadError);
     EXPECT_EQ(assets::SceneFile::LoadTemplateText(dormant, R"({"object": {"name": "A"}})", "t.json").name(), "A");
 }
 

@@ -35,7 +35,9 @@ void WriteTone(const fs::path& path, int format, int rate, int channels, double 
     auto frames = static_cast<std::size_t>(seconds * rate);
     std::vector<float> data(frames * static_cast<std::size_t>(channels));
     for (std::size_t i = 0; i < frames; ++i) {
-        for (int c = 0; c < channels; ++c) data[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 440.0 * static_cast<double>(i) / rate));
+        for (int c = 0; c < channels; ++c)
+            data[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] =
+                0.5f * static_cast<float>(std::sin(2.0 * M_PI * 440.0 * static_cast<double>(i) / rate));
     }
     sf_writef_float(f, data.data(), static_cast<sf_count_t>(frames));
     sf_close(f);

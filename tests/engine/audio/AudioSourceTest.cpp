@@ -6,8 +6,8 @@
 #include "LogCapture.h"
 #include "Signals.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioModule.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ObjectApi.h"
@@ -19,9 +19,7 @@ namespace {
 
 class AudioSourceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine.Service<AudioDevice>().Reopen({AudioDevice::Options::Output::None, "", {}});
-    }
+    void SetUp() override { engine.Service<AudioDevice>().Reopen({AudioDevice::Options::Output::None, "", {}}); }
     AudioSource& Source(double seconds, const char* name = "speaker") {
         auto* source = scene.CreateGameObject(name)->AddComponent<AudioSource>();
         source->SetClip(test::Tone(440, seconds));

@@ -16,15 +16,34 @@ namespace jw::audio {
 namespace {
 
 const char* const kEffects[] = {
-    "merge", "release", "fast_whoosh", "land", "phrase", "win_0", "win_1", "win_2", "break_box", "break_glass", "break_ice",
-    "trap_player_hit_0", "trap_player_hit_1", "trap_player_hit_2", "other_enemy_hit_1", "other_enemy_hit_2",
-    "other_enemy_hit_3", "player_happy_0", "player_happy_1", "player_happy_2", "player_happy_3",
+    "merge",
+    "release",
+    "fast_whoosh",
+    "land",
+    "phrase",
+    "win_0",
+    "win_1",
+    "win_2",
+    "break_box",
+    "break_glass",
+    "break_ice",
+    "trap_player_hit_0",
+    "trap_player_hit_1",
+    "trap_player_hit_2",
+    "other_enemy_hit_1",
+    "other_enemy_hit_2",
+    "other_enemy_hit_3",
+    "player_happy_0",
+    "player_happy_1",
+    "player_happy_2",
+    "player_happy_3",
 };
 const char* const kLoops[] = {"music_0", "music_1", "music_menu", "forest", "snow", "desert", "surround_01"};
 
 test::Signal Channel(const AudioClip& clip, int channel) {
     test::Signal s{clip.sampleRate(), {}};
-    for (std::size_t i = static_cast<std::size_t>(channel); i < clip.samples().size(); i += static_cast<std::size_t>(clip.channels())) {
+    for (std::size_t i = static_cast<std::size_t>(channel); i < clip.samples().size();
+         i += static_cast<std::size_t>(clip.channels())) {
         s.samples.push_back(clip.samples()[i] / 32768.0f);
     }
     return s;

@@ -28,7 +28,8 @@ std::map<std::string, float> RegistryVolumes(const std::filesystem::path& scene)
     for (const auto& o : doc.at("objects"))
         for (const auto& c : o.value("components", nlohmann::json::array()))
             if (c.value("type", "") == "AudioManager")
-                for (const auto& s : c.at("fields").at("sounds")) volumes.emplace(s.at("name"), s.at("volume").get<float>());
+                for (const auto& s : c.at("fields").at("sounds"))
+                    volumes.emplace(s.at("name"), s.at("volume").get<float>());
     return volumes;
 }
 
@@ -49,8 +50,10 @@ TEST_F(MixLevels, TheMergeIsTheLoudestSoundOfAThrowAtEveryGrade) {
     };
     // The landing at its loudest (a hard throw); the merge of the first grade and at the top of
     // its climb, a fifth up.
-    const Event events[] = {{"release", "release", 1.0f},     {"fast_whoosh", "fast_whoosh", 1.0f},
-                            {"land", "land", 1.0f},           {"merge_low", "merge", 1.0f},
+    const Event events[] = {{"release", "release", 1.0f},
+                            {"fast_whoosh", "fast_whoosh", 1.0f},
+                            {"land", "land", 1.0f},
+                            {"merge_low", "merge", 1.0f},
                             {"merge_high", "merge", 1.5f}};
     constexpr double kGap = 1.0;
     std::vector<double> started;

@@ -19,7 +19,8 @@ inline std::shared_ptr<AudioClip> Tone(double hz, double seconds, int rate = 441
     auto frames = static_cast<std::size_t>(std::lround(seconds * rate));
     std::vector<std::int16_t> s(frames);
     for (std::size_t i = 0; i < frames; ++i) {
-        s[i] = static_cast<std::int16_t>(std::lround(amplitude * 32767.0 * std::sin(2.0 * M_PI * hz * static_cast<double>(i) / rate)));
+        s[i] = static_cast<std::int16_t>(
+            std::lround(amplitude * 32767.0 * std::sin(2.0 * M_PI * hz * static_cast<double>(i) / rate)));
     }
     return AudioClip::FromSamples("tone", rate, 1, std::move(s));
 }

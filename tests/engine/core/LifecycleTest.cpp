@@ -62,8 +62,8 @@ TEST_F(LifecycleTest, StartRunsBeforeTheFirstUpdateAndNewObjectsWaitForTheNextFr
     scene.CreateGameObject("spawner")->AddComponent<Spawner>();
     engine.Frame(0.016f);  // the spawner starts and updates, the late probe is enabled at once
     engine.Frame(0.016f);  // starts open the next frame, before its fixed steps and updates
-    EXPECT_EQ(Journal(), (Lines{"early.Update", "late.Awake", "late.OnEnable", "late.Start", "early.Update",
-                                "late.Update"}));
+    EXPECT_EQ(Journal(),
+              (Lines{"early.Update", "late.Awake", "late.OnEnable", "late.Start", "early.Update", "late.Update"}));
 }
 
 TEST_F(LifecycleTest, DeactivationDisablesTheSubtreeAndReactivationEnablesItWithoutASecondAwake) {

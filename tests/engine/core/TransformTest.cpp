@@ -9,8 +9,8 @@ namespace jw::test {
 namespace {
 
 void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-    EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, eps))) << a.x << "," << a.y << "," << a.z << " vs " << b.x << ","
-                                                        << b.y << "," << b.z;
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, eps)))
+        << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << "," << b.z;
 }
 
 struct EulerCase {
@@ -28,8 +28,7 @@ TEST_P(EulerTest, ReadsBackInZeroTo360) {
 INSTANTIATE_TEST_SUITE_P(Angles, EulerTest,
                          ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}}, EulerCase{{30, 45, 60}, {30, 45, 60}},
                                            EulerCase{{-20, 0, 0}, {340, 0, 0}}, EulerCase{{0, -90, 0}, {0, 270, 0}},
-                                           EulerCase{{10, 200, -30}, {10, 200, 330}},
-                                           EulerCase{{0, 360, 0}, {0, 0, 0}},
+                                           EulerCase{{10, 200, -30}, {10, 200, 330}}, EulerCase{{0, 360, 0}, {0, 0, 0}},
                                            // Past 90 degrees of pitch the same rotation reads back another way.
                                            EulerCase{{100, 0, 0}, {80, 180, 180}}));
 

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <tuple>
 #include <map>
 #include <numeric>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "LatticeView.h"
 #include "MeshProbe.h"
@@ -66,7 +66,8 @@ TEST(GlyphBlueprint, StemsArmsAndBarsHoldTwoParticlesInEveryRowAndColumn) {
             ++columns[{cell.z, cell.x}];
         }
         for (const auto& [key, count] : rows) EXPECT_GE(count, 2) << "row y=" << key.second << " layer " << key.first;
-        for (const auto& [key, count] : columns) EXPECT_GE(count, 2) << "column x=" << key.second << " layer " << key.first;
+        for (const auto& [key, count] : columns)
+            EXPECT_GE(count, 2) << "column x=" << key.second << " layer " << key.first;
     }
 }
 
@@ -86,11 +87,15 @@ TEST(GlyphBlueprint, LocalClustersCoverEveryParticleOverlapAndTheLastIsTheWholeB
         std::vector<int> owner(n, -1);
         std::vector<int> parent(bp.clusters.size() - 1);
         std::iota(parent.begin(), parent.end(), 0);
-        auto root = [&](int k) { while (parent[k] != k) k = parent[k] = parent[parent[k]]; return k; };
+        auto root = [&](int k) {
+            while (parent[k] != k) k = parent[k] = parent[parent[k]];
+            return k;
+        };
         for (std::size_t k = 0; k + 1 < bp.clusters.size(); ++k) {
             const auto& members = bp.clusters[k].particles;
             EXPECT_GE(members.size(), 4u);
-            EXPECT_EQ(std::set<std::uint32_t>(members.begin(), members.end()).size(), members.size()) << "repeated particle";
+            EXPECT_EQ(std::set<std::uint32_t>(members.begin(), members.end()).size(), members.size())
+                << "repeated particle";
             glm::vec3 lo(1e9f), hi(-1e9f);
             for (std::uint32_t p : members) {
                 ASSERT_LT(p, n);
@@ -252,7 +257,10 @@ TEST(GlyphBlueprint, SkinNeverReachesAcrossAGapOrCounter) {
             float best = 1e30f;
             for (std::uint32_t p = 0; p < bp.restPositions.size(); ++p) {
                 const glm::vec3 d = bp.restPositions[p] - vertex;
-                if (glm::dot(d, d) < best) { best = glm::dot(d, d); nearest = p; }
+                if (glm::dot(d, d) < best) {
+                    best = glm::dot(d, d);
+                    nearest = p;
+                }
             }
             for (int k = 0; k < 4; ++k) {
                 if (bp.skin[v].weight[k] > 0.0f && !reach[nearest].count(bp.skin[v].particle[k])) ++across;

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <stdexcept>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include <unistd.h>
@@ -64,9 +64,7 @@ TEST(GlyphLibrary, UnknownCharactersAreRefusedByName) {
     try {
         library.Mesh('#');
         FAIL();
-    } catch (const std::out_of_range& e) {
-        EXPECT_NE(std::string(e.what()).find("#"), std::string::npos) << e.what();
-    }
+    } catch (const std::out_of_range& e) { EXPECT_NE(std::string(e.what()).find("#"), std::string::npos) << e.what(); }
 }
 
 TEST(GlyphLibrary, AMissingOrBrokenFontFileIsRefusedWithItsNameInTheError) {
@@ -75,7 +73,11 @@ TEST(GlyphLibrary, AMissingOrBrokenFontFileIsRefusedWithItsNameInTheError) {
     std::ifstream realFont(GlyphSettings{}.fontPath, std::ios::binary);
     const std::string real((std::istreambuf_iterator<char>(realFont)), std::istreambuf_iterator<char>());
     ASSERT_GT(real.size(), 4096u);
-    struct Case { const char* file; std::string bytes; bool create; };
+    struct Case {
+        const char* file;
+        std::string bytes;
+        bool create;
+    };
     const Case cases[] = {
         {"missing.ttf", "", false},
         {"empty.ttf", "", true},
@@ -100,7 +102,10 @@ TEST(GlyphLibrary, AMissingOrBrokenFontFileIsRefusedWithItsNameInTheError) {
 }
 
 TEST(GlyphLibrary, SettingsOutOfRangeAreRefusedByName) {
-    struct Case { const char* field; void (*spoil)(GlyphSettings&); };
+    struct Case {
+        const char* field;
+        void (*spoil)(GlyphSettings&);
+    };
     const Case cases[] = {
         {"particleSpacing", [](GlyphSettings& s) { s.particleSpacing = 0.0f; }},
         {"depth", [](GlyphSettings& s) { s.depth = -1.0f; }},

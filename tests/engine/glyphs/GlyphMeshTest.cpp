@@ -50,7 +50,8 @@ TEST(GlyphMesh, StoredNormalsAgreeWithTheTrianglesAroundThem) {
         std::vector<glm::vec3> faceSum(mesh.positions.size(), glm::vec3(0.0f));
         for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
             const auto a = mesh.indices[t], b = mesh.indices[t + 1], d = mesh.indices[t + 2];
-            const glm::vec3 n = glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[d] - mesh.positions[a]);
+            const glm::vec3 n =
+                glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[d] - mesh.positions[a]);
             faceSum[a] += n;
             faceSum[b] += n;
             faceSum[d] += n;
@@ -78,8 +79,8 @@ TEST(GlyphMesh, FrontFaceIsFlatAndLooksTowardsMinusZ) {
 
 TEST(GlyphMesh, CountersGoRightThroughTheLetter) {
     // Genus of the surface = number of closed counters of a one-piece letter.
-    const std::map<char, int> counters = {{'A', 1}, {'B', 2}, {'D', 1}, {'O', 1}, {'P', 1}, {'Q', 1}, {'R', 1},
-                                          {'0', 1}, {'4', 1}, {'6', 1}, {'8', 2}, {'9', 1}};
+    const std::map<char, int> counters = {{'A', 1}, {'B', 2}, {'D', 1}, {'O', 1}, {'P', 1}, {'Q', 1},
+                                          {'R', 1}, {'0', 1}, {'4', 1}, {'6', 1}, {'8', 2}, {'9', 1}};
     for (char c : GlyphLibrary::Characters()) {
         SCOPED_TRACE(Name(c));
         const auto it = counters.find(c);
@@ -88,7 +89,12 @@ TEST(GlyphMesh, CountersGoRightThroughTheLetter) {
 }
 
 TEST(GlyphMesh, PointsInCountersAreOutsideAndPointsInStrokesInside) {
-    struct Case { char c; glm::vec2 at; bool inside; const char* where; };
+    struct Case {
+        char c;
+        glm::vec2 at;
+        bool inside;
+        const char* where;
+    };
     // Positions relative to the bounds: (0,0) bottom left, (1,1) top right of the letter.
     const Case cases[] = {
         {'O', {0.5f, 0.5f}, false, "counter of O"},

@@ -63,7 +63,9 @@ public:
 
     double SignedVolume() const {
         double v = 0.0;
-        ForTriangles([&](glm::vec3 a, glm::vec3 b, glm::vec3 c) { v += glm::dot(glm::dvec3(a), glm::cross(glm::dvec3(b), glm::dvec3(c))); });
+        ForTriangles([&](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+            v += glm::dot(glm::dvec3(a), glm::cross(glm::dvec3(b), glm::dvec3(c)));
+        });
         return v / 6.0;
     }
 
@@ -110,7 +112,8 @@ public:
                 std::max(at0.y, at1.y) < box.first.y || std::min(at0.y, at1.y) > box.second.y) {
                 continue;
             }
-            const glm::vec3 a = _mesh.positions[idx[t]], b = _mesh.positions[idx[t + 1]], c = _mesh.positions[idx[t + 2]];
+            const glm::vec3 a = _mesh.positions[idx[t]], b = _mesh.positions[idx[t + 1]],
+                            c = _mesh.positions[idx[t + 2]];
             const glm::vec3 e1 = b - a, e2 = c - a;
             const glm::vec3 q = glm::cross(dir, e2);
             const float det = glm::dot(e1, q);
@@ -128,8 +131,7 @@ public:
 
     std::size_t weldedCount() const { return _weldedCount; }
 
-    template <typename F>
-    void ForTriangles(F&& f) const {
+    template <typename F> void ForTriangles(F&& f) const {
         const auto& idx = _mesh.indices;
         for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
             f(_mesh.positions[idx[t]], _mesh.positions[idx[t + 1]], _mesh.positions[idx[t + 2]]);

@@ -15,7 +15,8 @@ TEST(HapticClip, PulsesComeOutInTimeOrderWithDefaults) {
     auto clip = HapticClip::Parse(R"({"pulses": [
         {"time": 0.2, "duration": 0.05, "intensity": 1.0, "sharpness": 0.9},
         {"time": 0.0, "duration": 0.1, "intensity": 0.25}
-    ]})", "firework", "firework.json");
+    ]})",
+                                  "firework", "firework.json");
     EXPECT_EQ(clip->name(), "firework");
     const auto& p = clip->pattern().pulses;
     ASSERT_EQ(p.size(), 2u);
@@ -41,7 +42,8 @@ TEST(HapticClip, ErrorsNameTheFileTheFieldAndWhatWasExpected) {
          "pulses[1].intensity", "from 0 to 1, got 1.5"},
         {R"({"pulses": [{"time": 0, "duration": "long", "intensity": 1}]})", "pulses[0].duration", "expected a number"},
         {R"({"pulses": [{"time": -1, "duration": 0.1, "intensity": 1}]})", "pulses[0].time", "got -1"},
-        {R"({"pulses": [{"time": 0, "duration": 0.1, "intensity": 1, "sharpness": 2}]})", "pulses[0].sharpness", "from 0 to 1"},
+        {R"({"pulses": [{"time": 0, "duration": 0.1, "intensity": 1, "sharpness": 2}]})", "pulses[0].sharpness",
+         "from 0 to 1"},
         {R"({"pulses": [{"time": 29, "duration": 4, "intensity": 1}]})", "pulses", "lasts past 30 seconds"},
     };
     for (const auto& c : cases) {

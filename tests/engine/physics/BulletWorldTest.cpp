@@ -33,7 +33,8 @@ TEST(BulletWorldTest, RemovingAFastContinuousBodyTakesItsPredictedContactsWithIt
         btSphereShape ballShape(0.05f);
         btVector3 inertia;
         ballShape.calculateLocalInertia(0.1f, inertia);
-        auto ball = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.1f, nullptr, &ballShape, inertia));
+        auto ball =
+            std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.1f, nullptr, &ballShape, inertia));
         ball->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0.3f)));
         BodyTag ballTag{2, BodyKind::Dynamic};
         world.Add(*ball, ballTag);

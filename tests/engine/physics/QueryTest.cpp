@@ -88,24 +88,26 @@ TEST_F(QueryTest, RaycastSeesThePresentScene) {
 float SurfaceDistance(const ColliderGeometry& g, const glm::vec3& worldPoint) {
     const glm::vec3 p = glm::inverse(g.rotation) * (worldPoint - g.position);
     switch (g.kind) {
-    case ShapeType::Box: {
-        const glm::vec3 q = glm::abs(p) - g.halfExtents;
-        return glm::length(glm::max(q, glm::vec3(0.0f))) + std::min(std::max({q.x, q.y, q.z}), 0.0f);
-    }
-    case ShapeType::Sphere: return glm::length(p) - g.radius;
-    case ShapeType::Capsule: {
-        const float y = std::clamp(p.y, -g.halfHeight, g.halfHeight);
-        return glm::length(p - glm::vec3(0, y, 0)) - g.radius;
-    }
-    case ShapeType::ConvexHull: {
-        float d = -1e9f;
-        for (const glm::vec4& plane : g.hull->planes) {
-            const glm::vec3 n = glm::vec3(plane) / g.scale;
-            d = std::max(d, (glm::dot(n, p) - plane.w) / glm::length(n));
+        case ShapeType::Box: {
+            const glm::vec3 q = glm::abs(p) - g.halfExtents;
+            return glm::length(glm::max(q, glm::vec3(0.0f))) + std::min(std::max({q.x, q.y, q.z}), 0.0f);
         }
-        return d;
-    }
-    case ShapeType::TriangleMesh: break;
+        case ShapeType::Sphere:
+            return glm::length(p) - g.radius;
+        case ShapeType::Capsule: {
+            const float y = std::clamp(p.y, -g.halfHeight, g.halfHeight);
+            return glm::length(p - glm::vec3(0, y, 0)) - g.radius;
+        }
+        case ShapeType::ConvexHull: {
+            float d = -1e9f;
+            for (const glm::vec4& plane : g.hull->planes) {
+                const glm::vec3 n = glm::vec3(plane) / g.scale;
+                d = std::max(d, (glm::dot(n, p) - plane.w) / glm::length(n));
+            }
+            return d;
+        }
+        case ShapeType::TriangleMesh:
+            break;
     }
     return 1e9f;
 }
@@ -126,16 +128,26 @@ TEST_F(QueryTest, ShapesTakeScaleRotationAndCentreAndGeometryAgreesWithThem) {
              c->SetCenter({0.5f, 0, 0});
              return c;
          },
-         {2, 1, 1}, {0, 0, 0}, {5, 0, 0}, 3.0f},
+         {2, 1, 1},
+         {0, 0, 0},
+         {5, 0, 0},
+         3.0f},
         {"box turned a quarter about y",
          [](GameObject& go) {
              auto* c = go.AddComponent<BoxCollider>();
              c->SetSize({4, 1, 1});
              return c;
          },
-         {1, 1, 1}, {0, 90, 0}, {-5, 0, 0}, 4.5f},
-        {"sphere sized by its largest scale", [](GameObject& go) { return go.AddComponent<SphereCollider>(); },
-         {1, 3, 1}, {0, 0, 0}, {-5, 0, 0}, 3.5f},
+         {1, 1, 1},
+         {0, 90, 0},
+         {-5, 0, 0},
+         4.5f},
+        {"sphere sized by its largest scale",
+         [](GameObject& go) { return go.AddComponent<SphereCollider>(); },
+         {1, 3, 1},
+         {0, 0, 0},
+         {-5, 0, 0},
+         3.5f},
         {"capsule along x, end on",
          [](GameObject& go) {
              auto* c = go.AddComponent<CapsuleCollider>();
@@ -144,7 +156,10 @@ TEST_F(QueryTest, ShapesTakeScaleRotationAndCentreAndGeometryAgreesWithThem) {
              c->SetDirection(0);
              return c;
          },
-         {2, 2, 2}, {0, 0, 0}, {-5, 0, 0}, 3.0f},
+         {2, 2, 2},
+         {0, 0, 0},
+         {-5, 0, 0},
+         3.0f},
         {"capsule along x, from above",
          [](GameObject& go) {
              auto* c = go.AddComponent<CapsuleCollider>();
@@ -153,7 +168,10 @@ TEST_F(QueryTest, ShapesTakeScaleRotationAndCentreAndGeometryAgreesWithThem) {
              c->SetDirection(0);
              return c;
          },
-         {2, 2, 2}, {0, 0, 0}, {0.7f, 5, 0}, 4.5f},
+         {2, 2, 2},
+         {0, 0, 0},
+         {0.7f, 5, 0},
+         4.5f},
         {"convex mesh scaled",
          [](GameObject& go) {
              auto* c = go.AddComponent<MeshCollider>();
@@ -161,7 +179,10 @@ TEST_F(QueryTest, ShapesTakeScaleRotationAndCentreAndGeometryAgreesWithThem) {
              c->SetSharedMesh(EllipsoidMesh({0.5f, 0.3f, 0.5f}));
              return c;
          },
-         {2, 2, 2}, {0, 0, 0}, {0, 5, 0}, 5.0f - 0.6f - CollisionShape::kHullMargin},
+         {2, 2, 2},
+         {0, 0, 0},
+         {0, 5, 0},
+         5.0f - 0.6f - CollisionShape::kHullMargin},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];

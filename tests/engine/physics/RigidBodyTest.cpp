@@ -40,16 +40,11 @@ TEST_F(RigidBodyTest, FreezeFlagsHoldAgainstVelocityForcesAndContacts) {
     };
     using C = RigidbodyConstraints;
     const Case cases[] = {
-        {"nothing frozen", C::None},
-        {"position x", C::FreezePositionX},
-        {"position y", C::FreezePositionY},
-        {"position z", C::FreezePositionZ},
-        {"rotation x", C::FreezeRotationX},
-        {"rotation y", C::FreezeRotationY},
-        {"rotation z", C::FreezeRotationZ},
-        {"a rigid letter: position z, rotation x and y", 56},
-        {"all position", C::FreezePosition},
-        {"all rotation", C::FreezeRotation},
+        {"nothing frozen", C::None},         {"position x", C::FreezePositionX},
+        {"position y", C::FreezePositionY},  {"position z", C::FreezePositionZ},
+        {"rotation x", C::FreezeRotationX},  {"rotation y", C::FreezeRotationY},
+        {"rotation z", C::FreezeRotationZ},  {"a rigid letter: position z, rotation x and y", 56},
+        {"all position", C::FreezePosition}, {"all rotation", C::FreezeRotation},
     };
     // Each body starts moving and spinning on every axis, is pushed and twisted every step and
     // lands on a tilted ramp of its own, far from the others.
@@ -103,8 +98,9 @@ TEST_F(RigidBodyTest, FreezeFlagsHoldAgainstVelocityForcesAndContacts) {
             EXPECT_NEAR(std::abs(glm::dot(t.rotation(), glm::quat(1, 0, 0, 0))), 1.0f, 1e-5f) << "never turned";
         } else if (std::popcount(static_cast<unsigned>(rotationFlags)) == 2) {
             // Only one axis is free, so the body turns about that world axis and nothing else.
-            const int free = rotationFlags == (C::FreezeRotationX | C::FreezeRotationY) ? 2
-                             : rotationFlags == (C::FreezeRotationX | C::FreezeRotationZ) ? 1 : 0;
+            const int free = rotationFlags == (C::FreezeRotationX | C::FreezeRotationY)   ? 2
+                             : rotationFlags == (C::FreezeRotationX | C::FreezeRotationZ) ? 1
+                                                                                          : 0;
             glm::vec3 axis(0.0f);
             axis[free] = 1.0f;
             EXPECT_GT(glm::dot(t.rotation() * axis, axis), 0.9999f);

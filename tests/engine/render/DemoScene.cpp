@@ -11,9 +11,8 @@ namespace jw::render::testing {
 namespace {
 
 const glm::vec4 kPalette[] = {
-    {1.00f, 0.23f, 0.33f, 1.0f}, {1.00f, 0.58f, 0.10f, 1.0f}, {1.00f, 0.85f, 0.12f, 1.0f},
-    {0.30f, 0.85f, 0.25f, 1.0f}, {0.10f, 0.78f, 0.95f, 1.0f}, {0.25f, 0.45f, 1.00f, 1.0f},
-    {0.62f, 0.32f, 1.00f, 1.0f}, {1.00f, 0.38f, 0.75f, 1.0f},
+    {1.00f, 0.23f, 0.33f, 1.0f}, {1.00f, 0.58f, 0.10f, 1.0f}, {1.00f, 0.85f, 0.12f, 1.0f}, {0.30f, 0.85f, 0.25f, 1.0f},
+    {0.10f, 0.78f, 0.95f, 1.0f}, {0.25f, 0.45f, 1.00f, 1.0f}, {0.62f, 0.32f, 1.00f, 1.0f}, {1.00f, 0.38f, 0.75f, 1.0f},
 };
 
 glm::mat4 Place(const glm::vec3& p, const glm::quat& r, const glm::vec3& s = glm::vec3(1.0f)) {
@@ -108,7 +107,8 @@ void DemoScene::Update(float t, float dt) {
     if (dt > 0.0f && _burst.particleCount() == 0 && std::fmod(t, 1.2f) < dt) _burst.Play();
     _burst.Simulate(dt, {1.2f, 2.2f, -1.0f}, glm::quat(1, 0, 0, 0));
     const float flight = std::fmod(t, 1.5f) / 1.5f;
-    _trailPosition = glm::mix(glm::vec3(3.5f, 1.5f, -2.0f), _cells[3], flight) + glm::vec3(0, std::sin(flight * 3.14159f) * 2.5f, 0);
+    _trailPosition =
+        glm::mix(glm::vec3(3.5f, 1.5f, -2.0f), _cells[3], flight) + glm::vec3(0, std::sin(flight * 3.14159f) * 2.5f, 0);
     _trail.Simulate(dt, _trailPosition, glm::quat(1, 0, 0, 0));
 
     _aimLine.clear();
@@ -136,8 +136,9 @@ void DemoScene::Draw(Graphics& renderer) {
     }
     _list.meshes.push_back({_letterMesh, nullptr, _ghostMaterial.get(), _ghostMaterial->color(),
                             Place(_ghostPosition, glm::quat(1, 0, 0, 0)), false, true});
-    _list.meshes.push_back({_letterMesh, nullptr, _letters.empty() ? _ghostMaterial.get() : _letters[4 % _letters.size()].material.get(),
-                            kPalette[4], Place(_trailPosition, glm::quat(1, 0, 0, 0), glm::vec3(0.8f)), true, true, true});
+    _list.meshes.push_back(
+        {_letterMesh, nullptr, _letters.empty() ? _ghostMaterial.get() : _letters[4 % _letters.size()].material.get(),
+         kPalette[4], Place(_trailPosition, glm::quat(1, 0, 0, 0), glm::vec3(0.8f)), true, true, true});
     _list.particles.push_back({&_trail, glm::mat4(1.0f)});
     _list.particles.push_back({&_burst, glm::mat4(1.0f)});
     RibbonStyle aim;

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/render/DynamicMesh.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSimulation.h"
 #include "engine/render/RenderList.h"
-#include "engine/render/Graphics.h"
 
 namespace jw::render::testing {
 

@@ -62,8 +62,8 @@ TEST_F(LineRendererTest, FrameGathersLiveLinesInWorldSpace) {
     auto& service = engine.Service<RenderService>();
     service.Collect(CameraView{});
     const auto& lines = service.lastList().lines;
-    ASSERT_EQ(lines.size(), 2u);  // one point draws nothing, a disabled line neither
-    EXPECT_EQ(lines[0].points[1], glm::vec3(0, 1, 0));  // world points are taken as they are
+    ASSERT_EQ(lines.size(), 2u);                         // one point draws nothing, a disabled line neither
+    EXPECT_EQ(lines[0].points[1], glm::vec3(0, 1, 0));   // world points are taken as they are
     EXPECT_EQ(lines[1].points[0], glm::vec3(10, 0, 0));  // local ones go through the transform
     EXPECT_EQ(lines[1].points[1], glm::vec3(12, 0, 0));
 }

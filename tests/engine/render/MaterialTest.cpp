@@ -5,8 +5,8 @@
 #include "engine/assets/AssetRegistry.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderService.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/RenderService.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
 namespace jw::render::testing {

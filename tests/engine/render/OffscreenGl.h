@@ -14,17 +14,27 @@ public:
     // gles: ask for an OpenGL ES 3.0 context instead of desktop 3.3 core.
     OffscreenGl(int width, int height, bool gles = false) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) { _error = SDL_GetError(); return; }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            _error = SDL_GetError();
+            return;
+        }
         _sdl = true;
         SDL_GL_ResetAttributes();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         _window = SDL_CreateWindow("jw-render-test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!_window) { _error = SDL_GetError(); return; }
+        if (!_window) {
+            _error = SDL_GetError();
+            return;
+        }
         _context = SDL_GL_CreateContext(_window);
-        if (!_context) { _error = SDL_GetError(); return; }
+        if (!_context) {
+            _error = SDL_GetError();
+            return;
+        }
         SDL_GL_MakeCurrent(_window, _context);
         SDL_GL_SetSwapInterval(0);
     }

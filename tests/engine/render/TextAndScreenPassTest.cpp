@@ -20,7 +20,10 @@ TEST(Utf8, DecodesLatinCyrillicAndReplacesBrokenBytes) {
         std::string bytes;
         std::vector<char32_t> expected;
     } broken[] = {
-        {"stray continuation", "\x80" "A", {U'\uFFFD', U'A'}},
+        {"stray continuation",
+         "\x80"
+         "A",
+         {U'\uFFFD', U'A'}},
         {"truncated at the end", "A\xD0", {U'A', U'\uFFFD'}},
         {"overlong slash", "\xC0\xAF", {U'\uFFFD', U'\uFFFD'}},
         {"surrogate", "\xED\xA0\x80", {U'\uFFFD', U'\uFFFD', U'\uFFFD'}},

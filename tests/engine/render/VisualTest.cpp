@@ -85,7 +85,8 @@ protected:
     Scene& scene = engine.scenes().CreateScene("visual");
     RenderService* service = nullptr;
     Camera* camera = nullptr;
-    std::shared_ptr<const MeshData> letter = std::make_shared<const MeshData>(RoundedBox({0.5f, 0.6f, 0.25f}, 0.15f, 6));
+    std::shared_ptr<const MeshData> letter =
+        std::make_shared<const MeshData>(RoundedBox({0.5f, 0.6f, 0.25f}, 0.15f, 6));
 };
 
 TEST_F(VisualTest, ArenaShowsLettersEffectsLabelsAndUiWhereTheyStand) {
@@ -146,7 +147,8 @@ TEST_F(VisualTest, ArenaShowsLettersEffectsLabelsAndUiWhereTheyStand) {
     std::filesystem::create_directories(Paths::DataDir());
     ASSERT_TRUE(service->SaveScreenshot(shot));
     // JW_VISUAL_DIR keeps a copy to look at.
-    if (const char* keep = std::getenv("JW_VISUAL_DIR")) service->SaveScreenshot(std::string(keep) + "/render_arena.png");
+    if (const char* keep = std::getenv("JW_VISUAL_DIR"))
+        service->SaveScreenshot(std::string(keep) + "/render_arena.png");
 
     std::set<std::uint32_t> colours;
     for (int y = 0; y < kHeight; y += 3) {
@@ -162,15 +164,13 @@ TEST_F(VisualTest, ArenaShowsLettersEffectsLabelsAndUiWhereTheyStand) {
         glm::vec3 at;
         int channel;  // 0 red, 1 green, 2 blue must lead
     };
-    for (const Expect& e : {Expect{"red letter", redAt, 0}, Expect{"green letter", greenAt, 1},
-                            Expect{"blue letter", blueAt, 2}}) {
+    for (const Expect& e :
+         {Expect{"red letter", redAt, 0}, Expect{"green letter", greenAt, 1}, Expect{"blue letter", blueAt, 2}}) {
         const glm::vec2 p = ScreenOf(e.at);
         const glm::vec3 c = Rgb(image, static_cast<int>(p.x), static_cast<int>(p.y));
         SCOPED_TRACE(e.what);
         for (int k = 0; k < 3; ++k) {
-            if (k != e.channel) {
-                EXPECT_GT(c[e.channel], c[k] + 0.2f) << "pixel " << p.x << "," << p.y;
-            }
+            if (k != e.channel) { EXPECT_GT(c[e.channel], c[k] + 0.2f) << "pixel " << p.x << "," << p.y; }
         }
     }
 
@@ -186,7 +186,8 @@ TEST_F(VisualTest, ArenaShowsLettersEffectsLabelsAndUiWhereTheyStand) {
     const glm::vec2 bluePx = ScreenOf(blueAt);
     const glm::vec3 solid = Rgb(image, static_cast<int>(bluePx.x), static_cast<int>(bluePx.y));
     EXPECT_GT(ghost.b, ghost.r);
-    EXPECT_GT(ghost.r + ghost.g, solid.r + solid.g + 0.1f) << "lighter than the solid letter: the background shows through";
+    EXPECT_GT(ghost.r + ghost.g, solid.r + solid.g + 0.1f)
+        << "lighter than the solid letter: the background shows through";
 
     const glm::vec2 lineMid = ScreenOf(0.5f * (lineFrom + lineTo));
     const glm::vec3 lineColour = Rgb(image, static_cast<int>(lineMid.x) + 40, static_cast<int>(lineMid.y));
@@ -202,7 +203,8 @@ TEST_F(VisualTest, ArenaShowsLettersEffectsLabelsAndUiWhereTheyStand) {
     }
     EXPECT_GT(yellow, 100) << "the burst's particles";
 
-    const glm::vec3 buttonEdge = Rgb(image, static_cast<int>(button.x + 12), static_cast<int>(button.y + button.height / 2));
+    const glm::vec3 buttonEdge =
+        Rgb(image, static_cast<int>(button.x + 12), static_cast<int>(button.y + button.height / 2));
     EXPECT_NEAR(buttonEdge.g, buttonColor.g, 0.05f);
     EXPECT_NEAR(buttonEdge.r, buttonColor.r, 0.05f);
     int white = 0, labelWhite = 0;
@@ -237,7 +239,8 @@ TEST_F(VisualTest, MeshesOfEitherWindingFaceTheCamera) {
     auto quad = [](bool clockwise, float x) {
         MeshData m;
         m.positions = {{x - 1, -1, 0}, {x + 1, -1, 0}, {x + 1, 1, 0}, {x - 1, 1, 0}};
-        m.indices = clockwise ? std::vector<std::uint32_t>{0, 3, 2, 0, 2, 1} : std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3};
+        m.indices =
+            clockwise ? std::vector<std::uint32_t>{0, 3, 2, 0, 2, 1} : std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3};
         return std::make_shared<const MeshData>(std::move(m));
     };
     for (bool cw : {false, true}) {

@@ -81,7 +81,8 @@ TEST(BotJump, ALostLevelsJumpIsRecordedAndReplayedWhereTheBotMadeItFromAnyStretc
             engine->Frame(dt);
         }
         EXPECT_EQ(replayer.Finish(), 0) << out.str();
-        EXPECT_NE(out.str().find("the state matches the recording at every hashed frame"), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find("the state matches the recording at every hashed frame"), std::string::npos)
+            << out.str();
     }
     analytics::Analytics::SetInstance(nullptr);
 }

@@ -100,9 +100,7 @@ Recording Sample() {
 std::string ErrorOf(const Bytes& bytes) {
     try {
         RecordingReader::Parse(bytes);
-    } catch (const ReplayFileError& e) {
-        return e.what();
-    }
+    } catch (const ReplayFileError& e) { return e.what(); }
     return "";
 }
 
@@ -130,7 +128,8 @@ TEST(RecordingFormat, EverythingWrittenReadsBackBitForBit) {
         for (std::size_t i = 0; i < r.stretches[s].frames.size(); ++i) {
             const FrameRecord& x = r.stretches[s].frames[i];
             const FrameRecord& y = back.stretches[s].frames[i];
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(y.deltaTime), std::bit_cast<std::uint32_t>(x.deltaTime)) << s << "/" << i;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(y.deltaTime), std::bit_cast<std::uint32_t>(x.deltaTime))
+                << s << "/" << i;
             EXPECT_EQ(y.screen, x.screen);
             EXPECT_EQ(y.paused, x.paused);
             EXPECT_EQ(y.hashMask, x.hashMask);
@@ -139,8 +138,12 @@ TEST(RecordingFormat, EverythingWrittenReadsBackBitForBit) {
             ASSERT_EQ(y.input.size(), x.input.size());
             for (std::size_t k = 0; k < x.input.size(); ++k) {
                 EXPECT_EQ(y.input[k].kind, x.input[k].kind) << k;
-                EXPECT_EQ(std::bit_cast<std::uint32_t>(y.input[k].position.x), std::bit_cast<std::uint32_t>(x.input[k].position.x)) << k;
-                EXPECT_EQ(std::bit_cast<std::uint32_t>(y.input[k].position.y), std::bit_cast<std::uint32_t>(x.input[k].position.y)) << k;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(y.input[k].position.x),
+                          std::bit_cast<std::uint32_t>(x.input[k].position.x))
+                    << k;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(y.input[k].position.y),
+                          std::bit_cast<std::uint32_t>(x.input[k].position.y))
+                    << k;
                 EXPECT_EQ(y.input[k].finger, x.input[k].finger) << k;
                 EXPECT_EQ(y.input[k].code, x.input[k].code) << k;
                 EXPECT_EQ(y.input[k].down, x.input[k].down) << k;
@@ -198,15 +201,46 @@ TEST(RecordingFormat, DamagedFilesNameTheOffsetAndWhatWasExpected) {
         {"a later format", [](Bytes& b) { b[8] = 9; }, "at byte 8: format version 9"},
         {"frames before anything", [&](Bytes& b) { b[infoAt] = 0x80; }, "a frame before the first checkpoint"},
         {"an unknown record", [](Bytes& b) { b.push_back('Q'); }, "unknown record tag 81"},
-        {"commands announced and missing", [](Bytes& b) { b.insert(b.end(), {0xC0, 0}); }, "announces commands and has none"},
-        {"a command with too many arguments", [](Bytes& b) { b.insert(b.end(), {0xC0, 1, 1, 'j', 17}); }, "number of arguments is 17"},
-        {"an unknown event", [](Bytes& b) { b.insert(b.end(), {0x82, 1, 0x0F}); }, "unknown input event kind 15"},
-        {"a key out of range", [](Bytes& b) { b.insert(b.end(), {0x82, 1, static_cast<std::uint8_t>(Kind::Key), 0x7F}); }, "a key is 127"},
-        {"a hash for a part not listed", [](Bytes& b) { b.insert(b.end(), {0x84, 0x10}); }, "a hash mask naming parts"},
-        {"a varint that never ends", [](Bytes& b) { b.insert(b.end(), {0x82, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}); },
+        {"commands announced and missing",
+         [](Bytes& b) {
+             b.insert(b.end(), {0xC0, 0});
+         },
+         "announces commands and has none"},
+        {"a command with too many arguments",
+         [](Bytes& b) {
+             b.insert(b.end(), {0xC0, 1, 1, 'j', 17});
+         },
+         "number of arguments is 17"},
+        {"an unknown event",
+         [](Bytes& b) {
+             b.insert(b.end(), {0x82, 1, 0x0F});
+         },
+         "unknown input event kind 15"},
+        {"a key out of range",
+         [](Bytes& b) {
+             b.insert(b.end(), {0x82, 1, static_cast<std::uint8_t>(Kind::Key), 0x7F});
+         },
+         "a key is 127"},
+        {"a hash for a part not listed",
+         [](Bytes& b) {
+             b.insert(b.end(), {0x84, 0x10});
+         },
+         "a hash mask naming parts"},
+        {"a varint that never ends",
+         [](Bytes& b) {
+             b.insert(b.end(), {0x82, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+         },
          "64 bits"},
-        {"a huge event count", [](Bytes& b) { b.insert(b.end(), {0x82, 0xFF, 0xFF, 0x7F}); }, "number of input events is"},
-        {"a NaN time step", [](Bytes& b) { b.insert(b.end(), {0x81, 0, 0, 0xC0, 0x7F}); }, "not a finite number"},
+        {"a huge event count",
+         [](Bytes& b) {
+             b.insert(b.end(), {0x82, 0xFF, 0xFF, 0x7F});
+         },
+         "number of input events is"},
+        {"a NaN time step",
+         [](Bytes& b) {
+             b.insert(b.end(), {0x81, 0, 0, 0xC0, 0x7F});
+         },
+         "not a finite number"},
     };
     for (const Case& c : cases) {
         Bytes b = good;
@@ -221,7 +255,8 @@ TEST(RecordingFormat, AGeneratorStateWithAnIndexPastItsWordsIsRefused) {
     Recording r = Sample();
     std::string& state = r.stretches[0].start.random;
     state = state.substr(0, state.rfind(' ')) + " 100000";  // the library would index past its words
-    EXPECT_NE(ErrorOf(RecordingWriter::Encode(r)).find("random generator's state does not read back"), std::string::npos);
+    EXPECT_NE(ErrorOf(RecordingWriter::Encode(r)).find("random generator's state does not read back"),
+              std::string::npos);
     r.stretches[0].start.random = "1 2 3";
     EXPECT_NE(ErrorOf(RecordingWriter::Encode(r)).find("random generator's state"), std::string::npos);
 }
@@ -235,8 +270,7 @@ TEST(RecordingFormat, RandomBytesNeverCrashTheReader) {
         for (int i = 0; i < flips; ++i) b[rng() % b.size()] = static_cast<std::uint8_t>(rng());
         try {
             RecordingReader::Parse(b);
-        } catch (const ReplayFileError&) {
-        }
+        } catch (const ReplayFileError&) {}
     }
 }
 

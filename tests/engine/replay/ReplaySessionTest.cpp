@@ -44,7 +44,8 @@ std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
 // "replay: end at frame N (M frames) state H", the replay's last word on the state.
 std::string EndLine(const std::string& out) {
     std::smatch m;
-    if (std::regex_search(out, m, std::regex("replay: end at frame [0-9]+ \\([0-9]+ frames\\) state [0-9a-f]+"))) return m.str();
+    if (std::regex_search(out, m, std::regex("replay: end at frame [0-9]+ \\([0-9]+ frames\\) state [0-9a-f]+")))
+        return m.str();
     return "";
 }
 
@@ -55,7 +56,9 @@ Outcome Record(const fs::path& game, const std::string& mechanic, const std::str
                  " --seed 3 --data-dir " + Quote(data) + " --record " + Quote(file));
 }
 
-Outcome Replay(const fs::path& game, const fs::path& file) { return Shell(Quote(game) + " --headless --replay " + Quote(file)); }
+Outcome Replay(const fs::path& game, const fs::path& file) {
+    return Shell(Quote(game) + " --headless --replay " + Quote(file));
+}
 
 fs::path Scratch(const std::string& name) {
     const fs::path dir = Paths::DataDir() / "replay-sessions";
@@ -80,7 +83,8 @@ TEST_P(BotSession, ReplaysToTheSameStateAtEveryFrame) {
 
     const Outcome replayed = Replay(JW_GAME_BINARY, file);
     EXPECT_TRUE(Matched(replayed)) << replayed.out;
-    EXPECT_NE(replayed.out.find("the state matches the recording at every hashed frame"), std::string::npos) << replayed.out;
+    EXPECT_NE(replayed.out.find("the state matches the recording at every hashed frame"), std::string::npos)
+        << replayed.out;
     EXPECT_EQ(replayed.out.find("warning"), std::string::npos) << "same build: " << replayed.out;
     const Recording r = RecordingReader::ReadFile(file);
     EXPECT_EQ(r.info.hashEvery, 1);
@@ -95,7 +99,8 @@ TEST_P(BotSession, TheOtherBuildReplaysItToTheSameState) {
     if (!fs::exists(other)) GTEST_SKIP() << "no other build at " << other;
     const std::string version = Shell(Quote(JW_GAME_BINARY) + " --version").out;
     const std::string otherVersion = Shell(Quote(other) + " --version").out;
-    if (otherVersion != version) GTEST_SKIP() << "the other build is of other sources: " << otherVersion << " (this is " << version << ")";
+    if (otherVersion != version)
+        GTEST_SKIP() << "the other build is of other sources: " << otherVersion << " (this is " << version << ")";
     const fs::path mine = Scratch(std::string(GetParam()) + "-mine.jwreplay");
     const fs::path theirs = Scratch(std::string(GetParam()) + "-theirs.jwreplay");
     ASSERT_NE(Record(JW_GAME_BINARY, GetParam(), "1-3", mine).out.find(" of 3\n"), std::string::npos);
@@ -135,7 +140,8 @@ TEST(ChangedInput, TheReplayNamesTheFrameWhereTheStateFirstDiffersAndThePart) {
     ASSERT_NE(changedFrame, 0u) << "the bot never slid a letter";
     const fs::path changed = Scratch("changed-edit.jwreplay");
     const auto bytes = RecordingWriter::Encode(r);
-    std::ofstream(changed, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(changed, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 
     const Outcome replayed = Replay(JW_GAME_BINARY, changed);
     EXPECT_NE(replayed.code, 0) << replayed.out;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <glm/gtc/quaternion.hpp>
 #include <hwy/targets.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/softbody/ClusterKernels.h"
 
@@ -61,7 +61,8 @@ TEST(ClusterKernels, EveryInstructionSetGivesTheScalarBits) {
             for (int k = 0; k < 4; ++k) EXPECT_TRUE(SameXyz(sums[k], expected[k])) << "moment " << k;
             std::vector<glm::vec4> goal = f.goal;
             AddClusterGoals(goal.data(), f.idx.data(), f.rest.data(), members, centre, r0, r1, r2);
-            for (std::size_t i = 0; i < goal.size(); ++i) EXPECT_TRUE(SameXyz(goal[i], expectedGoal[i])) << "goal " << i;
+            for (std::size_t i = 0; i < goal.size(); ++i)
+                EXPECT_TRUE(SameXyz(goal[i], expectedGoal[i])) << "goal " << i;
         }
         hwy::SetSupportedTargetsForTest(0);
     }
@@ -82,7 +83,10 @@ TEST(ClusterKernels, RotationsOfFourClustersMatchOneAtATime) {
     float m[9][4], q[4][4];
     for (int lane = 0; lane < 4; ++lane) {
         for (int i = 0; i < 9; ++i) m[i][lane] = moments[lane][i / 3][i % 3];
-        q[0][lane] = guess.w; q[1][lane] = guess.x; q[2][lane] = guess.y; q[3][lane] = guess.z;
+        q[0][lane] = guess.w;
+        q[1][lane] = guess.x;
+        q[2][lane] = guess.y;
+        q[3][lane] = guess.z;
     }
     float expected[4][4];
     std::memcpy(expected, q, sizeof q);

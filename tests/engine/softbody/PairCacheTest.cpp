@@ -87,7 +87,8 @@ template <class Move, class Check>
 void Step(PairCache& cache, Particles& p, const Motion& m, Move&& move, Check&& check) {
     move(p, m.between);
     cache.BeginStep(p.bodies.size(), kRadius, kMargin);
-    for (std::size_t k = 0; k < p.bodies.size(); ++k) cache.MeasureDrift(k, p.pos, p.bodies[k].first, p.bodies[k].count);
+    for (std::size_t k = 0; k < p.bodies.size(); ++k)
+        cache.MeasureDrift(k, p.pos, p.bodies[k].first, p.bodies[k].count);
     cache.CheckStepTravel(m.travel);
     for (int sub = 0; sub < m.substeps; ++sub) {
         if (sub == 0) move(p, m.travel);
@@ -98,8 +99,12 @@ void Step(PairCache& cache, Particles& p, const Motion& m, Move&& move, Check&& 
         for (std::size_t k = 0; k < p.bodies.size(); ++k) {
             float wide2 = 0.0f, list2 = 0.0f;
             for (std::uint32_t i = p.bodies[k].first; i < p.bodies[k].first + p.bodies[k].count; ++i) {
-                if (probe.wideFrom) wide2 = std::max(wide2, glm::dot(glm::vec3(p.pos[i] - probe.wideFrom[i]), glm::vec3(p.pos[i] - probe.wideFrom[i])));
-                if (probe.listFrom) list2 = std::max(list2, glm::dot(glm::vec3(p.pos[i] - probe.listFrom[i]), glm::vec3(p.pos[i] - probe.listFrom[i])));
+                if (probe.wideFrom)
+                    wide2 = std::max(wide2, glm::dot(glm::vec3(p.pos[i] - probe.wideFrom[i]),
+                                                     glm::vec3(p.pos[i] - probe.wideFrom[i])));
+                if (probe.listFrom)
+                    list2 = std::max(list2, glm::dot(glm::vec3(p.pos[i] - probe.listFrom[i]),
+                                                     glm::vec3(p.pos[i] - probe.listFrom[i])));
             }
             if (probe.wideFrom) probe.wide2[k] = wide2;
             if (probe.listFrom) probe.list2[k] = list2;
@@ -109,9 +114,9 @@ void Step(PairCache& cache, Particles& p, const Motion& m, Move&& move, Check&& 
 }
 
 // Random moves.
-template <class Check>
-void Step(PairCache& cache, Particles& p, const Motion& m, std::mt19937& rng, Check&& check) {
-    Step(cache, p, m, [&](Particles& q, float by) { q.Move(by, rng); }, check);
+template <class Check> void Step(PairCache& cache, Particles& p, const Motion& m, std::mt19937& rng, Check&& check) {
+    Step(
+        cache, p, m, [&](Particles& q, float by) { q.Move(by, rng); }, check);
 }
 
 // The narrow list as it must be: every pair of particles of different bodies within reach (radii
@@ -152,8 +157,12 @@ TEST(PairCache, ParticlesClosingHeadOnAreListedBeforeTheyTouch) {
     // Two particles of two bodies close on each other each way the cache sees motion, from
     // every start gap, so that each threshold is met at its least favourable point.
     const Motion cases[] = {
-        {.travel = 0.8f * kRadius}, {.travel = 0.3f * kRadius}, {.between = 0.8f * kRadius}, {.between = 0.6f * kRadius},
-        {.solve = 0.2f * kRadius, .substeps = 3}, {.solve = 0.45f * kRadius, .substeps = 4},
+        {.travel = 0.8f * kRadius},
+        {.travel = 0.3f * kRadius},
+        {.between = 0.8f * kRadius},
+        {.between = 0.6f * kRadius},
+        {.solve = 0.2f * kRadius, .substeps = 3},
+        {.solve = 0.45f * kRadius, .substeps = 4},
         {.between = 0.1f * kRadius, .travel = 0.2f * kRadius, .solve = 0.1f * kRadius, .substeps = 2},
         // Many small moves in one step: the narrow list runs out of skin long before the wide
         // one, within the step.
@@ -191,8 +200,10 @@ TEST(PairCache, ManyWanderingBodiesNeverMissAPairWithinReach) {
         int substeps;
         bool halfAsleep;
         std::uint64_t maxSearches;
-    } cases[] = {{0.1f * kRadius, 0.05f * kRadius, 1, false, 10}, {0.4f * kRadius, 0.2f * kRadius, 1, false, 100},
-                 {1.0f * kRadius, 0.5f * kRadius, 1, false, 200}, {0.2f * kRadius, 0.2f * kRadius, 3, true, 200}};
+    } cases[] = {{0.1f * kRadius, 0.05f * kRadius, 1, false, 10},
+                 {0.4f * kRadius, 0.2f * kRadius, 1, false, 100},
+                 {1.0f * kRadius, 0.5f * kRadius, 1, false, 200},
+                 {0.2f * kRadius, 0.2f * kRadius, 3, true, 200}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "travel " << c.travel << " substeps " << c.substeps);
         std::mt19937 rng(7);

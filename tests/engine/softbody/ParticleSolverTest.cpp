@@ -40,7 +40,8 @@ float MinY(const ParticleSolver& solver, ParticleRange r) {
 
 float MaxSpeed(const ParticleSolver& solver, ParticleRange r) {
     float v = 0.0f;
-    for (std::uint32_t i = r.first; i < r.first + r.count; ++i) v = std::max(v, glm::length(glm::vec3(solver.velocities()[i])));
+    for (std::uint32_t i = r.first; i < r.first + r.count; ++i)
+        v = std::max(v, glm::length(glm::vec3(solver.velocities()[i])));
     return v;
 }
 
@@ -70,7 +71,8 @@ TEST(ParticleSolver, StackedBodiesReportContactsBetweenTheRightActors) {
     ParticleBlueprint slab = BlueprintBuilder::Box({10, 2, 10}, 0.1f);
     BlueprintBuilder::MakeClusters(slab, 0.3f);
     const ActorId a = solver.AddActor(slab, Pose{{0.0f, 0.1f, 0.0f}}, lower);
-    const ActorId b = solver.AddActor(Block(), Pose{{0.02f, 0.9f, 0.03f}, glm::angleAxis(0.3f, glm::vec3(0, 1, 0))}, upper);
+    const ActorId b =
+        solver.AddActor(Block(), Pose{{0.02f, 0.9f, 0.03f}, glm::angleAxis(0.3f, glm::vec3(0, 1, 0))}, upper);
     Simulate(solver, 2.0f);
 
     const ContactReport report = solver.Report();
@@ -174,11 +176,13 @@ TEST(ParticleSolver, ParticleAngularVelocitySpinsItsBody) {
         stiff.stiffness = 1.0f;
         const ActorId id = solver.AddActor(Block(), Pose{}, stiff);
         const ParticleRange r = solver.ActorParticles(id);
-        for (std::uint32_t i = r.first; i < r.first + r.count; ++i) solver.angularVelocities()[i] = glm::vec4(c.spin, 0.0f);
+        for (std::uint32_t i = r.first; i < r.first + r.count; ++i)
+            solver.angularVelocities()[i] = glm::vec4(c.spin, 0.0f);
         const float seconds = 0.1f;
         Simulate(solver, seconds);
         const ActorState& s = *solver.ActorStateOf(id);
-        EXPECT_NEAR(glm::length(s.angularVelocity), c.expectedRate, 0.1f * c.expectedRate) << c.spin.x << "," << c.spin.y << "," << c.spin.z;
+        EXPECT_NEAR(glm::length(s.angularVelocity), c.expectedRate, 0.1f * c.expectedRate)
+            << c.spin.x << "," << c.spin.y << "," << c.spin.z;
         EXPECT_GT(glm::dot(glm::normalize(s.angularVelocity), glm::normalize(c.spin)), 0.99f);
         // The body really turned about that axis by rate * time, and the particles report the spin.
         EXPECT_NEAR(glm::angle(s.rotation), c.expectedRate * seconds, 0.15f * c.expectedRate * seconds);
@@ -235,8 +239,10 @@ TEST(ParticleSolver, ImpulsesReachOnlyCollidersThatTakeThem) {
     solver.SetGravity({0.0f, -20.0f, 0.0f});
     ColliderSettings dynamic;
     dynamic.receivesImpulses = true;
-    const ColliderId pushed = solver.AddCollider(ColliderShape::Box({1, 0.5f, 1}), {-1.2f, -0.5f, 0}, glm::quat(1, 0, 0, 0), dynamic);
-    const ColliderId fixed = solver.AddCollider(ColliderShape::Box({1, 0.5f, 1}), {1.2f, -0.5f, 0}, glm::quat(1, 0, 0, 0));
+    const ColliderId pushed =
+        solver.AddCollider(ColliderShape::Box({1, 0.5f, 1}), {-1.2f, -0.5f, 0}, glm::quat(1, 0, 0, 0), dynamic);
+    const ColliderId fixed =
+        solver.AddCollider(ColliderShape::Box({1, 0.5f, 1}), {1.2f, -0.5f, 0}, glm::quat(1, 0, 0, 0));
     const ParticleBlueprint bp = Block();
     solver.AddActor(bp, Pose{{-1.2f, 0.2f, 0}});
     solver.AddActor(bp, Pose{{1.2f, 0.2f, 0}});
@@ -303,8 +309,10 @@ std::uint64_t RunScene(int threads) {
     solver.AddCollider(ColliderShape::Sphere(0.3f), {0.3f, 0.3f, 0.0f}, glm::quat(1, 0, 0, 0));
     const ParticleBlueprint bp = Block();
     for (int i = 0; i < 8; ++i) {
-        const ActorId id = solver.AddActor(bp, Pose{{0.2f * static_cast<float>(i % 3), 0.6f + 0.5f * static_cast<float>(i), 0.1f * static_cast<float>(i % 2)},
-                                                  glm::angleAxis(0.3f * static_cast<float>(i), glm::vec3(0, 1, 0))});
+        const ActorId id =
+            solver.AddActor(bp, Pose{{0.2f * static_cast<float>(i % 3), 0.6f + 0.5f * static_cast<float>(i),
+                                      0.1f * static_cast<float>(i % 2)},
+                                     glm::angleAxis(0.3f * static_cast<float>(i), glm::vec3(0, 1, 0))});
         if (i == 3) solver.AddActorForce(id, {5.0f, 0.0f, 0.0f});
     }
     for (int step = 0; step < 1000; ++step) solver.Step(kDt);

@@ -34,7 +34,8 @@ TEST(PileSoak, SixtyFourLettersInABoxStayInsideAndComeToRest) {
             for (int k = 0; k < 9 && added < 64; ++k, ++added) {
                 const glm::vec3 at(static_cast<float>(k % 3) - 1.0f, 3.0f, static_cast<float>(k / 3) - 1.0f);
                 const glm::quat turn = glm::angleAxis(0.7f * static_cast<float>(added), glm::vec3(0, 1, 0));
-                actors.push_back(solver.AddActor(*glyphs.Blueprint(static_cast<char>('A' + added % 26)), Pose{at, turn}));
+                actors.push_back(
+                    solver.AddActor(*glyphs.Blueprint(static_cast<char>('A' + added % 26)), Pose{at, turn}));
             }
         }
         solver.Step(dt);
@@ -43,7 +44,10 @@ TEST(PileSoak, SixtyFourLettersInABoxStayInsideAndComeToRest) {
     double speed = 0.0;
     for (std::size_t i = 0; i < solver.particleCount(); ++i) {
         const glm::vec4 p = solver.positions()[i], v = solver.velocities()[i];
-        if (!std::isfinite(p.x + p.y + p.z + v.x + v.y + v.z)) { ++nan; continue; }
+        if (!std::isfinite(p.x + p.y + p.z + v.x + v.y + v.z)) {
+            ++nan;
+            continue;
+        }
         outside += p.x < -hw || p.x > hw || p.z < -hw || p.z > hw || p.y < 0.0f;
         speed += glm::length(glm::vec3(v));
     }

@@ -57,7 +57,8 @@ TEST(RestingStack, EverythingThatActsOnItWakesIt) {
         {"the floor lowered step by step: both follow it down",
          [](Stack& s) {
              for (int i = 1; i <= 30; ++i) {
-                 s.solver.SetColliderPose(s.floor, {0.0f, -0.5f - 0.01f * static_cast<float>(i), 0.0f}, glm::quat(1, 0, 0, 0));
+                 s.solver.SetColliderPose(s.floor, {0.0f, -0.5f - 0.01f * static_cast<float>(i), 0.0f},
+                                          glm::quat(1, 0, 0, 0));
                  s.solver.Step(kDt);
              }
              s.Run(1.0f);
@@ -75,14 +76,16 @@ TEST(RestingStack, EverythingThatActsOnItWakesIt) {
          [](Stack& s) {
              const float y = s.Centre(s.upper).y;
              const ParticleRange r = s.solver.ActorParticles(s.upper);
-             for (std::uint32_t i = r.first; i < r.first + r.count; ++i) s.solver.velocities()[i] = glm::vec4(0, 3, 0, 0);
+             for (std::uint32_t i = r.first; i < r.first + r.count; ++i)
+                 s.solver.velocities()[i] = glm::vec4(0, 3, 0, 0);
              s.Run(0.1f);
              EXPECT_GT(s.Centre(s.upper).y, y + 0.1f);
          }},
         {"positions written to the upper body move it, and it lands on the floor beside",
          [](Stack& s) {
              const ParticleRange r = s.solver.ActorParticles(s.upper);
-             for (std::uint32_t i = r.first; i < r.first + r.count; ++i) s.solver.positions()[i] += glm::vec4(1, 0, 0, 0);
+             for (std::uint32_t i = r.first; i < r.first + r.count; ++i)
+                 s.solver.positions()[i] += glm::vec4(1, 0, 0, 0);
              s.Run(1.0f);
              EXPECT_NEAR(s.Centre(s.upper).x, 1.0f, 0.1f);
              EXPECT_NEAR(s.MinY(s.upper), 0.05f, 0.02f);
@@ -108,8 +111,9 @@ TEST(RestingStack, EverythingThatActsOnItWakesIt) {
              bool touches = false;
              for (const ParticleContact& c : report.contacts) {
                  const std::int32_t a = report.particleActor[c.bodyA], b = report.particleActor[c.bodyB];
-                 touches = touches || (std::min(a, b) == std::min(s.solver.ActorIndex(top), s.solver.ActorIndex(s.upper)) &&
-                                       std::max(a, b) == std::max(s.solver.ActorIndex(top), s.solver.ActorIndex(s.upper)));
+                 touches =
+                     touches || (std::min(a, b) == std::min(s.solver.ActorIndex(top), s.solver.ActorIndex(s.upper)) &&
+                                 std::max(a, b) == std::max(s.solver.ActorIndex(top), s.solver.ActorIndex(s.upper)));
              }
              EXPECT_TRUE(touches);
          }},

@@ -17,8 +17,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/softbody/BlueprintBuilder.h"
 #include "engine/softbody/ColliderAdapter.h"
-#include "engine/softbody/SoftBodyModule.h"
 #include "engine/softbody/SoftBodyActor.h"
+#include "engine/softbody/SoftBodyModule.h"
 #include "engine/softbody/SoftBodySkinner.h"
 #include "engine/softbody/SoftBodySolver.h"
 
@@ -31,8 +31,10 @@ std::shared_ptr<const ParticleBlueprint> SkinnedBlock() {
     BlueprintBuilder::MakeClusters(*bp, 0.2f);
     bp->name = "block";
     auto mesh = std::make_shared<MeshData>();
-    for (int i = 0; i < 8; ++i) mesh->positions.emplace_back(i & 1 ? 0.2f : -0.2f, i & 2 ? 0.2f : -0.2f, i & 4 ? 0.2f : -0.2f);
-    mesh->indices = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4, 2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+    for (int i = 0; i < 8; ++i)
+        mesh->positions.emplace_back(i & 1 ? 0.2f : -0.2f, i & 2 ? 0.2f : -0.2f, i & 4 ? 0.2f : -0.2f);
+    mesh->indices = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                     2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
     for (const glm::vec3& v : mesh->positions) {
         // Bind each corner to the lattice particle nearest to it.
         std::uint32_t best = 0;

@@ -23,9 +23,11 @@ TEST(WorkerPool, EveryIndexRunsExactlyOnceJobAfterJob) {
         for (int round = 0; round < 50; ++round) {
             for (const Case& c : cases) {
                 std::vector<std::atomic<int>> hits(c.count);
-                pool.ParallelFor(c.count, c.grain, [&](std::size_t i) { hits[i].fetch_add(1 + round, std::memory_order_relaxed); });
+                pool.ParallelFor(c.count, c.grain,
+                                 [&](std::size_t i) { hits[i].fetch_add(1 + round, std::memory_order_relaxed); });
                 for (std::size_t i = 0; i < c.count; ++i) {
-                    ASSERT_EQ(hits[i].load(), 1 + round) << threads << " threads, " << c.count << " by " << c.grain << ", index " << i;
+                    ASSERT_EQ(hits[i].load(), 1 + round)
+                        << threads << " threads, " << c.count << " by " << c.grain << ", index " << i;
                 }
             }
         }

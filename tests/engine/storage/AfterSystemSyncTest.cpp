@@ -2,9 +2,9 @@
 // it must fire once a save is on the disk and never for a save that did not get there.
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/FileOps.h"
-#include "TempDir.h"
 
 namespace jw::storage {
 namespace {

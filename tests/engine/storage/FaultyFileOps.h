@@ -11,22 +11,47 @@
 
 namespace jw::storage::testing {
 
-enum class SaveStep { None, Create, Write, ShortWrite, Fsync, Close, Rename, OpenFolder, FsyncFolder, Truncate, OpenRead, Read };
+enum class SaveStep {
+    None,
+    Create,
+    Write,
+    ShortWrite,
+    Fsync,
+    Close,
+    Rename,
+    OpenFolder,
+    FsyncFolder,
+    Truncate,
+    OpenRead,
+    Read
+};
 
 inline const char* StepName(SaveStep step) {
     switch (step) {
-        case SaveStep::None: return "none";
-        case SaveStep::Create: return "create";
-        case SaveStep::Write: return "write";
-        case SaveStep::ShortWrite: return "short write";
-        case SaveStep::Fsync: return "fsync";
-        case SaveStep::Close: return "close";
-        case SaveStep::Rename: return "rename";
-        case SaveStep::OpenFolder: return "open folder";
-        case SaveStep::FsyncFolder: return "fsync folder";
-        case SaveStep::Truncate: return "truncate";
-        case SaveStep::OpenRead: return "open to read";
-        case SaveStep::Read: return "read";
+        case SaveStep::None:
+            return "none";
+        case SaveStep::Create:
+            return "create";
+        case SaveStep::Write:
+            return "write";
+        case SaveStep::ShortWrite:
+            return "short write";
+        case SaveStep::Fsync:
+            return "fsync";
+        case SaveStep::Close:
+            return "close";
+        case SaveStep::Rename:
+            return "rename";
+        case SaveStep::OpenFolder:
+            return "open folder";
+        case SaveStep::FsyncFolder:
+            return "fsync folder";
+        case SaveStep::Truncate:
+            return "truncate";
+        case SaveStep::OpenRead:
+            return "open to read";
+        case SaveStep::Read:
+            return "read";
     }
     return "?";
 }

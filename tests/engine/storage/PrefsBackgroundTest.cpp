@@ -50,7 +50,8 @@ TEST(PrefsBackground, TheCallerNeverWaitsForTheDiskAndTheNewestStateWins) {
     EXPECT_TRUE(prefs.SetInt("CoinsCount", 1));
     ops.AwaitWriterAtGate();  // the first save is stuck in its fsync...
     const int started = ops.renames;
-    for (int coins = 2; coins <= 50; ++coins) EXPECT_TRUE(prefs.SetInt("CoinsCount", coins));  // ...and this thread is not
+    for (int coins = 2; coins <= 50; ++coins)
+        EXPECT_TRUE(prefs.SetInt("CoinsCount", coins));  // ...and this thread is not
     EXPECT_EQ(prefs.GetInt("CoinsCount"), 50);
     EXPECT_TRUE(prefs.HasUnsavedChanges());
 

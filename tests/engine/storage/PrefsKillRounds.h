@@ -57,7 +57,7 @@ struct KillRoundsResult {
 };
 
 inline KillRoundsResult RunPrefsKillRounds(int rounds, unsigned seed, std::chrono::microseconds maxDelay,
-                                          Saving saving = Saving::Synchronous) {
+                                           Saving saving = Saving::Synchronous) {
     TempDir dir;
     std::mt19937 random(seed);
     std::uniform_int_distribution<long> delay(0, maxDelay.count());

@@ -13,8 +13,8 @@ TEST(PrefsKill, AKilledWriterLeavesTheOldOrTheNewValueNeverABrokenFile) {
 }
 
 TEST(PrefsKill, AKilledGameSavingInTheBackgroundLeavesTheOldOrTheNewValuesToo) {
-    const auto result = testing::RunPrefsKillRounds(200, 20261225, std::chrono::microseconds(8000),
-                                                    testing::Saving::Background);
+    const auto result =
+        testing::RunPrefsKillRounds(200, 20261225, std::chrono::microseconds(8000), testing::Saving::Background);
     EXPECT_EQ(result.rounds, 200);
     EXPECT_GT(result.lastAck, 0);
     EXPECT_GT(result.killedMidSave, 0);

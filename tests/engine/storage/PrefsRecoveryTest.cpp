@@ -99,10 +99,25 @@ struct Damage {
 TEST(PrefsRecovery, ADamagedFileGivesWayToTheLastGoodCopy) {
     const std::string deep = R"({"a": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
     const Damage cases[] = {
-        {"one bad byte", [](const auto& p) { WriteText(p, R"({"a": 1, "b": 3, "c": 4)" "\x01"); }, true},
+        {"one bad byte",
+         [](const auto& p) {
+             WriteText(p, R"({"a": 1, "b": 3, "c": 4)"
+                          "\x01");
+         },
+         true},
         {"nested 100000 deep", [&](const auto& p) { WriteText(p, deep); }, true},
-        {"a FIFO", [](const auto& p) { std::filesystem::remove(p); ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, false},
-        {"a folder", [](const auto& p) { std::filesystem::remove(p); std::filesystem::create_directory(p); }, false},
+        {"a FIFO",
+         [](const auto& p) {
+             std::filesystem::remove(p);
+             ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0);
+         },
+         false},
+        {"a folder",
+         [](const auto& p) {
+             std::filesystem::remove(p);
+             std::filesystem::create_directory(p);
+         },
+         false},
     };
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,9 +140,7 @@ TEST(PrefsRecovery, ADamagedFileGivesWayToTheLastGoodCopy) {
         for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
             if (e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) aside = e.path();
         ASSERT_FALSE(aside.empty()) << dir.Listing();
-        if (c.bytesKept) {
-            EXPECT_EQ(ReadText(aside), damaged);
-        }
+        if (c.bytesKept) { EXPECT_EQ(ReadText(aside), damaged); }
         EXPECT_TRUE(std::filesystem::is_regular_file(dir / "prefs.json"));
         EXPECT_EQ(Prefs(dir.Path()).GetInt("b"), 2);
     }
@@ -147,7 +160,7 @@ TEST(JsonDepth, CountsBracketsOutsideStringsOnly) {
         {R"({"a": [1, {"b": 2}]})", 3, true},
         {R"({"a": [1, {"b": 2}]})", 2, false},
         {R"({"[[[[": "{{{{\"[[[["})", 1, true},  // brackets inside keys and values, an escaped quote
-        {"[[[]]][[[]]]", 3, true},                 // depth, not a count of brackets
+        {"[[[]]][[[]]]", 3, true},               // depth, not a count of brackets
         {"", 0, true},
     };
     for (const auto& [text, limit, within] : cases) EXPECT_EQ(JsonDepth::Within(text, limit), within) << text;

@@ -54,9 +54,7 @@ TEST(PrefsSaveFailure, EachStepThatFailsKeepsTheOldFileAndReportsIt) {
         EXPECT_GT(ops.failures, 0);
         EXPECT_EQ(prefs.GetInt("CoinsCount"), 20) << "play goes on with the new value";
         EXPECT_TRUE(prefs.HasUnsavedChanges());
-        if (fault.oldFileKept) {
-            EXPECT_EQ(ReadText(dir / "prefs.json"), before);
-        }
+        if (fault.oldFileKept) { EXPECT_EQ(ReadText(dir / "prefs.json"), before); }
         EXPECT_EQ(dir.Listing(), "prefs.json") << "the temporary is removed";
 
         const auto errors = log.At(spdlog::level::err);

@@ -24,7 +24,10 @@ TEST_F(CanvasGroupTest, GroupsMultiplyAlphaAndAndTheirFlagsDownTheHierarchy) {
         {"alphas multiply", {0.5f, true, true, true}, {0.5f, true, true, true}, {0.25f, true, true}},
         {"an outer lock holds the inner open one", {1, false, false, true}, {1, true, true, true}, {1, false, false}},
         {"an inner lock alone", {1, true, true, true}, {0.8f, false, true, true}, {0.8f, false, true}},
-        {"a disabled group counts for nothing", {0.1f, false, false, false}, {0.5f, true, true, true}, {0.5f, true, true}},
+        {"a disabled group counts for nothing",
+         {0.1f, false, false, false},
+         {0.5f, true, true, true},
+         {0.5f, true, true}},
     };
     GameObject* outer = Panel("Outer", {0, 0}, {1, 1});
     GameObject* inner = Panel("Inner", {0, 0}, {1, 1}, {}, {}, outer);

@@ -87,7 +87,9 @@ TEST_F(EventSystemTest, AClickIsADownAndAnUpOnTheSameButton) {
     };
     const Case cases[] = {
         {"released where pressed", kOnButton, kOnButton, {"Button.down", "Button.up", "Button.click"}},
-        {"slid off before release: the up still goes to the press", kOnButton, kOnNothing,
+        {"slid off before release: the up still goes to the press",
+         kOnButton,
+         kOnNothing,
          {"Button.down", "Button.up"}},
         {"slid off onto another control", kOnButton, kOnPressArea, {"Button.down", "Button.up"}},
         {"pressed elsewhere, released on it", kOnPressArea, kOnButton, {"PressArea.down", "PressArea.up"}},
@@ -183,7 +185,12 @@ TEST_F(EventSystemTest, AButtonTintsItsGraphicByHoverPressAndInteractability) {
         {"held and back over it", [&] { in().MouseMoved(kOnButton); }, State::Pressed},
         {"released over it", [&] { in().MouseButton(0, false, kOnButton); }, State::Highlighted},
         {"made non-interactable", [&] { b->SetInteractable(false); }, State::Disabled},
-        {"the mouse leaves the window", [&] { b->SetInteractable(true); in().MouseLeft(); }, State::Normal},
+        {"the mouse leaves the window",
+         [&] {
+             b->SetInteractable(true);
+             in().MouseLeft();
+         },
+         State::Normal},
     };
     for (const Step& s : steps) {
         s.act();

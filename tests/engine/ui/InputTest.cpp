@@ -102,7 +102,8 @@ TEST_F(InputTest, EveryCallIsHeardAsAnEventAndAppliedBackTheSame) {
     in.FocusGained();
     ASSERT_EQ(heard.size(), 6u);
     EXPECT_EQ(heard[2], (InputEvent{.kind = InputEvent::Kind::FingerDown, .position = {3, 4}, .finger = 9}));
-    EXPECT_EQ(heard[3], (InputEvent{.kind = InputEvent::Kind::Key, .code = static_cast<int>(Key::Space), .down = true}));
+    EXPECT_EQ(heard[3],
+              (InputEvent{.kind = InputEvent::Kind::Key, .code = static_cast<int>(Key::Space), .down = true}));
     Frame();
     const std::size_t transitions = in.pointerTransitions().size();
 

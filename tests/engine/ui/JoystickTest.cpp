@@ -14,18 +14,20 @@ TEST(JoystickDirection, IsTheOffsetOverTheRadiusZeroInsideTheDeadZoneAndAtMostOn
     const Case cases[] = {
         {{0, 0}, 100, 0, {0, 0}},
         {{50, 0}, 100, 0, {0.5f, 0}},
-        {{0, -100}, 100, 0, {0, -1}},        // pulling down is negative y
+        {{0, -100}, 100, 0, {0, -1}},  // pulling down is negative y
         {{-30, 40}, 100, 0, {-0.3f, 0.4f}},
         {{300, 400}, 100, 0, {0.6f, 0.8f}},  // beyond the rim: same way, length 1
         {{10, 0}, 100, 0.2f, {0, 0}},        // inside the dead zone
         {{20, 0}, 100, 0.2f, {0, 0}},        // its edge counts as inside
         {{30, -40}, 100, 0.2f, {0.3f, -0.4f}},
-        {{50, 0}, 0, 0, {0, 0}},             // a base with no size has no direction
+        {{50, 0}, 0, 0, {0, 0}},  // a base with no size has no direction
     };
     for (const Case& c : cases) {
         const glm::vec2 d = Joystick::DirectionFor(c.offset, c.radius, c.deadZone);
-        EXPECT_NEAR(d.x, c.direction.x, 1e-6f) << c.offset.x << "," << c.offset.y << " r" << c.radius << " dz" << c.deadZone;
-        EXPECT_NEAR(d.y, c.direction.y, 1e-6f) << c.offset.x << "," << c.offset.y << " r" << c.radius << " dz" << c.deadZone;
+        EXPECT_NEAR(d.x, c.direction.x, 1e-6f)
+            << c.offset.x << "," << c.offset.y << " r" << c.radius << " dz" << c.deadZone;
+        EXPECT_NEAR(d.y, c.direction.y, 1e-6f)
+            << c.offset.x << "," << c.offset.y << " r" << c.radius << " dz" << c.deadZone;
     }
 }
 

@@ -19,17 +19,16 @@ TEST_F(LayoutTest, TheCanvasScalesFromItsReferenceResolution) {
         float scale;
     };
     const Case cases[] = {
-        {{540, 960}, 0.0f, 0.5f},
-        {{540, 960}, 1.0f, 0.5f},
-        {{1080, 2340}, 0.0f, 1.0f},
-        {{1080, 2340}, 1.0f, 2340.0f / 1920.0f},
+        {{540, 960}, 0.0f, 0.5f},   {{540, 960}, 1.0f, 0.5f},
+        {{1080, 2340}, 0.0f, 1.0f}, {{1080, 2340}, 1.0f, 2340.0f / 1920.0f},
         {{2160, 960}, 0.5f, 1.0f},  // twice as wide, half as tall: the log blend meets at 1
         {{0, 0}, 0.0f, 1.0f},       // a window not yet sized never divides by zero
     };
     Canvas* c = canvas->GetComponent<Canvas>();
     for (const Case& k : cases) {
         c->SetMatchWidthOrHeight(k.match);
-        EXPECT_NEAR(c->ScaleFactor(k.screen), k.scale, 1e-5f) << k.screen.x << "x" << k.screen.y << " match " << k.match;
+        EXPECT_NEAR(c->ScaleFactor(k.screen), k.scale, 1e-5f)
+            << k.screen.x << "x" << k.screen.y << " match " << k.match;
     }
 }
 
@@ -44,7 +43,14 @@ TEST_F(LayoutTest, RectanglesFollowAnchorsOffsetsAndPivotOnAHalfSizeWindow) {
         {"stretched over the parent", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {1080, 1920}},
         {"stretched with a 40-unit margin", {0, 0}, {1, 1}, {0, 0}, {-80, -80}, {0.5f, 0.5f}, {40, 40}, {1040, 1880}},
         {"centred point anchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {0.5f, 0.5f}, {440, 910}, {640, 1010}},
-        {"top-right corner, pivot top-right", {1, 1}, {1, 1}, {-20, -20}, {200, 100}, {1, 1}, {860, 1800}, {1060, 1900}},
+        {"top-right corner, pivot top-right",
+         {1, 1},
+         {1, 1},
+         {-20, -20},
+         {200, 100},
+         {1, 1},
+         {860, 1800},
+         {1060, 1900}},
         {"bottom-left pivot, moved", {0, 0}, {0, 0}, {100, 50}, {300, 150}, {0, 0}, {100, 50}, {400, 200}},
         {"a strip across the top", {0, 1}, {1, 1}, {0, -60}, {0, 120}, {0.5f, 0.5f}, {0, 1800}, {1080, 1920}},
     };

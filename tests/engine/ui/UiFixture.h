@@ -25,11 +25,7 @@ inline std::vector<std::string>& Journal() {
     return lines;
 }
 
-struct UiProbe : Component,
-                 IPointerDownHandler,
-                 IPointerUpHandler,
-                 IPointerClickHandler,
-                 IUpdateSelectedHandler {
+struct UiProbe : Component, IPointerDownHandler, IPointerUpHandler, IPointerClickHandler, IUpdateSelectedHandler {
     JW_COMPONENT(UiProbe)
 public:
     void OnPointerDown(const PointerEventData&) override { Note("down"); }
@@ -50,8 +46,8 @@ protected:
     }
 
     // A child laid out by corners: anchors as fractions of the parent, offsets in canvas units.
-    GameObject* Panel(const std::string& name, glm::vec2 anchorMin, glm::vec2 anchorMax,
-                      glm::vec2 offsetMin = {}, glm::vec2 offsetMax = {}, GameObject* parent = nullptr) {
+    GameObject* Panel(const std::string& name, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 offsetMin = {},
+                      glm::vec2 offsetMax = {}, GameObject* parent = nullptr) {
         GameObject* go = scene.CreateGameObject(name, &(parent ? parent : canvas)->transform());
         auto* rt = go->AddComponent<RectTransform>();
         rt->SetAnchorMin(anchorMin);
@@ -62,7 +58,8 @@ protected:
         return go;
     }
     // A panel with an image that catches the pointer.
-    GameObject* Target(const std::string& name, glm::vec2 anchorMin, glm::vec2 anchorMax, GameObject* parent = nullptr) {
+    GameObject* Target(const std::string& name, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                       GameObject* parent = nullptr) {
         GameObject* go = Panel(name, anchorMin, anchorMax, {}, {}, parent);
         go->AddComponent<Image>();
         return go;
@@ -72,10 +69,23 @@ protected:
     EventSystem& events() { return EventSystem::Get(); }
     void Frame() { engine.Frame(1.0f / 60.0f); }
     // Each of these happens between two frames and is seen by the frame that follows.
-    void Press(glm::vec2 p) { in().FingerDown(1, p); Frame(); }
-    void Move(glm::vec2 p) { in().FingerMoved(1, p); Frame(); }
-    void Release(glm::vec2 p) { in().FingerUp(1, p); Frame(); }
-    void Tap(glm::vec2 p) { in().FingerDown(1, p); in().FingerUp(1, p); Frame(); }
+    void Press(glm::vec2 p) {
+        in().FingerDown(1, p);
+        Frame();
+    }
+    void Move(glm::vec2 p) {
+        in().FingerMoved(1, p);
+        Frame();
+    }
+    void Release(glm::vec2 p) {
+        in().FingerUp(1, p);
+        Frame();
+    }
+    void Tap(glm::vec2 p) {
+        in().FingerDown(1, p);
+        in().FingerUp(1, p);
+        Frame();
+    }
 
     Engine engine;
     Scene& scene = engine.scenes().CreateScene("ui");

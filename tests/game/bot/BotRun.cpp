@@ -28,7 +28,8 @@ BotRun PlayLevels(const std::string& mechanic, int first, int last, int seed) {
     const int count = last - first + 1;
     EXPECT_TRUE(game.Until([&] { return bot.done(); }, static_cast<float>(count) * 300.0f)) << lines.str();
     EXPECT_EQ(bot.results().size(), static_cast<std::size_t>(count)) << lines.str();
-    for (std::size_t i = 0; i < bot.results().size(); ++i) EXPECT_EQ(bot.results()[i].level, first + static_cast<int>(i));
+    for (std::size_t i = 0; i < bot.results().size(); ++i)
+        EXPECT_EQ(bot.results()[i].level, first + static_cast<int>(i));
     return {bot.wins(), static_cast<int>(bot.results().size()), lines.str()};
 }
 

@@ -20,7 +20,8 @@ LaunchModel Model() {
 
 TEST(LauncherAim, TheSlideForASpotComesDownOnIt) {
     const LaunchModel m = Model();
-    for (const glm::vec2 target : {glm::vec2(0, 25), glm::vec2(-7, 29), glm::vec2(9, 31), glm::vec2(3.5f, 40), glm::vec2(-10, 24)}) {
+    for (const glm::vec2 target :
+         {glm::vec2(0, 25), glm::vec2(-7, 29), glm::vec2(9, 31), glm::vec2(3.5f, 40), glm::vec2(-10, 24)}) {
         const auto aim = AimAt(m, target);
         ASSERT_TRUE(aim) << target.x << ", " << target.y;
         const glm::vec2 landing = LandingOf(m, aim->yaw, aim->strength);
@@ -76,7 +77,9 @@ TEST(LauncherAim, AWallThrowStrikesTheWallWhereItIsMeant) {
     }
 }
 
-DropStrategy::Letter L(int grade, float x, float z, float y = 0.2f, bool needed = true) { return {grade, {x, y, z}, needed}; }
+DropStrategy::Letter L(int grade, float x, float z, float y = 0.2f, bool needed = true) {
+    return {grade, {x, y, z}, needed};
+}
 
 TEST(LauncherStrategyChoice, TwinsFirstThenIceThenAPlaceAlongTheWall) {
     const LaunchModel m = Model();
@@ -92,7 +95,13 @@ TEST(LauncherStrategyChoice, TwinsFirstThenIceThenAPlaceAlongTheWall) {
     };
     const std::vector<Case> cases = {
         {"a twin in reach", {L(6, 3, 29), L(7, -3, 30)}, 6, true, {}, Kind::Twin, {3, 29}},
-        {"the twin beside the next grade", {L(6, 5, 29), L(6, -3, 30.5f), L(7, -2, 30.5f)}, 6, true, {}, Kind::Twin, {-3, 30.5f}},
+        {"the twin beside the next grade",
+         {L(6, 5, 29), L(6, -3, 30.5f), L(7, -2, 30.5f)},
+         6,
+         true,
+         {},
+         Kind::Twin,
+         {-3, 30.5f}},
         {"a covered twin is no target", {L(6, 3, 29), L(8, 3, 29, 0.9f)}, 6, true, {}, Kind::Wall, {NAN, 0}},
         {"a twin too near to lob onto", {L(6, 0, 15)}, 6, true, {}, Kind::Wall, {NAN, 0}},
         {"a twin still bouncing is met where it lands", {L(6, 1, 30, 5.0f)}, 6, true, {}, Kind::Twin, {1, 30}},
@@ -104,9 +113,7 @@ TEST(LauncherStrategyChoice, TwinsFirstThenIceThenAPlaceAlongTheWall) {
         arena.letters = c.letters;
         const auto t = LauncherStrategy::Choose(m, arena, c.grade, c.needed, 0.0f, c.ice);
         EXPECT_EQ(t.kind, c.kind) << c.what;
-        if (!std::isnan(c.spot.x)) {
-            EXPECT_NEAR(glm::distance(t.spot, c.spot), 0.0f, 1e-3f) << c.what;
-        }
+        if (!std::isnan(c.spot.x)) { EXPECT_NEAR(glm::distance(t.spot, c.spot), 0.0f, 1e-3f) << c.what; }
     }
 
     // The bouncing twin is met at resting height, not in the air.

@@ -96,11 +96,11 @@ TEST(SlingAim, TheStickAndTheLetterFollowTheFingerWithinTheirLimits) {
         bool throws;
     };
     const Case cases[] = {
-        {{0.0f, -5.0f}, {0.0f, 0.0f}, {0.0f, -5.0f / 75.0f}, false},            // inside the dead zone
-        {{0.0f, -52.5f}, {0.0f, -0.5f}, {0.0f, -0.7f}, false},                  // exactly half: put back
+        {{0.0f, -5.0f}, {0.0f, 0.0f}, {0.0f, -5.0f / 75.0f}, false},                // inside the dead zone
+        {{0.0f, -52.5f}, {0.0f, -0.5f}, {0.0f, -0.7f}, false},                      // exactly half: put back
         {{-60.0f, 30.0f}, {-60.0f / 105.0f, 30.0f / 105.0f}, {-0.8f, 0.0f}, true},  // never ahead of the point
-        {{0.0f, -300.0f}, {0.0f, -1.0f}, {0.0f, -3.0f}, true},                  // the rim, the pull's limit
-        {{300.0f, 0.0f}, {1.0f, 0.0f}, {2.5f, 0.0f}, true},                     // the sideways limit
+        {{0.0f, -300.0f}, {0.0f, -1.0f}, {0.0f, -3.0f}, true},                      // the rim, the pull's limit
+        {{300.0f, 0.0f}, {1.0f, 0.0f}, {2.5f, 0.0f}, true},                         // the sideways limit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "pull " << c.pull.x << ", " << c.pull.y);
@@ -129,34 +129,69 @@ TEST(SlingStrategy, EachLetterGoesWhereItsNextMergeIsSurest) {
     };
     const Case cases[] = {
         {"a twin in the front corner is hit from above, a little short of it",
-         {At(A, -4.0f, 3.0f), At(K, 0.0f, 11.0f)}, {}, A, true, "twin",
+         {At(A, -4.0f, 3.0f), At(K, 0.0f, 11.0f)},
+         {},
+         A,
+         true,
+         "twin",
          [](const auto& f, const auto& c) {
              EXPECT_TRUE(c.drop);
              EXPECT_NEAR(glm::distance(c.target, glm::vec2(-4.0f, 3.0f)), SlingStrategy::kShort, 1e-3f);
              EXPECT_LT(glm::distance(c.target, f.from), 5.0f);
          }},
-        {"a twin far out is aimed past, down the line to it", {At(A, 1.0f, 11.0f)}, {}, A, true, "twin",
+        {"a twin far out is aimed past, down the line to it",
+         {At(A, 1.0f, 11.0f)},
+         {},
+         A,
+         true,
+         "twin",
          [](const auto& f, const auto& c) {
              EXPECT_FALSE(c.drop);
              const glm::vec2 twin{1.0f, 11.0f};
              EXPECT_NEAR(glm::distance(c.target, f.from), glm::length(twin) + SlingStrategy::kPast, 1e-3f);
              EXPECT_NEAR(c.target.x * twin.y - c.target.y * twin.x, 0.0f, 1e-3f);
          }},
-        {"by the back wall no farther than the wall", {At(A, 0.0f, 14.6f)}, {}, A, true, "twin",
+        {"by the back wall no farther than the wall",
+         {At(A, 0.0f, 14.6f)},
+         {},
+         A,
+         true,
+         "twin",
          [](const auto& f, const auto& c) { EXPECT_NEAR(c.target.y, f.back, 1e-3f); }},
         {"of two twins the one beside the next grade",
-         {At(A, -2.0f, 11.0f), At(A, 2.0f, 11.0f), At(B, 3.2f, 11.5f)}, {}, A, true, "twin",
+         {At(A, -2.0f, 11.0f), At(A, 2.0f, 11.0f), At(B, 3.2f, 11.5f)},
+         {},
+         A,
+         true,
+         "twin",
          [](const auto&, const auto& c) { EXPECT_GT(c.hit.x, 0.0f); }},
-        {"with no twin a needed letter goes to a free front corner", {At(K, 0.0f, 11.0f)}, {}, A, true, "corner",
+        {"with no twin a needed letter goes to a free front corner",
+         {At(K, 0.0f, 11.0f)},
+         {},
+         A,
+         true,
+         "corner",
          [](const auto&, const auto& c) { EXPECT_GT(std::abs(c.target.x), 6.0f) << "into the side wall"; }},
         {"a corner holding the next grade draws the letter, to make its twin there",
-         {At(B, -4.0f, 3.0f), At(K, 0.0f, 11.0f)}, {}, A, true, "corner",
+         {At(B, -4.0f, 3.0f), At(K, 0.0f, 11.0f)},
+         {},
+         A,
+         true,
+         "corner",
          [](const auto&, const auto& c) { EXPECT_LT(c.target.x, -6.0f) << "into the left wall"; }},
         {"on free ground, beside a waiting letter of the next grade",
-         {At(C, -4.0f, 3.0f), At(K, 4.0f, 3.0f), At(B, 1.0f, 11.0f)}, {}, A, true, "place",
+         {At(C, -4.0f, 3.0f), At(K, 4.0f, 3.0f), At(B, 1.0f, 11.0f)},
+         {},
+         A,
+         true,
+         "place",
          [](const auto&, const auto& c) { EXPECT_NEAR(glm::distance(c.target, glm::vec2(1.0f, 11.0f)), 1.3f, 0.5f); }},
         {"the corners taken, onto free ground in reach, off the lanes to the waiting",
-         {At(C, -4.0f, 3.0f), At(K, 4.0f, 3.0f), At(K, 0.0f, 10.5f)}, {}, A, true, "place",
+         {At(C, -4.0f, 3.0f), At(K, 4.0f, 3.0f), At(K, 0.0f, 10.5f)},
+         {},
+         A,
+         true,
+         "place",
          [](const auto& f, const auto& c) {
              const float d = glm::distance(c.target, f.from);
              EXPECT_GE(d, f.nearest - 1e-3f);
@@ -164,13 +199,28 @@ TEST(SlingStrategy, EachLetterGoesWhereItsNextMergeIsSurest) {
              for (const auto& l : f.letters) EXPECT_GE(glm::distance(c.target, SlingStrategy::Flat(l.position)), 2.0f);
              EXPECT_FALSE(SlingStrategy::InLane(f, SlingStrategy::Through(f, {0.0f, 10.5f}), c.target, 1.0f));
          }},
-        {"an intact ice cube draws the first needed letter", {}, {{-3.0f, 8.0f}}, A, true, "ice",
+        {"an intact ice cube draws the first needed letter",
+         {},
+         {{-3.0f, 8.0f}},
+         A,
+         true,
+         "ice",
          [](const auto&, const auto& c) { EXPECT_EQ(c.hit, glm::vec2(-3.0f, 8.0f)); }},
         {"but not a crowd", {At(B, -2.0f, 7.0f)}, {{-3.0f, 8.0f}}, A, true, "corner", nullptr},
         {"nor a spent letter", {}, {{-3.0f, 8.0f}}, A, false, "spent", nullptr},
-        {"a spent letter skids between waiting twins that lie close", {At(B, -1.0f, 11.0f), At(B, 1.0f, 11.5f)}, {}, K,
-         false, "knock", [](const auto&, const auto& c) { EXPECT_NEAR(glm::distance(c.hit, glm::vec2(0.0f, 11.25f)), 0.0f, 1e-3f); }},
-        {"else to the emptier back corner", {At(B, -5.0f, 14.5f, false)}, {}, K, false, "spent",
+        {"a spent letter skids between waiting twins that lie close",
+         {At(B, -1.0f, 11.0f), At(B, 1.0f, 11.5f)},
+         {},
+         K,
+         false,
+         "knock",
+         [](const auto&, const auto& c) { EXPECT_NEAR(glm::distance(c.hit, glm::vec2(0.0f, 11.25f)), 0.0f, 1e-3f); }},
+        {"else to the emptier back corner",
+         {At(B, -5.0f, 14.5f, false)},
+         {},
+         K,
+         false,
+         "spent",
          [](const auto& f, const auto& c) {
              EXPECT_GT(c.target.x, f.right);
              EXPECT_GT(c.target.y, f.back);

@@ -66,7 +66,10 @@ TEST_F(AllAnalyticsTest, EveryEventHasItsExactNameAndParametersInOrder) {
     reporter->SendRateUs("later");
     reporter->RateUsReport("level_10", 5);
 
-    struct Want { const char* name; Params params; };
+    struct Want {
+        const char* name;
+        Params params;
+    };
     const std::vector<Want> want = {
         {"skin_bougnt", {{"skin_id", 4}}},
         {"shop_opened", {}},

@@ -14,9 +14,7 @@ namespace {
 
 class CameraShakeTest : public FeedbackFixture {
 protected:
-    CameraShake& MakeCamera(const char* name) {
-        return *scene.CreateGameObject(name)->AddComponent<CameraShake>();
-    }
+    CameraShake& MakeCamera(const char* name) { return *scene.CreateGameObject(name)->AddComponent<CameraShake>(); }
     static float Gain(const CameraShake& c) { return c.noiseComponent->amplitudeGain; }
 };
 

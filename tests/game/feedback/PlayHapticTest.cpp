@@ -33,7 +33,9 @@ protected:
         struct Setter : FieldPicker {
             using FieldPicker::Visit;
             bool value;
-            void Visit(const char* name, bool& v) override { if (std::string(name) == "_checkApiLvl") v = value; }
+            void Visit(const char* name, bool& v) override {
+                if (std::string(name) == "_checkApiLvl") v = value;
+            }
         } setter;
         setter.value = value;
         facade.Reflect(setter);
@@ -44,7 +46,10 @@ protected:
 };
 
 TEST_F(PlayHapticTest, TheGateLetsThroughFromTheMinimumLevelUp) {
-    struct Case { int minApi; bool plays; };
+    struct Case {
+        int minApi;
+        bool plays;
+    };
     for (const Case c : {Case{0, true}, Case{99, true}, Case{100, true}, Case{101, false}}) {
         SCOPED_TRACE(c.minApi);
         PlayHaptic& facade = MakeFacade(c.minApi);
@@ -72,14 +77,23 @@ TEST_F(PlayHapticTest, APlatformWithoutTheBridgeLeavesLevelZeroAndDropsGatedHapt
 
 TEST_F(PlayHapticTest, OnlyExactPresetNamesPickTheirPatternOthersAreALightTap) {
     using haptics::HapticPreset;
-    struct Case { const char* name; HapticPreset preset; };
+    struct Case {
+        const char* name;
+        HapticPreset preset;
+    };
     const Case cases[] = {
-        {"Selection", HapticPreset::Selection},       {"Success", HapticPreset::Success},
-        {"Warning", HapticPreset::Warning},           {"Failure", HapticPreset::Failure},
-        {"LightImpact", HapticPreset::LightImpact},   {"MediumImpact", HapticPreset::MediumImpact},
-        {"HeavyImpact", HapticPreset::HeavyImpact},   {"RigidImpact", HapticPreset::RigidImpact},
-        {"SoftImpact", HapticPreset::SoftImpact},     {"success", HapticPreset::LightImpact},
-        {"", HapticPreset::LightImpact},              {"Boom", HapticPreset::LightImpact},
+        {"Selection", HapticPreset::Selection},
+        {"Success", HapticPreset::Success},
+        {"Warning", HapticPreset::Warning},
+        {"Failure", HapticPreset::Failure},
+        {"LightImpact", HapticPreset::LightImpact},
+        {"MediumImpact", HapticPreset::MediumImpact},
+        {"HeavyImpact", HapticPreset::HeavyImpact},
+        {"RigidImpact", HapticPreset::RigidImpact},
+        {"SoftImpact", HapticPreset::SoftImpact},
+        {"success", HapticPreset::LightImpact},
+        {"", HapticPreset::LightImpact},
+        {"Boom", HapticPreset::LightImpact},
     };
     PlayHaptic& facade = MakeFacade(0);
     for (const Case& c : cases) {

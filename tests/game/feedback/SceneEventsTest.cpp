@@ -22,9 +22,17 @@ namespace {
 
 using nlohmann::json;
 
-const char* const kSounds[] = {"trap_player_hit_0", "trap_player_hit_1", "trap_player_hit_2", "other_enemy_hit_1",
-                               "other_enemy_hit_2", "other_enemy_hit_3", "player_happy_0",   "player_happy_1",
-                               "player_happy_2",    "player_happy_3",    "forest"};
+const char* const kSounds[] = {"trap_player_hit_0",
+                               "trap_player_hit_1",
+                               "trap_player_hit_2",
+                               "other_enemy_hit_1",
+                               "other_enemy_hit_2",
+                               "other_enemy_hit_3",
+                               "player_happy_0",
+                               "player_happy_1",
+                               "player_happy_2",
+                               "player_happy_3",
+                               "forest"};
 
 class SceneEventsTest : public FeedbackFixture {
 protected:
@@ -38,7 +46,8 @@ protected:
         }
         json objects = {
             {{"name", "Audio"},
-             {"components", {{{"type", "AudioManager"}, {"fields", {{"sounds", sounds}}}}, {{"type", "SmoothSurroudings"}}}}},
+             {"components",
+              {{{"type", "AudioManager"}, {"fields", {{"sounds", sounds}}}}, {{"type", "SmoothSurroudings"}}}}},
             {{"name", "CamA"}, {"components", {{{"type", "CameraShake"}}}}},
             {{"name", "CamB"}, {"components", {{{"type", "CameraShake"}}}}},
             {{"name", "Shake"}, {"components", {{{"type", "ShakeIt"}, {"fields", {{"cameras", {"CamA"}}}}}}}},
@@ -46,8 +55,9 @@ protected:
         };
         // One key shortcut per bound call, named by its method.
         for (const json& call : Calls()) {
-            objects.push_back({{"name", call.at("_method")},
-                               {"components", {{{"type", "KeyShortcut"}, {"fields", {{"_onPressed", {{"_calls", {call}}}}}}}}}});
+            objects.push_back(
+                {{"name", call.at("_method")},
+                 {"components", {{{"type", "KeyShortcut"}, {"fields", {{"_onPressed", {{"_calls", {call}}}}}}}}}});
         }
         assets::SceneFile::LoadText(scene, json{{"objects", objects}}.dump(), "events.json");
     }
@@ -95,7 +105,8 @@ TEST_F(SceneEventsTest, TheThrottledSoundsAndTheMutePlayFromABoundEvent) {
     Fire("AudioManager.SoundEnemyHit");
     Fire("AudioManager.SoundPlayerHappy");
     Fire("AudioManager.SoundPlayerHit");  // inside its one-second window: dropped
-    for (const char* prefix : {"trap_player_hit_", "other_enemy_hit_", "player_happy_"}) EXPECT_EQ(Playing(prefix), 1) << prefix;
+    for (const char* prefix : {"trap_player_hit_", "other_enemy_hit_", "player_happy_"})
+        EXPECT_EQ(Playing(prefix), 1) << prefix;
 
     auto& device = engine.Service<audio::AudioDevice>();
     Fire("AudioManager.SoundsDelay");

@@ -34,10 +34,11 @@ protected:
     static std::string Level(const std::string& goal, int moves, const std::string& sequence,
                              const std::string& extraChildren = "") {
         return R"({"object": {"name": "Level", "components": [{"type": "Level"},
-            {"type": "LevelSettings", "fields": {"_goalWord": ")" + goal + R"(", "_moveCount": )" + std::to_string(moves) +
-               R"(, "_spawnSequence": ")" + sequence + R"("}}],
+            {"type": "LevelSettings", "fields": {"_goalWord": ")" +
+               goal + R"(", "_moveCount": )" + std::to_string(moves) + R"(, "_spawnSequence": ")" + sequence + R"("}}],
             "children": [{"name": "Goal", "components": [{"type": "LevelGoalText",
-                "fields": {"_letterTemplate": "asset:template/drop/cell"}}]})" + extraChildren + "]}}";
+                "fields": {"_letterTemplate": "asset:template/drop/cell"}}]})" +
+               extraChildren + "]}}";
     }
 
     Engine _engine;
@@ -64,10 +65,13 @@ TEST_F(LevelCheckerTest, EachFaultIsNamedWithItsFileAndField) {
         {"hyphen", Level("C-T", 8, "BS"), "field '_goalWord': expected letters A-Z or digits 0-9, got '-' at 1"},
         {"no-sequence", Level("GO", 8, ""), "field '_spawnSequence': expected at least one letter"},
         {"one-move", Level("GO", 1, "FN"), "field '_moveCount': expected at least 2 moves, got 1"},
-        {"odd-sequence", Level("GO", 8, "F?N"), "field '_spawnSequence': expected letters A-Z or digits 0-9, got '?' at 1"},
+        {"odd-sequence", Level("GO", 8, "F?N"),
+         "field '_spawnSequence': expected letters A-Z or digits 0-9, got '?' at 1"},
         {"no-a", Level("CAT", 12, "BS"), "'A' cannot be opened at all"},
-        {"too-few-moves", Level("GO", 3, "FN"), "field '_moveCount': the word needs at least 4 throws, the level gives 3"},
-        {"not-a-letter", Level("B", 8, "A", placedBox), "object 'Level/Odd', component 'JellyLetter': expected the mesh of a letter template"},
+        {"too-few-moves", Level("GO", 3, "FN"),
+         "field '_moveCount': the word needs at least 4 throws, the level gives 3"},
+        {"not-a-letter", Level("B", 8, "A", placedBox),
+         "object 'Level/Odd', component 'JellyLetter': expected the mesh of a letter template"},
         {"broken-json", "{\"object\": {\"name\": ", "broken-json.json"},
     };
     LevelChecker checker(_engine);
@@ -96,7 +100,8 @@ std::string IceAt(float x) {
         "components": [{"type": "IceCube", "fields": {"_unbroken": "Level/Ice/Unbroken", "_broken": "Level/Ice/Broken"}}],
         "children": [{"name": "Unbroken", "tag": "breakable", "transform": {"scale": [1.4, 1.4, 0.8]},
                       "components": [{"type": "BoxCollider"}]},
-                     {"name": "Broken"}, )" + letter + "]}";
+                     {"name": "Broken"}, )" +
+           letter + "]}";
 }
 
 TEST_F(LevelCheckerTest, IceCountsOnlyWhereAMergeCanReachIt) {
@@ -109,8 +114,9 @@ TEST_F(LevelCheckerTest, IceCountsOnlyWhereAMergeCanReachIt) {
     const LevelChecker::Row far = checker.CheckFile(Write("ice-far", Level("AC", 6, "B", IceAt(40.0f))));
     std::string all;
     for (const std::string& e : far.errors) all += e + "\n";
-    EXPECT_NE(all.find("object 'Level/Ice', component 'IceCube': the cube stands where no merge and no throw can break it"),
-              std::string::npos)
+    EXPECT_NE(
+        all.find("object 'Level/Ice', component 'IceCube': the cube stands where no merge and no throw can break it"),
+        std::string::npos)
         << all;
     EXPECT_EQ(far.fewestThrows, std::nullopt);
 }
@@ -134,12 +140,22 @@ TEST(LevelCurve, AMechanicsListForgivesEnoughAndBreathesAfterAHardLevel) {
         std::string expected;             // part of the first error
     } cases[] = {
         {"a fair curve", {row(1, 3, 4), row(2, 4, 3), row(6, 1, 9), row(7, 3, 5), row(8, 2, 6)}, {}, ""},
-        {"a gentle level that forgives too little", {row(1, 3, 4), row(4, 2, 5)}, {"l4.json"},
+        {"a gentle level that forgives too little",
+         {row(1, 3, 4), row(4, 2, 5)},
+         {"l4.json"},
          "level 4 of sling forgives 2 wasted throws; the first 5 of a mechanic forgive at least 3"},
         {"a level that forgives nothing", {row(9, 0, 10)}, {"l9.json"}, "forgives no wasted throw"},
         {"no breather after a hard level", {row(6, 1, 9), row(7, 2, 8)}, {"l7.json"}, "must be a breather"},
         {"a breather must also play easier", {row(6, 1, 6), row(7, 4, 7)}, {"l7.json"}, "play easier"},
-        {"two mechanics' lists are apart", {row(6, 1, 9), [&] { auto r = row(7, 1, 9); r.mechanic = "tap"; return r; }()}, {}, ""},
+        {"two mechanics' lists are apart",
+         {row(6, 1, 9),
+          [&] {
+              auto r = row(7, 1, 9);
+              r.mechanic = "tap";
+              return r;
+          }()},
+         {},
+         ""},
     };
     for (Case& c : cases) {
         LevelChecker::CheckCurve(c.rows);
@@ -158,7 +174,8 @@ TEST(LevelCurve, AMechanicsListForgivesEnoughAndBreathesAfterAHardLevel) {
     LevelChecker::CheckWordsUsedOnce(words);
     EXPECT_TRUE(words[0].errors.empty() && words[1].errors.empty());
     ASSERT_EQ(words[2].errors.size(), 1u);
-    EXPECT_NE(words[2].errors[0].find("'CAT' is already the goal word of l1.json"), std::string::npos) << words[2].errors[0];
+    EXPECT_NE(words[2].errors[0].find("'CAT' is already the goal word of l1.json"), std::string::npos)
+        << words[2].errors[0];
 }
 
 TEST_F(LevelCheckerTest, EveryShippedLevelPasses) {

@@ -5,21 +5,21 @@
 
 #include <gtest/gtest.h>
 
-#include "LogLines.h"
 #include "FlowScene.h"
+#include "LogLines.h"
 
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
-#include "engine/storage/Prefs.h"
-#include "engine/tween/Tween.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/haptics/RecordingHapticBackend.h"
-#include "game/puzzle/JellyLetter.h"
+#include "engine/storage/Prefs.h"
+#include "engine/tween/Tween.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/CameraShake.h"
-#include "game/puzzle/AlphabetPanel.h"
-#include "game/puzzle/TextLabel.h"
 #include "game/levels/Level.h"
+#include "game/puzzle/AlphabetPanel.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/TextLabel.h"
 #include "game/puzzle/UILetter.h"
 
 namespace jw::game::test {
@@ -227,19 +227,31 @@ TEST_F(LevelFlowTest, AStoredIndexBeyondAShorterListStillStartsALevel) {
 
 TEST_F(LevelFlowTest, ABadLevelIsRefusedWithItsFileAndFieldAndTheOthersPlay) {
     FlowOptions o;
-    o.levels = {{"lower", "a-b", 5, "A"}, {"empty", "ab", 5, ""}, {"short", "ab", 1, "A"}, {"blank", " . ", 5, "A"},
+    o.levels = {{"lower", "a-b", 5, "A"},
+                {"empty", "ab", 5, ""},
+                {"short", "ab", 1, "A"},
+                {"blank", " . ", 5, "A"},
                 {"good", "abc", 5, "A"}};
     LogLines log;
     FlowScene flow(dir, o);
     EXPECT_EQ(flow.manager().PlayableLevelCount(), 1u);
     EXPECT_EQ(flow.manager().LevelCount(), 5u) << "the refused keep their slots";
     EXPECT_EQ(flow.manager().CurrentLevelID(), 4);
-    EXPECT_EQ(log.Containing("error", "levels/flow/lower.json: object 'lower', component 'LevelSettings', field '_goalWord'"), 1)
+    EXPECT_EQ(
+        log.Containing("error", "levels/flow/lower.json: object 'lower', component 'LevelSettings', field '_goalWord'"),
+        1)
         << "one error for the '-'";
-    EXPECT_EQ(log.Containing("error", "levels/flow/blank.json: object 'blank', component 'LevelSettings', field '_goalWord': expected at least one letter"), 1)
+    EXPECT_EQ(log.Containing("error",
+                             "levels/flow/blank.json: object 'blank', component 'LevelSettings', field '_goalWord': "
+                             "expected at least one letter"),
+              1)
         << "nothing left to open: the first merge would win it";
-    EXPECT_EQ(log.Containing("error", "levels/flow/empty.json: object 'empty', component 'LevelSettings', field '_spawnSequence'"), 1);
-    EXPECT_EQ(log.Containing("error", "levels/flow/short.json: object 'short', component 'LevelSettings', field '_moveCount'"), 1);
+    EXPECT_EQ(log.Containing(
+                  "error", "levels/flow/empty.json: object 'empty', component 'LevelSettings', field '_spawnSequence'"),
+              1);
+    EXPECT_EQ(log.Containing("error",
+                             "levels/flow/short.json: object 'short', component 'LevelSettings', field '_moveCount'"),
+              1);
     EXPECT_EQ(log.Containing("error", "good.json"), 0);
     EXPECT_EQ(flow.goal().GoalWord(), u"ABC");
 }
@@ -249,7 +261,11 @@ TEST_F(LevelFlowTest, ABadLevelIsRefusedWithItsFileAndFieldAndTheOthersPlay) {
 TEST_F(LevelFlowTest, ARefusedLevelKeepsItsSlotAndIsPassedOverInPlay) {
     FlowOptions o;
     o.levels = {{"one", "ab", 5, "A"}, {"bad", "a-b", 5, "A"}, {"three", "abc", 5, "A"}, {"four", "cab", 5, "A"}};
-    struct Case { int stored; std::u16string played; int index; };
+    struct Case {
+        int stored;
+        std::u16string played;
+        int index;
+    };
     for (const Case& c : {Case{2, u"ABC", 2}, Case{3, u"CAB", 3}, Case{1, u"ABC", 2}, Case{0, u"AB", 0}}) {
         SCOPED_TRACE(c.stored);
         storage::Prefs::SetInstance(std::make_unique<storage::Prefs>(dir));
@@ -288,7 +304,10 @@ TEST_F(LevelFlowTest, AGoalLetterWithoutATemplateIsRefusedToo) {
     o.withoutTemplates = "Q";
     LogLines log;
     FlowScene flow(dir, o);
-    EXPECT_EQ(log.Containing("error", "quiz.json: object 'quiz', component 'LevelSettings', field '_goalWord': the spawner has no letter template for 'Q'"), 1);
+    EXPECT_EQ(log.Containing("error",
+                             "quiz.json: object 'quiz', component 'LevelSettings', field '_goalWord': the spawner has "
+                             "no letter template for 'Q'"),
+              1);
     EXPECT_EQ(flow.goal().GoalWord(), u"CAB");
 }
 

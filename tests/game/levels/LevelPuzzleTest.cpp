@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "game/puzzle/Alphabet.h"
 #include "game/levels/checker/LevelPuzzle.h"
+#include "game/puzzle/Alphabet.h"
 
 namespace jw::game {
 namespace {

@@ -17,7 +17,10 @@ namespace jw::game::test {
 namespace {
 
 TEST(LevelTextTest, CharArrayDropsSpacesCommasAndStopsAndUpperCasesTheRest) {
-    struct Case { const char* text; std::u16string chars; };
+    struct Case {
+        const char* text;
+        std::u16string chars;
+    };
     const Case cases[] = {
         {"hello, world.", u"HELLOWORLD"},
         {"A-B", u"A-B"},
@@ -36,7 +39,10 @@ TEST(LevelTextTest, CharArrayDropsSpacesCommasAndStopsAndUpperCasesTheRest) {
 // One character to one capital, as Unicode's simple mapping has it: no culture's special rules, no
 // "ß" to "SS"; a character whose capital the fonts cannot draw stays as it is.
 TEST(LevelTextTest, UpperCasingIsTheSimpleUnicodeMapping) {
-    struct Case { char16_t from, to; const char* what; };
+    struct Case {
+        char16_t from, to;
+        const char* what;
+    };
     const Case cases[] = {
         {u'\u0131', u'I', "dotless i"},
         {u'i', u'I', "dotted i, no Turkish rule"},

@@ -21,18 +21,18 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bot/Autoplay.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/LevelSettings.h"
+#include "game/levels/ScreenSwithcer.h"
+#include "game/mechanics/FirstLetterMover.h"
 #include "game/puzzle/Alphabet.h"
 #include "game/puzzle/FacingLabel.h"
 #include "game/puzzle/JellyLetter.h"
 #include "game/puzzle/LetterSpawner.h"
-#include "game/puzzle/SpawnPoint.h"
-#include "game/levels/Level.h"
 #include "game/puzzle/LevelGoalText.h"
-#include "game/levels/LevelManager.h"
-#include "game/levels/LevelSettings.h"
-#include "game/levels/ScreenSwithcer.h"
+#include "game/puzzle/SpawnPoint.h"
 #include "game/puzzle/UILetter.h"
-#include "game/mechanics/FirstLetterMover.h"
 #include "game/shell/Balance.h"
 #include "game/shell/LevelTile.h"
 #include "game/shell/RateUs.h"
@@ -56,8 +56,8 @@ int Stored(const char* key) { return storage::Prefs::Instance().GetInt(key, -1);
 // the second H onto the first H (an I opens, the word is complete). Drops aim at where the
 // letters lie now, as a player would.
 void WinLevelOne(DropScene& game) {
-    game.DropAt(0.0f);          // G
-    game.DropAt(2.5f);          // H, off to the side
+    game.DropAt(0.0f);  // G
+    game.DropAt(2.5f);  // H, off to the side
     game.Seconds(0.6f);
     JellyLetter* g = game.LyingLetter(kG);
     ASSERT_NE(g, nullptr);
@@ -112,7 +112,8 @@ TEST(DropPlay, RunningOutOfMovesLosesAndContinueReplaysTheSameLevel) {
     game.DropAt(3.0f);
     ASSERT_TRUE(game.Until([&] { return game.Shown("Canvas/Screens/Lose"); }, 1.0f)) << "lost at the last release";
     EXPECT_EQ(game.Text("Spawner/Moves"), "0");
-    EXPECT_EQ(game.Text("Canvas/Screens/Lose/Cheer"), "No letter open yet. Try again!") << "thrown letters open nothing";
+    EXPECT_EQ(game.Text("Canvas/Screens/Lose/Cheer"), "No letter open yet. Try again!")
+        << "thrown letters open nothing";
 
     ASSERT_TRUE(game.Until([&] { return game.Shown("Canvas/Screens/Lose/Retry"); }, 3.5f));
     game.Click("Canvas/Screens/Lose/Retry");
@@ -131,7 +132,9 @@ TEST(DropPlay, AFinishedLevelIsReplayedFromTheListAndTheProgressStaysPut) {
     const std::string current = game.manager().CurrentLevel()->Settings()->goalWordText();
     game.Click("Canvas/Screens/Start/Card/Levels");
     ASSERT_TRUE(game.Shown("Canvas/LevelList"));
-    auto tile = [&](int n) { return game.Find("Canvas/LevelList/Grid/Tile0" + std::to_string(n)).GetComponent<LevelTile>(); };
+    auto tile = [&](int n) {
+        return game.Find("Canvas/LevelList/Grid/Tile0" + std::to_string(n)).GetComponent<LevelTile>();
+    };
     EXPECT_EQ(tile(3)->state(), LevelTile::State::Finished);
     EXPECT_EQ(tile(4)->state(), LevelTile::State::Current);
     EXPECT_EQ(tile(5)->state(), LevelTile::State::Locked);
@@ -333,7 +336,8 @@ TEST(DropPlay, AFullArenaFallsAsleep) {
     for (int i = 0; i < 40; ++i) {
         // Every grade once (the letters, then the digits), then the last ones of each, which go no higher.
         const int grade = i < 24 ? i : i < 33 ? 100 + (i - 24) : i % 2 ? 25 : 109;
-        const glm::vec3 at{-2.5f + static_cast<float>(i % 6) + (i / 6 % 2 ? 0.2f : -0.2f), 0.7f + 1.1f * static_cast<float>(i / 6), 0.0f};
+        const glm::vec3 at{-2.5f + static_cast<float>(i % 6) + (i / 6 % 2 ? 0.2f : -0.2f),
+                           0.7f + 1.1f * static_cast<float>(i / 6), 0.0f};
         placed.emplace_back(game.spawner().SpawnJellyLetter(grade, at, glm::quat(1, 0, 0, 0), false));
     }
     game.Seconds(12.0f);
@@ -387,7 +391,8 @@ TEST(DropPlay, TheDragFollowsThePointerBetweenTheLimitsAndTheAimLineReachesTheFl
     EXPECT_TRUE(line->enabled());
     ASSERT_EQ(line->positionCount(), 2);
     EXPECT_NEAR(line->GetPosition(0).x, start.x + 2.0f, 1e-4f);
-    EXPECT_NEAR(line->GetPosition(0).y, start.y - letter->transform().localScale().y, 1e-4f) << "from the letter's bottom";
+    EXPECT_NEAR(line->GetPosition(0).y, start.y - letter->transform().localScale().y, 1e-4f)
+        << "from the letter's bottom";
     EXPECT_NEAR(line->GetPosition(1).y, 0.0f, 0.05f) << "down to the arena's floor";
 
     struct Case {
@@ -422,7 +427,8 @@ TEST(DropPlay, TheWholeStageIsInViewOnPhonesAndMonitors) {
         low = glm::min(low, block->position() - block->lossyScale() * 0.5f);
         high = glm::max(high, block->position() + block->lossyScale() * 0.5f);
     }
-    for (glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1920, 1080), glm::ivec2(1080, 2400), glm::ivec2(768, 1024)}) {
+    for (glm::ivec2 size :
+         {glm::ivec2(540, 960), glm::ivec2(1920, 1080), glm::ivec2(1080, 2400), glm::ivec2(768, 1024)}) {
         input::Screen::Get().SetSize(size.x, size.y);
         game.Frames(1);
         const glm::vec2 screen(size);
@@ -446,8 +452,11 @@ TEST(DropPlay, TheWholeStageIsInViewOnPhonesAndMonitors) {
             if (game.scene().Find("Shell/Safe/Wallet")) above.push_back("Shell/Safe/Wallet");
             for (const char* ui : above) {
                 const ui::Rect r = rectOf(ui);
-                const bool overlap = r.min.x < cell.max.x && cell.min.x < r.max.x && r.min.y < cell.max.y && cell.min.y < r.max.y;
-                EXPECT_FALSE(overlap) << at << ": " << ui << " over goal cell " << i << " (" << r.min.x << "," << r.min.y << " " << r.max.x << "," << r.max.y << " vs " << cell.min.x << "," << cell.min.y << " " << cell.max.x << "," << cell.max.y << ")";
+                const bool overlap =
+                    r.min.x < cell.max.x && cell.min.x < r.max.x && r.min.y < cell.max.y && cell.min.y < r.max.y;
+                EXPECT_FALSE(overlap) << at << ": " << ui << " over goal cell " << i << " (" << r.min.x << ","
+                                      << r.min.y << " " << r.max.x << "," << r.max.y << " vs " << cell.min.x << ","
+                                      << cell.min.y << " " << cell.max.x << "," << cell.max.y << ")";
             }
         }
         // The strip of letters lies below the arena's base.
@@ -462,7 +471,8 @@ TEST(DropPlay, TheBotPicksTheMechanicOnTheMenuAndWinsTheFirstLevel) {
     game.Frames(2);
     ASSERT_EQ(game.scene().FindObjectOfType<LetterSpawner>(), nullptr) << "the menu is up";
     std::ostringstream lines;
-    Autoplay& bot = Autoplay::Install(game.engine(), {.firstLevel = 1, .lastLevel = 1, .out = &lines, .quitWhenDone = false});
+    Autoplay& bot =
+        Autoplay::Install(game.engine(), {.firstLevel = 1, .lastLevel = 1, .out = &lines, .quitWhenDone = false});
     ASSERT_TRUE(game.Until([&] { return bot.done(); }, 60.0f)) << lines.str();
     EXPECT_EQ(game.scene().path().find("drop.json") != std::string::npos, true);
     ASSERT_EQ(bot.results().size(), 1u);

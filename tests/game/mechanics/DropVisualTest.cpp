@@ -19,13 +19,13 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderService.h"
 #include "engine/ui/RectTransform.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelManager.h"
+#include "game/mechanics/FirstLetterMover.h"
 #include "game/puzzle/JellyLetter.h"
 #include "game/puzzle/LetterSpawner.h"
-#include "game/levels/Level.h"
 #include "game/puzzle/LevelGoalText.h"
-#include "game/levels/LevelManager.h"
 #include "game/puzzle/UILetter.h"
-#include "game/mechanics/FirstLetterMover.h"
 
 namespace jw::game::test {
 namespace {
@@ -87,7 +87,8 @@ protected:
         const char* keep = std::getenv("JW_SHOTS");
         const std::filesystem::path folder = keep && *keep ? std::filesystem::path(keep) : Paths::DataDir();
         std::filesystem::create_directories(folder);
-        const auto file = folder / ("drop-" + name + "-" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
+        const auto file =
+            folder / ("drop-" + name + "-" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
         std::string error;
         EXPECT_TRUE(render::RenderService::Get().SaveScreenshot(file.string(), &error)) << error;
         std::printf("picture: %s\n", file.c_str());
@@ -161,11 +162,13 @@ TEST_P(DropVisual, StartGameAndWinScreens) {
         Shot shot(Capture(game, "win"));
         ASSERT_TRUE(shot.ok());
         EXPECT_GT(shot.Like(game.PixelOf("Canvas/Screens/Win/Cheer"), 40.0f * unit, kYellow, 0.2f), 0.1f) << "AMAZING!";
-        EXPECT_GT(shot.Like(game.PixelOf("Canvas/Phrase/Words"), 120.0f * unit, kYellow, 0.25f), 0.01f) << "the phrase's word";
+        EXPECT_GT(shot.Like(game.PixelOf("Canvas/Phrase/Words"), 120.0f * unit, kYellow, 0.25f), 0.01f)
+            << "the phrase's word";
         // The finished word stands above the panel, each copy landed on its cell.
         for (std::size_t i = 0; i < goal.CellCount(); ++i) {
             const glm::vec2 cell = Pixel(game, goal.Cell(i)->transform().position());
-            EXPECT_GT(cell.y, game.Find("Canvas/Screens/Win/Shade").GetComponent<ui::RectTransform>()->screenRect().max.y)
+            EXPECT_GT(cell.y,
+                      game.Find("Canvas/Screens/Win/Shade").GetComponent<ui::RectTransform>()->screenRect().max.y)
                 << "cell " << i << " above the panel";
             EXPECT_GT(shot.Unlike(cell, 30.0f * unit, SkyAt(shot, cell)), 0.5f) << "opened cell " << i;
         }
@@ -175,12 +178,15 @@ TEST_P(DropVisual, StartGameAndWinScreens) {
     {
         Shot shot(Capture(game, "win-next"));
         ASSERT_TRUE(shot.ok());
-        EXPECT_GT(shot.Like(game.PixelOf("Canvas/Screens/Win/Next"), 30.0f * unit, kGreen, 0.2f), 0.4f) << "the green NEXT";
+        EXPECT_GT(shot.Like(game.PixelOf("Canvas/Screens/Win/Next"), 30.0f * unit, kGreen, 0.2f), 0.4f)
+            << "the green NEXT";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DropVisual, testing::Values(glm::ivec2(540, 960), glm::ivec2(1920, 1080)),
-                         [](const auto& size) { return std::to_string(size.param.x) + "x" + std::to_string(size.param.y); });
+                         [](const auto& size) {
+                             return std::to_string(size.param.x) + "x" + std::to_string(size.param.y);
+                         });
 
 }  // namespace
 }  // namespace jw::game::test

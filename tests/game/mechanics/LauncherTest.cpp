@@ -80,8 +80,9 @@ TEST_F(Launcher, APressShowsTheGhostSPathAndTheLetterLandsOnIt) {
     const float dt = 0.02f;
     const glm::vec3 v = 40.0f * glm::vec3(0, std::sin(glm::radians(50.0f)), std::cos(glm::radians(50.0f)));
     EXPECT_NEAR(glm::distance(preview().GetPosition(0), start + v * dt), 0.0f, 0.05f);
-    EXPECT_NEAR(glm::distance(preview().GetPosition(9), start + v * (10 * dt) + 0.5f * glm::vec3(0, -70, 0) * (100 * dt * dt)),
-                0.0f, 0.3f);
+    EXPECT_NEAR(
+        glm::distance(preview().GetPosition(9), start + v * (10 * dt) + 0.5f * glm::vec3(0, -70, 0) * (100 * dt * dt)),
+        0.0f, 0.3f);
     // Somewhere on the way it comes down onto the floor's copy and stays above it.
     float lowest = INFINITY;
     for (int i = 30; i < 100; ++i) lowest = std::min(lowest, preview().GetPosition(i).y);
@@ -108,7 +109,8 @@ TEST_F(Launcher, APressShowsTheGhostSPathAndTheLetterLandsOnIt) {
     ASSERT_TRUE(landed) << "the letter went up and came down";
     const glm::vec3 landing = letter->transform().position();
     EXPECT_GT(landing.z, start.z + 5.0f);
-    EXPECT_LT(DistanceToLine(preview(), landing), 2.0f) << "landed at " << landing.x << ", " << landing.y << ", " << landing.z;
+    EXPECT_LT(DistanceToLine(preview(), landing), 2.0f)
+        << "landed at " << landing.x << ", " << landing.y << ", " << landing.z;
 }
 
 // Stronger throws land farther, still on the preview's line: the push the letter gets from the
@@ -139,7 +141,8 @@ TEST_P(LauncherStrength, TheLetterLandsOnThePreviewShownAtRelease) {
     ASSERT_TRUE(landed);
     const glm::vec3 landing = letter->transform().position();
     // The ghost's ideal range: v² sin(100°) / 70 from the hand's height, plus a little.
-    EXPECT_GT(landing.z - start.z, 0.85f * wanted * wanted * std::sin(glm::radians(100.0f)) / 70.0f * std::cos(glm::radians(3.0f)));
+    EXPECT_GT(landing.z - start.z,
+              0.85f * wanted * wanted * std::sin(glm::radians(100.0f)) / 70.0f * std::cos(glm::radians(3.0f)));
     EXPECT_LT(DistanceToLine(rig.Line("Preview"), landing), 2.0f)
         << "strength " << wanted << " landed at " << landing.x << ", " << landing.y << ", " << landing.z;
 }

@@ -20,13 +20,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/bot/PointerScript.h"
-#include "game/puzzle/JellyLetter.h"
-#include "game/puzzle/LetterSpawner.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSettings.h"
 #include "game/levels/checker/LevelChecker.h"
 #include "game/mechanics/LetterMover.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterSpawner.h"
 
 namespace jw::game::test {
 namespace {
@@ -174,8 +174,9 @@ TEST(ShippedThrowRange, TheSlingshotsPullAndTheLaunchersStrengthSetTheRange) {
         glm::vec2 shortThrow, longThrow;
         float fartherBy;
     };
-    for (const Case& c : {Case{{"scenes/sling.json", Mechanic::Sling, -20.0f, {}}, {0.0f, -60.0f}, {0.0f, -110.0f}, 2.5f},
-                          Case{{"scenes/launcher.json", Mechanic::Launcher, -70.0f, {}}, {0.0f, 0.0f}, {0.0f, -600.0f}, 3.0f}}) {
+    for (const Case& c :
+         {Case{{"scenes/sling.json", Mechanic::Sling, -20.0f, {}}, {0.0f, -60.0f}, {0.0f, -110.0f}, 2.5f},
+          Case{{"scenes/launcher.json", Mechanic::Launcher, -70.0f, {}}, {0.0f, 0.0f}, {0.0f, -600.0f}, 3.0f}}) {
         float reach[2];
         for (int i = 0; i < 2; ++i) {
             ShippedSceneRun run;

@@ -70,7 +70,8 @@ TEST_F(Slingshot, OnlyAPullBeyondHalfTheStickThrows) {
         glm::vec2 direction;
         bool throws;
     };
-    const Case cases[] = {{{0.5f, -0.5f}, false}, {{0.51f, -0.2f}, true}, {{0.0f, -0.6f}, true}, {{-0.3f, -0.45f}, false}};
+    const Case cases[] = {
+        {{0.5f, -0.5f}, false}, {{0.51f, -0.2f}, true}, {{0.0f, -0.6f}, true}, {{-0.3f, -0.45f}, false}};
     rig.StartWithLetterInHand();
     rig.Run(0.2f);
     int moves = rig.spawner().MoveCount();

@@ -5,24 +5,24 @@
 
 #include <nlohmann/json.hpp>
 
+#include "SceneParts.h"
 #include "app/EngineSetup.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/assets/SceneFile.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/EventSystem.h"
-#include "SceneParts.h"
 #include "game/GameTypes.h"
-#include "game/puzzle/LetterAssets.h"
-#include "game/mechanics/ThirdLetterMover.h"
-#include "engine/core/Time.h"
 #include "game/feedback/AudioManager.h"
 #include "game/levels/Level.h"
+#include "game/mechanics/ThirdLetterMover.h"
+#include "game/puzzle/LetterAssets.h"
 
 namespace jw::game::test {
 
@@ -31,7 +31,8 @@ using nlohmann::json;
 namespace {
 
 // Level and LetterSpawner stay qualified: the game has classes of those names.
-using parts::Box, parts::Cells, parts::Effects, parts::LetterTemplates, parts::Line, parts::Panel, parts::PanelLabels, parts::Point, parts::Rect, parts::RegisterQuietClip, parts::Services, parts::Spawner, parts::Switcher, parts::Vec;
+using parts::Box, parts::Cells, parts::Effects, parts::LetterTemplates, parts::Line, parts::Panel, parts::PanelLabels,
+    parts::Point, parts::Rect, parts::RegisterQuietClip, parts::Services, parts::Spawner, parts::Switcher, parts::Vec;
 
 json SceneJson(Mechanic mechanic, int moveCount, float particleMass) {
     json arena = {{"name", "Arena"},
@@ -45,7 +46,8 @@ json SceneJson(Mechanic mechanic, int moveCount, float particleMass) {
     json extra = json::array();
     json canvasChildren = json::array(
         {{{"name", "PressArea"},
-          {"components", {Rect({0, 0}, {1, 1}, {0, 0}), {{"type", "Image"}}, {{"type", "Selectable"}}, {{"type", "GameButton"}}}}}});
+          {"components",
+           {Rect({0, 0}, {1, 1}, {0, 0}), {{"type", "Image"}}, {{"type", "Selectable"}}, {{"type", "GameButton"}}}}}});
     if (mechanic == Mechanic::Sling) {
         spawnerComponents.push_back({{"type", "SecondLetterMover"}});
         extra.push_back({{"name", "Rope"},
@@ -53,14 +55,19 @@ json SceneJson(Mechanic mechanic, int moveCount, float particleMass) {
                          {"children",
                           {Point("Left", {-2, 3, 1}, {{{"type", "RopePoint"}}}),
                            Point("Right", {2, 3, 1}, {{{"type", "RopePoint"}}})}}});
-        extra.push_back({{"name", "AimLine"}, {"components", {{{"type", "ThrowerAimLine"}}, Line({{0, 0, 0}, {0, 0, 0}})}}});
+        extra.push_back(
+            {{"name", "AimLine"}, {"components", {{{"type", "ThrowerAimLine"}}, Line({{0, 0, 0}, {0, 0, 0}})}}});
         // Drawn after the press area, so the press that reaches the area starts the stick too.
         canvasChildren.push_back(
             {{"name", "Stick"},
              {"components",
               {Rect({0, 0}, {1, 1}, {0, 0}),
                {{"type", "Joystick"},
-                {"fields", {{"_base", "Canvas/Stick/Base"}, {"_handle", "Canvas/Stick/Base/Handle"}, {"_deadZone", 0.0}, {"_floating", true}}}}}},
+                {"fields",
+                 {{"_base", "Canvas/Stick/Base"},
+                  {"_handle", "Canvas/Stick/Base/Handle"},
+                  {"_deadZone", 0.0},
+                  {"_floating", true}}}}}},
              {"children",
               {{{"name", "Base"},
                 {"components", {Rect({0, 0}, {0, 0}, {260, 260}, {270, 480})}},
@@ -95,7 +102,8 @@ json SceneJson(Mechanic mechanic, int moveCount, float particleMass) {
          Switcher(),
          Panel({{"type", "AlphabetPanel"}}, PanelLabels(false)),
          {{"name", "Canvas"},
-          {"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}, {"fields", {{"_referenceResolution", {540, 960}}}}}}},
+          {"components",
+           {{{"type", "RectTransform"}}, {{"type", "Canvas"}, {"fields", {{"_referenceResolution", {540, 960}}}}}}},
           {"children", canvasChildren}}});
     for (json& e : extra) objects.push_back(std::move(e));
     // Half a turn about the vertical axis: the throws' solver-frame vectors fly along the aim.
@@ -128,7 +136,12 @@ ThrowRig::ThrowRig(Mechanic mechanic, int moveCount, bool weighedLetters) : _eng
 
     _scene = &_engine->scenes().CreateScene("throw");
     _engine->scenes().SetActiveScene(*_scene);
-    assets::SceneFile::LoadText(*_scene, SceneJson(mechanic, moveCount, weighedLetters ? 1000.0f * Time::fixedDeltaTime() / ThirdLetterMover::kForceDivisor : 0.0f).dump(), "throw-rig.json");
+    assets::SceneFile::LoadText(
+        *_scene,
+        SceneJson(mechanic, moveCount,
+                  weighedLetters ? 1000.0f * Time::fixedDeltaTime() / ThirdLetterMover::kForceDivisor : 0.0f)
+            .dump(),
+        "throw-rig.json");
 }
 
 ThrowRig::~ThrowRig() = default;

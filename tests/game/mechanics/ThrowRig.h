@@ -13,9 +13,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "game/mechanics/LetterMover.h"
 #include "game/puzzle/JellyLetter.h"
 #include "game/puzzle/LetterSpawner.h"
-#include "game/mechanics/LetterMover.h"
 
 namespace jw::render {
 class LineRenderer;
@@ -43,10 +43,7 @@ public:
     Scene& scene() { return *_scene; }
     LetterSpawner& spawner() const;
     LetterMover& mover() const;
-    template <class T>
-    T& mover() const {
-        return dynamic_cast<T&>(mover());
-    }
+    template <class T> T& mover() const { return dynamic_cast<T&>(mover()); }
     GameObject& Find(const std::string& path) const;
     render::LineRenderer& Line(const std::string& path) const;
 

@@ -14,7 +14,7 @@ TEST(Alphabet, CharacterToGradeByScanFallsBackToA) {
         char16_t c;
         int grade;
     } cases[] = {{u'A', 0}, {u'Q', 16}, {u'Z', 25}, {u'0', 100}, {u'7', 107}, {u'9', 109},
-                 {u'?', 0}, {u'q', 0},  {u' ', 0},  {u'\0', 0}, {u'Ж', 0}};
+                 {u'?', 0}, {u'q', 0},  {u' ', 0},  {u'\0', 0},  {u'Ж', 0}};
     for (const auto& c : cases) EXPECT_EQ(Alphabet::GradeByScan(c.c), c.grade) << static_cast<int>(c.c);
 }
 
@@ -29,7 +29,7 @@ TEST(Alphabet, GradeToCharacterGivesCodeZeroForGradesWithoutOne) {
     const struct {
         int grade;
         char16_t c;
-    } cases[] = {{0, u'A'}, {16, u'Q'}, {25, u'Z'}, {100, u'0'}, {109, u'9'},
+    } cases[] = {{0, u'A'},   {16, u'Q'},  {25, u'Z'},   {100, u'0'}, {109, u'9'},
                  {26, u'\0'}, {99, u'\0'}, {110, u'\0'}, {-1, u'\0'}};
     for (const auto& c : cases) EXPECT_EQ(Alphabet::CharacterOf(c.grade), c.c) << c.grade;
 }

@@ -53,7 +53,8 @@ TEST_F(LandingSoundTest, AHarderLandingIsLouderUpToTheRegistryVolume) {
         float speed;
         float volume;  // of the "land" source, which plays at 0.6 in the registry
     };
-    const Case cases[] = {{2.5f, 0.6f * LandingSound::LoudnessFor(2.5f)}, {6.0f, 0.6f * LandingSound::LoudnessFor(6.0f)}, {20.0f, 0.6f}};
+    const Case cases[] = {
+        {2.5f, 0.6f * LandingSound::LoudnessFor(2.5f)}, {6.0f, 0.6f * LandingSound::LoudnessFor(6.0f)}, {20.0f, 0.6f}};
     float last = 0.0f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);

@@ -6,8 +6,8 @@
 #include "LetterRig.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/puzzle/obstacles/BreakParts.h"
 #include "game/puzzle/obstacles/Box.h"
+#include "game/puzzle/obstacles/BreakParts.h"
 #include "game/puzzle/obstacles/IceCube.h"
 
 namespace jw::game::test {
@@ -81,7 +81,8 @@ TEST(Obstacles, TheMergeSphereBreaksWhatItReachesInEveryMechanicAndNothingFarthe
 nlohmann::json StruckOnHit(nlohmann::json obstacle) {
     for (auto& child : obstacle["children"])
         if (child["name"] == "Unbroken") {
-            child["components"].push_back({{"type", "Rigidbody"}, {"fields", {{"_useGravity", false}, {"_constraints", 126}}}});
+            child["components"].push_back(
+                {{"type", "Rigidbody"}, {"fields", {{"_useGravity", false}, {"_constraints", 126}}}});
             child["components"].push_back({{"type", "BreakOnHit"}});
         }
     return obstacle;

@@ -24,8 +24,8 @@ struct Case {
     const char* what;
     std::vector<std::pair<std::string, char>> letters;  // name, character
     std::vector<Contact> contacts;
-    std::string merged;     // "X+Y": first and second letter of the one merge request, "" for none
-    std::string disabled;   // letters whose permission is cleared afterwards, in name order
+    std::string merged;    // "X+Y": first and second letter of the one merge request, "" for none
+    std::string disabled;  // letters whose permission is cleared afterwards, in name order
 };
 
 class Reports : public ::testing::Test {
@@ -90,7 +90,11 @@ TEST_F(Reports, FollowTheOrderRules) {
         {"below 0.01 it is handled", {{"X", 'C'}, {"Y", 'C'}}, {{"X", "Y", 0.0099f}}, "X+Y", "XY"},
         {"overlapping particles count too", {{"X", 'C'}, {"Y", 'C'}}, {{"X", "Y", -0.2f}}, "X+Y", "XY"},
         {"one letter touching itself never merges", {{"X", 'C'}}, {{"X", "X", 0.0f}}, "", ""},
-        {"different grades do not merge and keep their permission", {{"X", 'C'}, {"Y", 'D'}}, {{"X", "Y", 0.0f}}, "", ""},
+        {"different grades do not merge and keep their permission",
+         {{"X", 'C'}, {"Y", 'D'}},
+         {{"X", "Y", 0.0f}},
+         "",
+         ""},
         {"only the first request of a report is made",
          {{"X", 'C'}, {"Y", 'C'}, {"U", 'E'}, {"V", 'E'}},
          {{"X", "Y", 0.0f}, {"U", "V", 0.0f}},
@@ -119,7 +123,8 @@ TEST_F(Reports, FollowTheOrderRules) {
         Feed(c.contacts);
         std::string disabled;
         for (const auto& [name, go] : objects)
-            if (auto* l = go ? go->GetComponent<JellyLetter>() : nullptr; l && !l->IsEnablrToCollide()) disabled += name;
+            if (auto* l = go ? go->GetComponent<JellyLetter>() : nullptr; l && !l->IsEnablrToCollide())
+                disabled += name;
         std::sort(disabled.begin(), disabled.end());
         std::string expected = c.disabled;
         std::sort(expected.begin(), expected.end());

@@ -104,10 +104,11 @@ TEST(Soak, ThousandsOfDropsAndMergesOverManyLevels) {
         if (level == 2) rssWarm = ResidentKilobytes();
     }
     const long rssEnd = ResidentKilobytes();
-    std::printf("soak levels=%d drops=%d merges=%d nan_frames=%d stuck_letters=%d leaked_levels=%d objects=%zu "
-                "live=%zu rss_warm_kb=%ld rss_end_kb=%ld rss_growth_kb=%ld errors=%zu\n",
-                kLevels, drops, merges, nanFrames, stuckLetters, leakedLevels, objectsAfterFirst, liveAfterFirst, rssWarm, rssEnd,
-                rssEnd - rssWarm, CaughtErrorCount());
+    std::printf(
+        "soak levels=%d drops=%d merges=%d nan_frames=%d stuck_letters=%d leaked_levels=%d objects=%zu "
+        "live=%zu rss_warm_kb=%ld rss_end_kb=%ld rss_growth_kb=%ld errors=%zu\n",
+        kLevels, drops, merges, nanFrames, stuckLetters, leakedLevels, objectsAfterFirst, liveAfterFirst, rssWarm,
+        rssEnd, rssEnd - rssWarm, CaughtErrorCount());
     EXPECT_GT(drops, 1000);
     EXPECT_GT(merges, 100);
     EXPECT_EQ(nanFrames, 0);

@@ -45,7 +45,8 @@ TEST(AmbientMusic, TheFirstTrackRisesAfterThePauseAndTheNextCrossFadesThroughSil
     go->SetActive(false);
     auto* manager = go->AddComponent<AudioManager>();
     for (auto [name, hz] : {std::pair{"music_0", 440.0}, std::pair{"music_1", 660.0}})
-        manager->sounds.push_back(Sound{name, AssetRef<audio::AudioClip>(name, audio::test::Tone(hz, 1.0)), 1.0f, 1.0f, true, {}});
+        manager->sounds.push_back(
+            Sound{name, AssetRef<audio::AudioClip>(name, audio::test::Tone(hz, 1.0)), 1.0f, 1.0f, true, {}});
     auto* ambient = go->AddComponent<SmoothSurroudings>();
     go->SetActive(true);
 

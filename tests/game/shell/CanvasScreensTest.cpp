@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "FlowScene.h"
+#include "ShellFixture.h"
 #include "engine/core/Paths.h"
 #include "engine/ui/Button.h"
 #include "game/levels/GameScreen.h"
@@ -16,7 +17,6 @@
 #include "game/shell/CanvasButtons.h"
 #include "game/shell/CanvasScreens.h"
 #include "game/shell/TutorialLevelSync.h"
-#include "ShellFixture.h"
 
 namespace jw::game::test {
 namespace {

@@ -76,11 +76,13 @@ protected:
     void ExpectEveryBindingResolves() {
         int checked = 0;
         for (auto* b : Active().FindObjectsOfType<ui::Button>(true)) {
-            for (const auto& problem : b->onClick().Problems()) ADD_FAILURE() << b->gameObject().Path() << ": " << problem;
+            for (const auto& problem : b->onClick().Problems())
+                ADD_FAILURE() << b->gameObject().Path() << ": " << problem;
             ++checked;
         }
         for (auto* k : Active().FindObjectsOfType<ui::KeyShortcut>(true))
-            for (const auto& problem : k->onPressed().Problems()) ADD_FAILURE() << k->gameObject().Path() << ": " << problem;
+            for (const auto& problem : k->onPressed().Problems())
+                ADD_FAILURE() << k->gameObject().Path() << ": " << problem;
         EXPECT_GT(checked, 0);
     }
 
@@ -158,7 +160,8 @@ TEST_F(MenuFlowTest, EveryMechanicOpensFromItsCardWithTheShellAndEveryWayBackWor
     const char* cards[] = {"Drop", "Slingshot", "Launcher", "Tap"};
     for (const char* card : cards) {
         for (bool byKey : {true, false}) {
-            SCOPED_TRACE(std::string(card) + (byKey ? " and Escape, then the pause's menu button" : " and the home button"));
+            SCOPED_TRACE(std::string(card) +
+                         (byKey ? " and Escape, then the pause's menu button" : " and the home button"));
             Find(std::string("Canvas/Safe/Mechanics/") + card).GetComponent<ui::Button>()->Press();
             Run(0.3f);
             ASSERT_NE(Active().Find("Levels"), nullptr) << "a mechanic scene is open";

@@ -32,8 +32,9 @@ void Shoot(const std::string& name, const std::string& extra, Pixels& img) {
     std::filesystem::create_directories(dir);
     const auto shot = dir / (name + ".png");
     std::filesystem::remove(shot);
-    const std::string command = std::string("SDL_VIDEODRIVER=offscreen '") + JW_GAME_BINARY + "' --frames 40 --data-dir '" +
-                                (dir / name).string() + "' --screenshot '" + shot.string() + "' " + extra + " 2>/dev/null";
+    const std::string command = std::string("SDL_VIDEODRIVER=offscreen '") + JW_GAME_BINARY +
+                                "' --frames 40 --data-dir '" + (dir / name).string() + "' --screenshot '" +
+                                shot.string() + "' " + extra + " 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     img.data = stbi_load(shot.string().c_str(), &img.w, &img.h, nullptr, 4);
     ASSERT_NE(img.data, nullptr);

@@ -7,9 +7,9 @@
 #include "ShellFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/puzzle/Mechanic.h"
 #include "game/shell/MechanicEntry.h"
 #include "game/shell/MechanicsPicker.h"
-#include "game/puzzle/Mechanic.h"
 
 namespace jw::game::test {
 namespace {
@@ -36,8 +36,12 @@ protected:
             using FieldPicker::Visit;
             int mechanics;
             std::string scene;
-            void Visit(const char* n, int& v) override { if (std::string(n) == "_mechanics") v = mechanics; }
-            void Visit(const char* n, std::string& v) override { if (std::string(n) == "_scene") v = scene; }
+            void Visit(const char* n, int& v) override {
+                if (std::string(n) == "_mechanics") v = mechanics;
+            }
+            void Visit(const char* n, std::string& v) override {
+                if (std::string(n) == "_scene") v = scene;
+            }
         } fields;
         fields.mechanics = StoredNumber(mechanic);
         fields.scene = scenePath;

@@ -92,7 +92,11 @@ TEST_F(SafeAreaTest, AfterARotationOrAResizeTheAnchorsFitTheNewSafeArea) {
         std::optional<input::PixelRect> device;
         glm::vec2 min, max;
     } steps[] = {
-        {"turned to landscape", {2340, 1080}, input::PixelRect{90, 0, 2250, 1080}, {90.0f / 2340.0f, 0.0f}, {1.0f, 1.0f}},
+        {"turned to landscape",
+         {2340, 1080},
+         input::PixelRect{90, 0, 2250, 1080},
+         {90.0f / 2340.0f, 0.0f},
+         {1.0f, 1.0f}},
         {"a window with no cut-outs", {800, 600}, std::nullopt, {0.0f, 0.0f}, {1.0f, 1.0f}},
         {"back to portrait", {1080, 2340}, input::PixelRect{0, 0, 1080, 2250}, {0.0f, 0.0f}, {1.0f, 2250.0f / 2340.0f}},
     };
@@ -111,7 +115,8 @@ TEST_F(SafeAreaTest, AfterARotationOrAResizeTheAnchorsFitTheNewSafeArea) {
     screen.SetSize(2340, 1080);
     screen.SetDeviceSafeArea(input::PixelRect{90, 0, 2250, 1080});
     hidden->gameObject().SetActive(true);
-    EXPECT_NEAR(hidden->anchorMin().x, 90.0f / 2340.0f, 1e-6f) << "shown after the rotation, fitted before its first frame";
+    EXPECT_NEAR(hidden->anchorMin().x, 90.0f / 2340.0f, 1e-6f)
+        << "shown after the rotation, fitted before its first frame";
     EXPECT_NEAR(hidden->anchorMax().y, 1.0f, 1e-6f);
 }
 

@@ -17,8 +17,7 @@ protected:
     static AssetRef<render::Texture> Picture(const std::string& name) {
         return {name, assets::AssetRegistry::Get().Find<render::Texture>(name)};
     }
-    template <class Btn>
-    Btn& MakeButton(const std::string& kind) {
+    template <class Btn> Btn& MakeButton(const std::string& kind) {
         GameObject& go = Make("Btn_" + kind);
         auto* image = go.AddComponent<ui::Image>();
         auto* btn = go.AddComponent<Btn>();
@@ -29,8 +28,7 @@ protected:
         return *btn;
     }
     // 0 or 1: which of its two pictures the button shows.
-    template <class Btn>
-    static int Shown(const Btn& b) {
+    template <class Btn> static int Shown(const Btn& b) {
         const auto& sprite = b.img->sprite();
         if (sprite == b.btnSprite[0]) return 0;
         if (sprite == b.btnSprite[1]) return 1;

@@ -83,7 +83,8 @@ TEST_F(TutorialTest, TheFirstMatchingLevelPicksTheHintAndAMissingHintShowsNothin
         manager->t_2_lvl = c.t2;
         manager->t_3_lvl = c.t3;
         manager->r_lvl = c.r;
-        Ref<GameObject>* slots[] = {&manager->tutorial_1, &manager->tutorial_2, &manager->tutorial_3, &manager->rate_Us};
+        Ref<GameObject>* slots[] = {&manager->tutorial_1, &manager->tutorial_2, &manager->tutorial_3,
+                                    &manager->rate_Us};
         for (int i = 0; i < 4; ++i) *slots[i] = i == c.unset ? nullptr : hints[static_cast<std::size_t>(i)];
         Activate();
         Run(0.3f);

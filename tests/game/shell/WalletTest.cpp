@@ -68,9 +68,7 @@ TEST_F(WalletTest, ANegativeAmountIsRefusedWithItsMessageAndChangesNothing) {
         try {
             op(w);
             ADD_FAILURE() << "no error";
-        } catch (const std::invalid_argument& e) {
-            EXPECT_STREQ(e.what(), "Incorrect operation count");
-        }
+        } catch (const std::invalid_argument& e) { EXPECT_STREQ(e.what(), "Incorrect operation count"); }
         EXPECT_EQ(w.coinCount(), 30);
         EXPECT_EQ(Label(), "30");
         EXPECT_EQ(Stored(), 30);

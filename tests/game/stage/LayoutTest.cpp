@@ -26,18 +26,18 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderService.h"
+#include "engine/render/TextMesh.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/RectTransform.h"
 #include "game/levels/Level.h"
-#include "game/puzzle/LevelGoalText.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ScreenSwithcer.h"
 #include "game/puzzle/FacingLabel.h"
 #include "game/puzzle/JellyLetter.h"
 #include "game/puzzle/LetterSpawner.h"
+#include "game/puzzle/LevelGoalText.h"
 #include "game/puzzle/SpawnPoint.h"
 #include "game/puzzle/UILetter.h"
-#include "engine/render/TextMesh.h"
 
 namespace jw::game::test {
 namespace {
@@ -146,7 +146,8 @@ public:
     float ScreenDistance(const glm::vec3& a, const glm::vec3& b) const {
         const auto* camera = scene().FindObjectOfType<render::Camera>();
         const glm::vec2 size(input::Screen::Get().size());
-        return glm::length(glm::vec2(camera->WorldToScreenPoint(a, size)) - glm::vec2(camera->WorldToScreenPoint(b, size)));
+        return glm::length(glm::vec2(camera->WorldToScreenPoint(a, size)) -
+                           glm::vec2(camera->WorldToScreenPoint(b, size)));
     }
     void Seconds(float s) {
         for (int i = 0; i < static_cast<int>(s * 60.0f); ++i) _engine->Frame(1.0f / 60.0f);
@@ -163,8 +164,8 @@ private:
 };
 
 std::string Show(const ui::Rect& r) {
-    return "(" + std::to_string(int(r.min.x)) + "," + std::to_string(int(r.min.y)) + ")-(" + std::to_string(int(r.max.x)) +
-           "," + std::to_string(int(r.max.y)) + ")";
+    return "(" + std::to_string(int(r.min.x)) + "," + std::to_string(int(r.min.y)) + ")-(" +
+           std::to_string(int(r.max.x)) + "," + std::to_string(int(r.max.y)) + ")";
 }
 
 bool Inside(const ui::Rect& inner, const ui::Rect& outer) {
@@ -185,15 +186,15 @@ const GameObject* ChildNamed(const GameObject& go, const std::string& name) {
 
 struct SceneCase {
     const char* file;
-    int mechanic;  // 0 for the menu
-    std::vector<std::string> panels;  // interface objects that keep to the safe area
+    int mechanic;                                            // 0 for the menu
+    std::vector<std::string> panels;                         // interface objects that keep to the safe area
     std::vector<std::pair<std::string, std::string>> apart;  // interface objects that must not overlap
 };
 
 void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.file; }
 
-const char* const kMechanicPanels[] = {"Canvas/Title", "Canvas/Screens/Game/Pause", "Canvas/Alphabet", "Shell/Safe/Home",
-                                       "Shell/Safe/Wallet"};
+const char* const kMechanicPanels[] = {"Canvas/Title", "Canvas/Screens/Game/Pause", "Canvas/Alphabet",
+                                       "Shell/Safe/Home", "Shell/Safe/Wallet"};
 
 class Layout : public testing::TestWithParam<SceneCase> {};
 
@@ -214,8 +215,8 @@ TEST_P(Layout, NothingAPlayerNeedsIsCutOrCoveredOnAnyScreen) {
                 const GameObject* tile = ChildNamed(goal.Cell(i)->gameObject(), "Tile");
                 ASSERT_NE(tile, nullptr);
                 const ui::Rect r = s.Projected(*tile);
-                EXPECT_FALSE(Overlap(r, card)) << "goal cell " << i << " at " << Show(r) << " lies under the start card at "
-                                               << Show(card);
+                EXPECT_FALSE(Overlap(r, card))
+                    << "goal cell " << i << " at " << Show(r) << " lies under the start card at " << Show(card);
             }
             s.Play();
         }
@@ -229,8 +230,8 @@ TEST_P(Layout, NothingAPlayerNeedsIsCutOrCoveredOnAnyScreen) {
             covers.push_back(r);
         }
         for (const auto& [a, b] : c.apart)
-            EXPECT_FALSE(Overlap(s.RectOf(a), s.RectOf(b))) << a << " at " << Show(s.RectOf(a)) << " covers " << b << " at "
-                                                           << Show(s.RectOf(b));
+            EXPECT_FALSE(Overlap(s.RectOf(a), s.RectOf(b)))
+                << a << " at " << Show(s.RectOf(a)) << " covers " << b << " at " << Show(s.RectOf(b));
         std::vector<std::pair<std::string, const GameObject*>> boards;
         if (c.mechanic == 0) {
             // The title's letters, between the wallet and the subtitle.
@@ -254,13 +255,14 @@ TEST_P(Layout, NothingAPlayerNeedsIsCutOrCoveredOnAnyScreen) {
             const ui::Rect card = s.Projected(*s.Find("Next Caption/Tile"));
             const glm::mat4 pose = waiting->transform().localToWorldMatrix();
             for (int grade = 0; grade < 26; ++grade) {
-                JellyLetter* probe = spawner->SpawnJellyLetter(grade, waiting->transform().position(), waiting->transform().rotation(), false);
+                JellyLetter* probe = spawner->SpawnJellyLetter(grade, waiting->transform().position(),
+                                                               waiting->transform().rotation(), false);
                 const auto mesh = probe->SharedMesh();
                 probe->DestroyLetter();
                 ASSERT_NE(mesh, nullptr);
                 const ui::Rect r = s.Projected(pose, mesh->boundsMin, mesh->boundsMax);
-                EXPECT_TRUE(Inside(r, card)) << "a waiting " << char('A' + grade) << " at " << Show(r) << " hangs out of the next card at "
-                                             << Show(card);
+                EXPECT_TRUE(Inside(r, card)) << "a waiting " << char('A' + grade) << " at " << Show(r)
+                                             << " hangs out of the next card at " << Show(card);
             }
         }
         for (const auto& [what, go] : boards) {
@@ -268,25 +270,26 @@ TEST_P(Layout, NothingAPlayerNeedsIsCutOrCoveredOnAnyScreen) {
             const ui::Rect r = s.Projected(*go);
             EXPECT_TRUE(Inside(r, safe)) << what << " at " << Show(r) << " is cut by the safe area " << Show(safe);
             for (std::size_t i = 0; i < covers.size(); ++i)
-                EXPECT_FALSE(Overlap(r, covers[i])) << what << " at " << Show(r) << " lies under "
-                                                    << (i < c.panels.size() ? c.panels[i] : "the subtitle") << " at "
-                                                    << Show(covers[i]);
+                EXPECT_FALSE(Overlap(r, covers[i]))
+                    << what << " at " << Show(r) << " lies under "
+                    << (i < c.panels.size() ? c.panels[i] : "the subtitle") << " at " << Show(covers[i]);
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, Layout,
-    testing::Values(
-        SceneCase{"scenes/menu.json", 0, {"Canvas/Safe/Wallet", "Canvas/Safe/Mechanics/Drop", "Canvas/Safe/Mechanics/Tap",
-                                           "Canvas/Safe/Btn_sound", "Canvas/Safe/Btn_vibro"},
-                  {{"Canvas/Safe/Wallet", "Canvas/Safe/Mechanics/Drop"},
-                   {"Canvas/Safe/Mechanics/Tap", "Canvas/Safe/Btn_sound"},
-                   {"Canvas/Safe/Mechanics/Tap", "Canvas/Safe/Btn_vibro"}}},
-        SceneCase{"scenes/drop.json", 1, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}},
-        SceneCase{"scenes/sling.json", 2, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}},
-        SceneCase{"scenes/launcher.json", 3, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}},
-        SceneCase{"scenes/tap.json", 4, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}}),
+    testing::Values(SceneCase{"scenes/menu.json",
+                              0,
+                              {"Canvas/Safe/Wallet", "Canvas/Safe/Mechanics/Drop", "Canvas/Safe/Mechanics/Tap",
+                               "Canvas/Safe/Btn_sound", "Canvas/Safe/Btn_vibro"},
+                              {{"Canvas/Safe/Wallet", "Canvas/Safe/Mechanics/Drop"},
+                               {"Canvas/Safe/Mechanics/Tap", "Canvas/Safe/Btn_sound"},
+                               {"Canvas/Safe/Mechanics/Tap", "Canvas/Safe/Btn_vibro"}}},
+                    SceneCase{"scenes/drop.json", 1, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}},
+                    SceneCase{"scenes/sling.json", 2, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}},
+                    SceneCase{"scenes/launcher.json", 3, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}},
+                    SceneCase{"scenes/tap.json", 4, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}}),
     [](const testing::TestParamInfo<SceneCase>& param) {
         std::string name = param.param.file;
         name = name.substr(name.find('/') + 1);
@@ -315,7 +318,8 @@ TEST(Readability, ALandedLetterReadsAtFortyPixelsInEveryMechanic) {
         const glm::vec2 spots[] = {{-0.36f, 0.4f}, {-0.12f, -0.35f}, {0.12f, 0.4f}, {0.36f, -0.35f}};
         std::vector<Ref<JellyLetter>> letters;
         for (int i = 0; i < 4; ++i) {
-            const glm::vec3 at{centre.x + spots[i].x * extent.x, centre.y + 0.5f * extent.y + 1.0f, centre.z + spots[i].y * extent.z};
+            const glm::vec3 at{centre.x + spots[i].x * extent.x, centre.y + 0.5f * extent.y + 1.0f,
+                               centre.z + spots[i].y * extent.z};
             letters.emplace_back(spawner->SpawnJellyLetter(i, at, held, false));
         }
         s.Seconds(2.0f);
@@ -331,8 +335,11 @@ TEST(Readability, ALandedLetterReadsAtFortyPixelsInEveryMechanic) {
             ASSERT_NE(mesh, nullptr);
             // The glyph as it lies: the height of its face, foreshortened by how it lies.
             const glm::vec3 mid = 0.5f * (mesh->boundsMin + mesh->boundsMax);
-            const auto world = [&t](const glm::vec3& local) { return glm::vec3(t.localToWorldMatrix() * glm::vec4(local, 1.0f)); };
-            const float glyph = s.ScreenDistance(world({mid.x, mesh->boundsMin.y, mid.z}), world({mid.x, mesh->boundsMax.y, mid.z}));
+            const auto world = [&t](const glm::vec3& local) {
+                return glm::vec3(t.localToWorldMatrix() * glm::vec4(local, 1.0f));
+            };
+            const float glyph =
+                s.ScreenDistance(world({mid.x, mesh->boundsMin.y, mid.z}), world({mid.x, mesh->boundsMax.y, mid.z}));
             const auto* facing = letter->GetComponent<FacingLabel>();
             const auto* label = letter->gameObject().GetComponentInChildren<render::TextMesh>(true);
             ASSERT_TRUE(facing && label);

@@ -13,20 +13,19 @@
 #include "engine/render/RenderService.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/RectTransform.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/ScreenSwithcer.h"
+#include "game/mechanics/FirstLetterMover.h"
 #include "game/puzzle/JellyLetter.h"
 #include "game/puzzle/LetterSpawner.h"
 #include "game/puzzle/SpawnPoint.h"
-#include "game/levels/LevelManager.h"
-#include "game/levels/ScreenSwithcer.h"
 #include "game/puzzle/TextLabel.h"
-#include "game/mechanics/FirstLetterMover.h"
 
 namespace jw::game::test {
 
 namespace {
 
-template <class T>
-T& The(const Scene& scene, const char* what) {
+template <class T> T& The(const Scene& scene, const char* what) {
     T* t = scene.FindObjectOfType<T>(true);
     if (!t) throw std::logic_error(std::string("the drop scene has no ") + what);
     return *t;
@@ -129,11 +128,13 @@ void DropScene::StartPlaying() {
 
 JellyLetter* DropScene::LetterInHand(float seconds) {
     JellyLetter* found = nullptr;
-    Until([&] {
-        found = mover().CurrentLetter();
-        const SpawnPoint* points = spawner().gameObject().GetComponentInChildren<SpawnPoint>();
-        return found && glm::distance(found->transform().position(), points->MovePoint()->position()) < 1e-3f;
-    }, seconds);
+    Until(
+        [&] {
+            found = mover().CurrentLetter();
+            const SpawnPoint* points = spawner().gameObject().GetComponentInChildren<SpawnPoint>();
+            return found && glm::distance(found->transform().position(), points->MovePoint()->position()) < 1e-3f;
+        },
+        seconds);
     return found;
 }
 
@@ -156,7 +157,8 @@ void DropScene::DropAt(float x) {
 JellyLetter* DropScene::LyingLetter(int grade) const {
     for (const Ref<JellyLetter>& ref : spawner().SpawnedLetter()) {
         JellyLetter* l = ref.Get();
-        if (l && !l->IsDestroying() && l->ID() == grade && l != mover().CurrentLetter() && l != spawner().CurrentJellyLetter())
+        if (l && !l->IsDestroying() && l->ID() == grade && l != mover().CurrentLetter() &&
+            l != spawner().CurrentJellyLetter())
             return l;
     }
     return nullptr;

@@ -21,10 +21,10 @@
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
 #include "game/GameTypes.h"
+#include "game/levels/Level.h"
 #include "game/puzzle/Alphabet.h"
 #include "game/puzzle/LetterAssets.h"
 #include "game/puzzle/SoftBodyStandIn.h"
-#include "game/levels/Level.h"
 #include "game/puzzle/TextLabel.h"
 
 namespace jw::game::test {
@@ -33,7 +33,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const char* const kSounds[] = {"merge", "release", "fast_whoosh", "phrase", "win_0", "win_1", "win_2", "music_0", "music_1"};
+const char* const kSounds[] = {"merge", "release", "fast_whoosh", "phrase", "win_0",
+                               "win_1", "win_2",   "music_0",     "music_1"};
 
 void Write(const std::filesystem::path& file, const Json& json) {
     std::filesystem::create_directories(file.parent_path());
@@ -66,8 +67,11 @@ Json OnClick(const std::string& target, const std::string& method) {
 
 Json LetterObject(char c) {
     const std::string name(1, c);
-    Json letter = Object("Letter_" + name, Json::array({Component("SkinnedMeshRenderer", {{"_mesh", "asset:mesh/" + LetterAssets::AssetName(c)}, {"_material", "asset:material/jelly_ff7040"}}),
-                                                        Component("StandInSoftBody"), Component("JellyLetter")}));
+    Json letter =
+        Object("Letter_" + name,
+               Json::array({Component("SkinnedMeshRenderer", {{"_mesh", "asset:mesh/" + LetterAssets::AssetName(c)},
+                                                              {"_material", "asset:material/jelly_ff7040"}}),
+                            Component("StandInSoftBody"), Component("JellyLetter")}));
     letter["tag"] = "Letter";
     return letter;
 }
@@ -75,12 +79,14 @@ Json LetterObject(char c) {
 Json LevelObject(const LevelSpec& desc) {
     Json children = Json::array();
     for (char c : desc.placed) children.push_back(LetterObject(c));
-    children.push_back(Object("Goal", Json::array({Component("LevelGoalText", {{"_letterTemplate", "asset:template/flow/cell"}})})));
-    Json level = Object(desc.name,
-                        Json::array({Component("Level"), Component("LevelSettings", {{"_goalWord", desc.goalWord},
-                                                                                     {"_moveCount", desc.moveCount},
-                                                                                     {"_spawnSequence", desc.spawnSequence}})}),
-                        children);
+    children.push_back(
+        Object("Goal", Json::array({Component("LevelGoalText", {{"_letterTemplate", "asset:template/flow/cell"}})})));
+    Json level =
+        Object(desc.name,
+               Json::array({Component("Level"), Component("LevelSettings", {{"_goalWord", desc.goalWord},
+                                                                            {"_moveCount", desc.moveCount},
+                                                                            {"_spawnSequence", desc.spawnSequence}})}),
+               children);
     return level;
 }
 
@@ -90,7 +96,8 @@ Json LetterTemplates(const std::string& without) {
     int last = 0;
     for (const auto& [c, grade] : Alphabet::Letters()) last = std::max(last, grade);
     std::vector<std::string> names(static_cast<std::size_t>(last + 1));
-    for (const auto& [c, grade] : Alphabet::Letters()) names[static_cast<std::size_t>(grade)] = std::string(1, static_cast<char>(c));
+    for (const auto& [c, grade] : Alphabet::Letters())
+        names[static_cast<std::size_t>(grade)] = std::string(1, static_cast<char>(c));
     for (const std::string& n : names) {
         const bool left = n.empty() || without.find(n) != std::string::npos;
         list.push_back(left ? Json(nullptr) : Json("asset:template/letters/" + n));
@@ -133,13 +140,17 @@ FlowScene::FlowScene(const std::filesystem::path& dataDir, const FlowOptions& op
     assets::TemplateLibrary::Get().SetDirectory(templates);
     LetterAssets::Register(registry);
     for (const auto& [c, grade] : Alphabet::Letters()) {
-        Write(templates / ("letters/" + std::string(1, static_cast<char>(c)) + ".json"), {{"object", LetterObject(static_cast<char>(c))}});
+        Write(templates / ("letters/" + std::string(1, static_cast<char>(c)) + ".json"),
+              {{"object", LetterObject(static_cast<char>(c))}});
     }
     Write(templates / "flow/cell.json",
-          {{"object", Object("Cell", Json::array({Component("MeshFilter"), Component("MeshRenderer"), Component("UILetter", {{"_notOpenedMaterial", "asset:material/closedcell_cccccc"}})}))}});
+          {{"object", Object("Cell", Json::array({Component("MeshFilter"), Component("MeshRenderer"),
+                                                  Component("UILetter", {{"_notOpenedMaterial",
+                                                                          "asset:material/closedcell_cccccc"}})}))}});
     Write(templates / "flow/burst.json", {{"object", Object("Burst", Json::array({Component("ParticleSystem")}))}});
-    Write(templates / "flow/word.json", {{"object", Object("Word", Json::array({Component("Word")}),
-                                                           Json::array({Object("Label", Json::array({Component("Text")}))}))}});
+    Write(templates / "flow/word.json",
+          {{"object", Object("Word", Json::array({Component("Word")}),
+                             Json::array({Object("Label", Json::array({Component("Text")}))}))}});
     Json levelRefs = Json::array();
     for (const LevelSpec& desc : options.levels) {
         Write(templates / ("levels/flow/" + desc.name + ".json"), {{"object", LevelObject(desc)}});
@@ -150,50 +161,85 @@ FlowScene::FlowScene(const std::filesystem::path& dataDir, const FlowOptions& op
     for (const char* name : kSounds) sounds.push_back({{"name", name}, {"clip", std::string("asset:audio/") + name}});
 
     Json panel = Json::array();
-    for (char c = 'A'; c <= 'Z'; ++c) panel.push_back(Object(std::string(1, c), Json::array({Component("Text", {{"_text", std::string(1, c)}})})));
+    for (char c = 'A'; c <= 'Z'; ++c)
+        panel.push_back(Object(std::string(1, c), Json::array({Component("Text", {{"_text", std::string(1, c)}})})));
 
     Json objects = Json::array();
-    objects.push_back(Object("Audio", Json::array({Component("AudioManager", {{"sounds", sounds}}), Component("SmoothSurroudings")})));
-    objects.push_back(Object("Haptics", Json::array({Component("HapticReceiver"), Component("PlayHaptic", {{"hapticReceiver", "Haptics"}})})));
+    objects.push_back(Object(
+        "Audio", Json::array({Component("AudioManager", {{"sounds", sounds}}), Component("SmoothSurroudings")})));
+    objects.push_back(Object("Haptics", Json::array({Component("HapticReceiver"),
+                                                     Component("PlayHaptic", {{"hapticReceiver", "Haptics"}})})));
     objects.push_back(Object("Camera", Json::array({Component("Camera"), Component("CameraShake")})));
     objects.push_back(Object("Shake", Json::array({Component("ShakeIt", {{"cameras", Json::array({"Camera"})}})})));
     objects.push_back(Object("Analytics", Json::array({Component("AllAnalytics")})));
-    objects.push_back(Object("Canvas",
-                             Json::array({Component("ScreenSwithcer", {{"_levelTitle", "Canvas/Title"}, {"simplePhrase", "Canvas/Phrase"}})}),
-                             Json::array({
-                                 Object("Title", Json::array({Component("Text")})),
-                                 [] { Json o = Object("Start", Json::array({Component("StartScreen")}),
-                                                      Json::array({Object("Play", Json::array({Component("Button", {{"_onClick", OnClick("Canvas", "ScreenSwithcer.ShowGameScreen")}})}))}));
-                                      o["active"] = false; return o; }(),
-                                 [] { Json o = Object("Game", Json::array({Component("GameScreen")}),
-                                                      Json::array({Object("Pause", Json::array({Component("Button", {{"_onClick", OnClick("Canvas", "ScreenSwithcer.PauseGame")}})}))}));
-                                      o["active"] = false; return o; }(),
-                                 [] { Json next = Object("Next", Json::array({Component("Button", {{"_onClick", OnClick("Levels", "LevelManager.NextLevel")}})}));
-                                      next["active"] = false;
-                                      Json o = Object("Win", Json::array({Component("WinScreen", {{"_continueButton", "Canvas/Win/Next"}})}), Json::array({next}));
-                                      o["active"] = false; return o; }(),
-                                 [] { Json retry = Object("Retry", Json::array({Component("Button", {{"_onClick", OnClick("Levels", "LevelManager.RestartLevel")}})}));
-                                      retry["active"] = false;
-                                      Json o = Object("Lose", Json::array({Component("LoseScreen", {{"_continueButton", "Canvas/Lose/Retry"}})}), Json::array({retry}));
-                                      o["active"] = false; return o; }(),
-                                 Object("Phrase", Json::array({Component("SimplePhrase", {{"lvlPhrase", "Canvas/Phrase/Words"}, {"_word", "asset:template/flow/word"}})}),
-                                        Json::array({Object("Words")})),
-                                 Object("Panel", Json::array({Component("AlphabetPanel")}), panel),
-                             })));
-    objects.push_back(Object("Spawner",
-                             Json::array({Component("LetterSpawner", {{"_jellyLetters", LetterTemplates(options.withoutTemplates)}, {"_shader", "asset:shader/Jelly/SeeThrough"},
-                                                                           {"_mergeParticle", "asset:template/flow/burst"}}),
-                                          Component("ScriptedMover", {{"_mechanics", StoredNumber(options.mechanics)}})}),
-                             Json::array({
-                                 Object("Points", Json::array({Component("SpawnPoint", {{"_spawnPoint", "Spawner/Points/Spawn"},
-                                                                                       {"_movePoint", "Spawner/Points/Aim"},
-                                                                                       {"_leftMoveLimit", "Spawner/Points/Left"},
-                                                                                       {"_rightMoveLimit", "Spawner/Points/Right"}})}),
-                                        Json::array({At(Object("Spawn"), {3, 3, 0}), At(Object("Aim"), {0, 3, 0}),
-                                                     At(Object("Left"), {-2, 3, 0}), At(Object("Right"), {2, 3, 0})})),
-                                 Object("Moves", Json::array({Component("TextMesh")})),
-                                 Object("Solver", Json::array({Component("StandInSolver"), Component("JellyCollisionHandler")})),
-                             })));
+    objects.push_back(Object(
+        "Canvas",
+        Json::array(
+            {Component("ScreenSwithcer", {{"_levelTitle", "Canvas/Title"}, {"simplePhrase", "Canvas/Phrase"}})}),
+        Json::array({
+            Object("Title", Json::array({Component("Text")})),
+            [] {
+                Json o = Object(
+                    "Start", Json::array({Component("StartScreen")}),
+                    Json::array({Object(
+                        "Play", Json::array({Component(
+                                    "Button", {{"_onClick", OnClick("Canvas", "ScreenSwithcer.ShowGameScreen")}})}))}));
+                o["active"] = false;
+                return o;
+            }(),
+            [] {
+                Json o = Object(
+                    "Game", Json::array({Component("GameScreen")}),
+                    Json::array({Object(
+                        "Pause", Json::array({Component(
+                                     "Button", {{"_onClick", OnClick("Canvas", "ScreenSwithcer.PauseGame")}})}))}));
+                o["active"] = false;
+                return o;
+            }(),
+            [] {
+                Json next = Object(
+                    "Next",
+                    Json::array({Component("Button", {{"_onClick", OnClick("Levels", "LevelManager.NextLevel")}})}));
+                next["active"] = false;
+                Json o = Object("Win", Json::array({Component("WinScreen", {{"_continueButton", "Canvas/Win/Next"}})}),
+                                Json::array({next}));
+                o["active"] = false;
+                return o;
+            }(),
+            [] {
+                Json retry = Object(
+                    "Retry",
+                    Json::array({Component("Button", {{"_onClick", OnClick("Levels", "LevelManager.RestartLevel")}})}));
+                retry["active"] = false;
+                Json o =
+                    Object("Lose", Json::array({Component("LoseScreen", {{"_continueButton", "Canvas/Lose/Retry"}})}),
+                           Json::array({retry}));
+                o["active"] = false;
+                return o;
+            }(),
+            Object("Phrase",
+                   Json::array({Component(
+                       "SimplePhrase", {{"lvlPhrase", "Canvas/Phrase/Words"}, {"_word", "asset:template/flow/word"}})}),
+                   Json::array({Object("Words")})),
+            Object("Panel", Json::array({Component("AlphabetPanel")}), panel),
+        })));
+    objects.push_back(
+        Object("Spawner",
+               Json::array({Component("LetterSpawner", {{"_jellyLetters", LetterTemplates(options.withoutTemplates)},
+                                                        {"_shader", "asset:shader/Jelly/SeeThrough"},
+                                                        {"_mergeParticle", "asset:template/flow/burst"}}),
+                            Component("ScriptedMover", {{"_mechanics", StoredNumber(options.mechanics)}})}),
+               Json::array({
+                   Object("Points",
+                          Json::array({Component("SpawnPoint", {{"_spawnPoint", "Spawner/Points/Spawn"},
+                                                                {"_movePoint", "Spawner/Points/Aim"},
+                                                                {"_leftMoveLimit", "Spawner/Points/Left"},
+                                                                {"_rightMoveLimit", "Spawner/Points/Right"}})}),
+                          Json::array({At(Object("Spawn"), {3, 3, 0}), At(Object("Aim"), {0, 3, 0}),
+                                       At(Object("Left"), {-2, 3, 0}), At(Object("Right"), {2, 3, 0})})),
+                   Object("Moves", Json::array({Component("TextMesh")})),
+                   Object("Solver", Json::array({Component("StandInSolver"), Component("JellyCollisionHandler")})),
+               })));
     if (options.testingLevel) objects.push_back(LevelObject(*options.testingLevel));
     objects.push_back(Object("Levels", Json::array({Component("LevelManager", {{"_levelTitle", "Canvas/Title"},
                                                                                {"_winScreenPhrases", options.phrases},

@@ -13,11 +13,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "game/puzzle/LetterSpawner.h"
-#include "game/puzzle/LevelGoalText.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ScreenSwithcer.h"
 #include "game/mechanics/LetterMover.h"
+#include "game/puzzle/LetterSpawner.h"
+#include "game/puzzle/LevelGoalText.h"
 
 namespace jw::game::test {
 

@@ -6,20 +6,20 @@
 #include "SceneParts.h"
 #include "app/EngineSetup.h"
 #include "engine/assets/AssetRegistry.h"
+#include "engine/assets/SceneFile.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/haptics/Haptics.h"
-#include "engine/haptics/RecordingHapticBackend.h"
-#include "game/feedback/AudioManager.h"
-#include "game/feedback/CameraShake.h"
-#include "engine/assets/SceneFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/haptics/RecordingHapticBackend.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/EventSystem.h"
+#include "game/feedback/AudioManager.h"
+#include "game/feedback/CameraShake.h"
 
 namespace jw::game::test {
 
@@ -28,14 +28,16 @@ using nlohmann::json;
 namespace {
 
 // Level and LetterSpawner stay qualified: the game has classes of those names.
-using parts::Box, parts::Cells, parts::Effects, parts::LetterTemplates, parts::Panel, parts::PanelLabels, parts::RegisterQuietClip, parts::Services, parts::Spawner, parts::Switcher;
+using parts::Box, parts::Cells, parts::Effects, parts::LetterTemplates, parts::Panel, parts::PanelLabels,
+    parts::RegisterQuietClip, parts::Services, parts::Spawner, parts::Switcher;
 
 // Every sound the letters and obstacles play, as short synthetic clips.
 const char* const kSounds[] = {"merge", "release", "fast_whoosh", "phrase", "break_box", "break_glass", "break_ice"};
 
 json SceneJson(const RigOptions& o) {
     json sounds = json::array();
-    for (const char* name : kSounds) sounds.push_back({{"name", name}, {"clip", std::string("asset:audio/rig_") + name}});
+    for (const char* name : kSounds)
+        sounds.push_back({{"name", name}, {"clip", std::string("asset:audio/rig_") + name}});
 
     json pressArea = {{"name", "PressArea"},
                       {"components",
@@ -44,9 +46,11 @@ json SceneJson(const RigOptions& o) {
                         {{"type", "Image"}},
                         {{"type", "Selectable"}},
                         {{"type", "GameButton"}}}}};
-    json spawnerComponents = json::array({parts::LetterSpawner(o.spawnDelay, LetterTemplates(o.templateSlots)),
-                                          {{"type", "TestMover"}, {"fields", {{"_number", StoredNumber(o.mechanics)}}}}});
-    json solver = {{"name", "Solver"}, {"components", {{{"type", "SoftBodySolver"}}, {{"type", "JellyCollisionHandler"}}}}};
+    json spawnerComponents =
+        json::array({parts::LetterSpawner(o.spawnDelay, LetterTemplates(o.templateSlots)),
+                     {{"type", "TestMover"}, {"fields", {{"_number", StoredNumber(o.mechanics)}}}}});
+    json solver = {{"name", "Solver"},
+                   {"components", {{{"type", "SoftBodySolver"}}, {{"type", "JellyCollisionHandler"}}}}};
 
     return {{"objects",
              {Services(sounds, {{"type", "ShakeIt"}, {"fields", {{"cameras", {"Camera"}}}}}),
@@ -54,7 +58,8 @@ json SceneJson(const RigOptions& o) {
               Box("Floor", {0, -0.5f, 0}, {60, 1, 60}, 6),
               Effects(),
               Switcher(),
-              Panel({{"type", "AlphabetPanel"}, {"fields", {{"_showThrowingLetter", o.showThrowingLetter}}}}, PanelLabels(true)),
+              Panel({{"type", "AlphabetPanel"}, {"fields", {{"_showThrowingLetter", o.showThrowingLetter}}}},
+                    PanelLabels(true)),
               {{"name", "Canvas"},
                {"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}}}},
                {"children", json::array({pressArea})}},
@@ -63,8 +68,7 @@ json SceneJson(const RigOptions& o) {
               parts::Level(o.goalWord, o.moveCount, o.spawnSequence, o.levelChildren)}}};
 }
 
-template <class T>
-T& The(Scene& scene, const char* what) {
+template <class T> T& The(Scene& scene, const char* what) {
     T* t = scene.FindObjectOfType<T>(true);
     if (!t) throw std::logic_error(std::string("the letter rig has no ") + what);
     return *t;
@@ -110,12 +114,14 @@ json LetterRig::Obstacle(const std::string& type, const std::string& name, glm::
     json obstacle = {
         {"name", name},
         {"transform", {{"position", parts::Vec(position)}}},
-        {"components", {{{"type", type}, {"fields", {{"_unbroken", root + "/Unbroken"}, {"_broken", root + "/Broken"}}}}}},
+        {"components",
+         {{{"type", type}, {"fields", {{"_unbroken", root + "/Unbroken"}, {"_broken", root + "/Broken"}}}}}},
         {"children",
          {{{"name", "Unbroken"},
            {"tag", "breakable"},
            {"components",
-            {{{"type", "BoxCollider"}, {"fields", {{"_size", parts::Vec({1.2f, 1.2f, 1.2f})}}}}, {{"type", "ColliderAdapter"}}}}},
+            {{{"type", "BoxCollider"}, {"fields", {{"_size", parts::Vec({1.2f, 1.2f, 1.2f})}}}},
+             {{"type", "ColliderAdapter"}}}}},
           broken}}};
     if (frozenLetter) obstacle["children"].push_back(LetterObject(frozenLetter, "Frozen", {0, 0, 0}));
     return obstacle;
@@ -177,9 +183,7 @@ std::vector<JellyLetter*> LetterRig::LettersInScene() const {
     return out;
 }
 
-std::string LetterRig::MoveLabel() const {
-    return Find("Spawner/Moves").GetComponent<render::TextMesh>()->text();
-}
+std::string LetterRig::MoveLabel() const { return Find("Spawner/Moves").GetComponent<render::TextMesh>()->text(); }
 
 bool LetterRig::Playing(const std::string& sound) const {
     for (const Sound& s : AudioManager::instance->sounds)

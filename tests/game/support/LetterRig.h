@@ -16,13 +16,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/haptics/HapticPresets.h"
+#include "engine/softbody/SoftBodySolver.h"
+#include "game/levels/Level.h"
+#include "game/levels/ScreenSwithcer.h"
 #include "game/puzzle/JellyCollisionHandler.h"
 #include "game/puzzle/JellyLetter.h"
 #include "game/puzzle/LetterSpawner.h"
-#include "engine/softbody/SoftBodySolver.h"
-#include "game/levels/Level.h"
 #include "game/puzzle/LevelGoalText.h"
-#include "game/levels/ScreenSwithcer.h"
 
 namespace jw::game::test {
 
@@ -52,8 +52,8 @@ public:
     // A breakable obstacle of `type` (Box, Glass, IceCube): an intact look with a box collider
     // tagged "breakable", a broken look with `pieces` pieces, and inside an ice cube an optional
     // frozen letter.
-    static nlohmann::json Obstacle(const std::string& type, const std::string& name, glm::vec3 position,
-                                   int pieces = 3, char frozenLetter = 0);
+    static nlohmann::json Obstacle(const std::string& type, const std::string& name, glm::vec3 position, int pieces = 3,
+                                   char frozenLetter = 0);
 
     Engine& engine() { return *_engine; }
     Scene& scene() { return *_scene; }

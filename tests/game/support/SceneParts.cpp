@@ -16,17 +16,18 @@ json Point(const std::string& name, glm::vec3 p, json components) {
 }
 
 json Box(const std::string& name, glm::vec3 position, glm::vec3 size, int layer) {
-    return {{"name", name},
-            {"layer", layer},
-            {"transform", {{"position", Vec(position)}}},
-            {"components",
-             {{{"type", "BoxCollider"}, {"fields", {{"_size", Vec(size)}}}}, {{"type", "ColliderAdapter"}}}}};
+    return {
+        {"name", name},
+        {"layer", layer},
+        {"transform", {{"position", Vec(position)}}},
+        {"components", {{{"type", "BoxCollider"}, {"fields", {{"_size", Vec(size)}}}}, {{"type", "ColliderAdapter"}}}}};
 }
 
 json Line(const std::vector<glm::vec3>& points) {
     json positions = json::array();
     for (glm::vec3 p : points) positions.push_back(Vec(p));
-    return {{"type", "LineRenderer"}, {"fields", {{"_positions", positions}, {"_startWidth", 0.1}, {"_endWidth", 0.1}}}};
+    return {{"type", "LineRenderer"},
+            {"fields", {{"_positions", positions}, {"_startWidth", 0.1}, {"_endWidth", 0.1}}}};
 }
 
 json Rect(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 size, glm::vec2 position) {
@@ -88,21 +89,24 @@ json Switcher() {
 }
 
 json Panel(json panelComponent, json labels) {
-    return {{"name", "Panel"}, {"components", json::array({std::move(panelComponent)})}, {"children", std::move(labels)}};
+    return {
+        {"name", "Panel"}, {"components", json::array({std::move(panelComponent)})}, {"children", std::move(labels)}};
 }
 
 json Cells() {
-    return {{"name", "Cells"},
-            {"transform", {{"position", Vec({0, 40, 0})}}},
-            {"children",
-             {{{"name", "Cell"},
-               {"components",
-                {{{"type", "MeshFilter"}},
-                 {{"type", "MeshRenderer"}},
-                 {{"type", "UILetter"}, {"fields", {{"_notOpenedMaterial", "asset:material/closedcell_ffffff80"}}}}}}}}}};
+    return {
+        {"name", "Cells"},
+        {"transform", {{"position", Vec({0, 40, 0})}}},
+        {"children",
+         {{{"name", "Cell"},
+           {"components",
+            {{{"type", "MeshFilter"}},
+             {{"type", "MeshRenderer"}},
+             {{"type", "UILetter"}, {"fields", {{"_notOpenedMaterial", "asset:material/closedcell_ffffff80"}}}}}}}}}};
 }
 
-json Level(const std::string& goalWord, int moveCount, const std::string& spawnSequence, const std::vector<json>& children) {
+json Level(const std::string& goalWord, int moveCount, const std::string& spawnSequence,
+           const std::vector<json>& children) {
     json level = {
         {"name", "Level"},
         {"components",

@@ -7,9 +7,9 @@
 
 #include <glm/glm.hpp>
 
+#include "game/mechanics/LetterMover.h"
 #include "game/puzzle/JellyLetter.h"
 #include "game/puzzle/LetterSpawner.h"
-#include "game/mechanics/LetterMover.h"
 
 namespace jw::game::test {
 

@@ -15,8 +15,8 @@ namespace jw::analytics {
 
 struct HttpSink::Curl {
     emscripten_fetch_t* fetch = nullptr;  // the transfer in flight; its userData points back here
-    std::string body;                      // kept alive until the browser has sent it
-    std::optional<HttpOutcome> outcome;    // arrived, not yet polled
+    std::string body;                     // kept alive until the browser has sent it
+    std::optional<HttpOutcome> outcome;   // arrived, not yet polled
 
     static void Done(emscripten_fetch_t* fetch) {
         auto* self = static_cast<Curl*>(fetch->userData);
@@ -24,7 +24,8 @@ struct HttpSink::Curl {
         HttpOutcome outcome = HttpSink::Classify(status);
         if (outcome.kind != HttpOutcome::Kind::Accepted) {
             // The browser gives no reason for a transfer that never got an answer (CORS, no network).
-            outcome.error = status == 0 ? std::string("no answer from the collector") : "HTTP " + std::to_string(status);
+            outcome.error =
+                status == 0 ? std::string("no answer from the collector") : "HTTP " + std::to_string(status);
         }
         self->outcome = std::move(outcome);
         self->fetch = nullptr;
@@ -78,7 +79,8 @@ void HttpSink::Abort() {
 
 HttpOutcome HttpSink::Classify(long status) {
     if (status >= 200 && status < 300) return {HttpOutcome::Kind::Accepted, status, {}};
-    if (status >= 400 && status < 500 && status != 408 && status != 429) return {HttpOutcome::Kind::Refused, status, {}};
+    if (status >= 400 && status < 500 && status != 408 && status != 429)
+        return {HttpOutcome::Kind::Refused, status, {}};
     return {HttpOutcome::Kind::Failed, status, {}};
 }
 

@@ -29,12 +29,14 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path) {
         ~Freer() { SDL_FreeWAV(p); }
     } freer{buffer};
     if (wav.channels < 1 || wav.freq < 1000 || wav.freq > 384000) {
-        throw AudioError(fmt::format("{}: unsupported format ({} channels at {} Hz; expected 1 or more channels at 1 kHz to 384 kHz)",
-                                     path.string(), wav.channels, wav.freq));
+        throw AudioError(fmt::format(
+            "{}: unsupported format ({} channels at {} Hz; expected 1 or more channels at 1 kHz to 384 kHz)",
+            path.string(), wav.channels, wav.freq));
     }
     const int outChannels = wav.channels <= 2 ? wav.channels : 1;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, static_cast<Uint8>(outChannels), wav.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, static_cast<Uint8>(outChannels),
+                          wav.freq) < 0) {
         throw AudioError(fmt::format("{}: cannot convert its samples ({})", path.string(), SDL_GetError()));
     }
     std::vector<Uint8> data(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(cvt.len_mult));

@@ -31,7 +31,8 @@ void WebPage::UpdateSafeArea() {
     // drawable pixels a CSS pixel is (the canvas is drawn at the page's pixel ratio).
     const double scale = EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; });
     const auto inset = [scale](int side) {
-        return static_cast<float>(scale * EM_ASM_DOUBLE({ return Module.jwSafeInsets ? Module.jwSafeInsets[$0] : 0; }, side));
+        return static_cast<float>(scale *
+                                  EM_ASM_DOUBLE({ return Module.jwSafeInsets ? Module.jwSafeInsets[$0] : 0; }, side));
     };
     const float left = inset(0), top = inset(1), right = inset(2), bottom = inset(3);
     input::Screen& screen = input::Screen::Get();

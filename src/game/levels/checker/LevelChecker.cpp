@@ -14,24 +14,24 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "engine/core/Reflect.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/puzzle/Alphabet.h"
-#include "game/puzzle/JellyLetter.h"
-#include "game/puzzle/LetterSpawner.h"
-#include "game/puzzle/MergeCollider.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelCheck.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSettings.h"
 #include "game/levels/TextCase.h"
 #include "game/levels/checker/LevelPuzzle.h"
+#include "game/puzzle/Alphabet.h"
+#include "game/puzzle/JellyLetter.h"
+#include "game/puzzle/LetterHand.h"
+#include "game/puzzle/LetterSpawner.h"
+#include "game/puzzle/MergeCollider.h"
 #include "game/puzzle/obstacles/BreakOnHit.h"
 #include "game/puzzle/obstacles/IceCube.h"
-#include "game/puzzle/LetterHand.h"
 
 namespace jw::game {
 
@@ -96,7 +96,8 @@ public:
 
     void Visit(const char*, RefField& f) override {
         if (!_inList) return;
-        if (const auto* level = dynamic_cast<const Level*>(ObjectTable::Instance().Find(*f.id))) roots.push_back(&level->gameObject());
+        if (const auto* level = dynamic_cast<const Level*>(ObjectTable::Instance().Find(*f.id)))
+            roots.push_back(&level->gameObject());
     }
     void Visit(const char* name, ListField& f) override {
         if (std::string_view(name) != "_levels") return;
@@ -125,9 +126,7 @@ void LevelChecker::LoadStages() {
         Scene& scene = scenes.CreateDormantScene("check:" + path);
         try {
             assets::SceneFile::Load(scene, path);
-        } catch (const std::exception& e) {
-            spdlog::warn("level check: {}", e.what());
-        }
+        } catch (const std::exception& e) { spdlog::warn("level check: {}", e.what()); }
         const LetterSpawner* spawner = scene.FindObjectOfType<LetterSpawner>(true);
         if (!spawner) {
             scenes.UnloadScene(scene);
@@ -137,7 +136,8 @@ void LevelChecker::LoadStages() {
         // Letters meet on the arena's floor, up to about two letters high.
         if (const GameObject* floor = scene.Find("Arena/Floor")) {
             const Bounds b = BoundsOf(*floor);
-            stage.zone = {true, {b.centre.x - b.half.x, b.centre.y + b.half.y, b.centre.z - b.half.z},
+            stage.zone = {true,
+                          {b.centre.x - b.half.x, b.centre.y + b.half.y, b.centre.z - b.half.z},
                           {b.centre.x + b.half.x, b.centre.y + b.half.y + 2.0f, b.centre.z + b.half.z}};
         }
         for (LevelManager* manager : scene.FindObjectsOfType<LevelManager>(true)) {
@@ -161,8 +161,9 @@ void LevelChecker::LoadStages() {
     Scene& scene = scenes.CreateDormantScene("check:letters");
     try {
         assets::SceneFile::LoadText(
-            scene, R"({"objects":[{"name":"Spawner","components":[{"type":"LetterSpawner","fields":{"_jellyLetters":[)" +
-                       list + "]}}]}]}",
+            scene,
+            R"({"objects":[{"name":"Spawner","components":[{"type":"LetterSpawner","fields":{"_jellyLetters":[)" +
+                list + "]}}]}]}",
             "level-check");
         _stages.push_back({&scene, scene.FindObjectOfType<LetterSpawner>(true), {}, {}, Mechanic::None, {}});
     } catch (const std::exception& e) {
@@ -200,9 +201,7 @@ LevelChecker::Row LevelChecker::CheckFile(const fs::path& file) {
             own->SetPath(file.string());
             root = &assets::SceneFile::LoadTemplate(*own, file.string());
         }
-    } catch (const std::exception& e) {
-        row.errors.push_back(e.what());
-    }
+    } catch (const std::exception& e) { row.errors.push_back(e.what()); }
     struct Unload {
         SceneManager& scenes;
         Scene* scene;
@@ -244,7 +243,8 @@ LevelChecker::Row LevelChecker::CheckFile(const fs::path& file) {
         const char16_t c = puzzle.spawnSequence[i];
         const std::string at = Shown(c) + " at " + std::to_string(i);
         if (!Alphabet::Contains(c))
-            row.errors.push_back(assets::LoadError::Format(sequenceField, "expected letters A-Z or digits 0-9, got " + at));
+            row.errors.push_back(
+                assets::LoadError::Format(sequenceField, "expected letters A-Z or digits 0-9, got " + at));
         else if (!hasTemplate(Alphabet::GradeByKey(c)))
             row.errors.push_back(assets::LoadError::Format(sequenceField, "no letter template for " + at));
     }
@@ -255,10 +255,13 @@ LevelChecker::Row LevelChecker::CheckFile(const fs::path& file) {
     auto gradeOf = [&](const JellyLetter& letter) {
         const MeshData* mesh = letter.SharedMesh().get();
         const int grade = spawner ? spawner->GradeOfMesh(mesh) : 0;
-        const JellyLetter* t = spawner && spawner->HasTemplate(grade) ? spawner->Letters()[static_cast<std::size_t>(grade)].Get() : nullptr;
+        const JellyLetter* t = spawner && spawner->HasTemplate(grade)
+                                   ? spawner->Letters()[static_cast<std::size_t>(grade)].Get()
+                                   : nullptr;
         if (!mesh || !t || t->SharedMesh().get() != mesh)
-            row.errors.push_back(assets::LoadError::Format({row.file, letter.gameObject().Path(), JellyLetter::kTypeName, {}},
-                                                           "expected the mesh of a letter template (it would count as 'A')"));
+            row.errors.push_back(
+                assets::LoadError::Format({row.file, letter.gameObject().Path(), JellyLetter::kTypeName, {}},
+                                          "expected the mesh of a letter template (it would count as 'A')"));
         return grade;
     };
     const Zone zone = stage ? stage->zone : Zone{};
@@ -277,8 +280,9 @@ LevelChecker::Row LevelChecker::CheckFile(const fs::path& file) {
                                              b.centre.z >= zone.low.z && b.centre.z <= zone.high.z);
         f.hitReaches = throwsHit && breaksOnHit && onFloor;
         if (!f.mergeReaches && !f.hitReaches)
-            row.errors.push_back(assets::LoadError::Format({row.file, cube->gameObject().Path(), IceCube::kTypeName, {}},
-                                                           "the cube stands where no merge and no throw can break it"));
+            row.errors.push_back(
+                assets::LoadError::Format({row.file, cube->gameObject().Path(), IceCube::kTypeName, {}},
+                                          "the cube stands where no merge and no throw can break it"));
         puzzle.frozen.push_back(f);
     }
     for (const JellyLetter* letter : root->GetComponentsInChildren<JellyLetter>())
@@ -288,12 +292,14 @@ LevelChecker::Row LevelChecker::CheckFile(const fs::path& file) {
     const std::u16string unreachable = puzzle.UnreachableCharacters(hasTemplate);
     for (char16_t c : unreachable)
         row.errors.push_back(assets::LoadError::Format(
-            goalField, Shown(c) + " cannot be opened at all: no merge makes it and no letter placed in the level is one"));
+            goalField,
+            Shown(c) + " cannot be opened at all: no merge makes it and no letter placed in the level is one"));
     if (puzzle.spawnSequence.empty() || puzzle.goalWord.empty()) return row;
     constexpr int kLimit = 1 << 16;
     row.fewestThrows = puzzle.FewestThrows(hasTemplate, kLimit);
     if (!row.fewestThrows && unreachable.empty())
-        row.errors.push_back(assets::LoadError::Format(goalField, fmt::format("the word is still closed after {} throws", kLimit)));
+        row.errors.push_back(
+            assets::LoadError::Format(goalField, fmt::format("the word is still closed after {} throws", kLimit)));
     if (row.fewestThrows && *row.fewestThrows > row.moveCount)
         row.errors.push_back(assets::LoadError::Format(
             {row.file, root->Path(), LevelSettings::kTypeName, "_moveCount"},
@@ -337,14 +343,15 @@ void LevelChecker::CheckCurve(std::vector<Row>& rows) {
         if (!r.forgiven) continue;  // not winnable: reported already
         const int forgiven = *r.forgiven;
         if (place.second <= kGentleLevels && forgiven < kGentleForgiven)
-            fault(r, fmt::format("level {} of {} forgives {} wasted throw{}; the first {} of a mechanic forgive at least {}",
-                                 place.second, r.mechanic, forgiven, forgiven == 1 ? "" : "s", kGentleLevels,
-                                 kGentleForgiven));
+            fault(r, fmt::format(
+                         "level {} of {} forgives {} wasted throw{}; the first {} of a mechanic forgive at least {}",
+                         place.second, r.mechanic, forgiven, forgiven == 1 ? "" : "s", kGentleLevels, kGentleForgiven));
         else if (forgiven < kLeastForgiven)
-            fault(r, fmt::format("level {} of {} forgives no wasted throw; every level forgives at least {}", place.second,
-                                 r.mechanic, kLeastForgiven));
+            fault(r, fmt::format("level {} of {} forgives no wasted throw; every level forgives at least {}",
+                                 place.second, r.mechanic, kLeastForgiven));
         const auto before = byPlace.find({place.first, place.second - 1});
-        if (before == byPlace.end() || !before->second->forgiven || *before->second->forgiven > kLeastForgiven) continue;
+        if (before == byPlace.end() || !before->second->forgiven || *before->second->forgiven > kLeastForgiven)
+            continue;
         const Row& hard = *before->second;
         const bool easier = r.difficulty && hard.difficulty && *r.difficulty < *hard.difficulty;
         if (forgiven < kBreatherForgiven || !easier)
@@ -363,9 +370,10 @@ void LevelChecker::CheckWordsUsedOnce(std::vector<Row>& rows) {
         if (r.word.empty()) continue;
         const auto [it, fresh] = first.try_emplace(r.word, &r);
         if (!fresh)
-            r.errors.push_back(fmt::format("{}: field '_goalWord': '{}' is already the goal word of {}; every goal word "
-                                           "is used once in the game",
-                                           r.file, r.word, it->second->file));
+            r.errors.push_back(
+                fmt::format("{}: field '_goalWord': '{}' is already the goal word of {}; every goal word "
+                            "is used once in the game",
+                            r.file, r.word, it->second->file));
     }
 }
 
@@ -380,9 +388,9 @@ void LevelChecker::PrintTable(const std::vector<Row>& rows, std::ostream& out) {
                     const std::string& fewest, const std::string& slack, const std::string& forgiven,
                     const std::string& chain, const std::string& decoys, const std::string& difficulty,
                     const std::string& result) {
-        out << fmt::format("{:<{}}  {:<{}}  {:>5}  {:<{}}  {:>6}  {:>5}  {:>7}  {:>5}  {:<6}  {:>4}  {}\n", file, fileWidth,
-                           goal, goalWidth, moves, seq, sequenceWidth, fewest, slack, forgiven, chain, decoys, difficulty,
-                           result);
+        out << fmt::format("{:<{}}  {:<{}}  {:>5}  {:<{}}  {:>6}  {:>5}  {:>7}  {:>5}  {:<6}  {:>4}  {}\n", file,
+                           fileWidth, goal, goalWidth, moves, seq, sequenceWidth, fewest, slack, forgiven, chain,
+                           decoys, difficulty, result);
     };
     line("file", "goal", "moves", "sequence", "fewest", "slack", "forgive", "chain", "decoys", "diff", "errors");
     std::size_t failed = 0, errorCount = 0;

@@ -22,7 +22,7 @@ namespace jw {
 class Engine;
 class GameObject;
 class Scene;
-}
+}  // namespace jw
 
 namespace jw::game {
 
@@ -40,9 +40,9 @@ public:
         int chain = 0;                // the most merges a goal character needs
         std::string decoys;           // sequence characters the word never needs
         std::optional<double> difficulty;
-        std::string mechanic;         // the scene whose level list holds it ("drop", ...), if any
-        int position = 0;             // 1 for the first level of that list; 0 when in no list
-        std::string word;             // the goal word as play sees it (upper case, no spaces)
+        std::string mechanic;  // the scene whose level list holds it ("drop", ...), if any
+        int position = 0;      // 1 for the first level of that list; 0 when in no list
+        std::string word;      // the goal word as play sees it (upper case, no spaces)
         std::vector<std::string> errors;
         std::optional<int> Slack() const {
             return fewestThrows ? std::optional<int>(moveCount - *fewestThrows) : std::nullopt;

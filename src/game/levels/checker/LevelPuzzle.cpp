@@ -23,7 +23,9 @@ constexpr int kMostForgivenCounted = 20;
 class Arena {
 public:
     Arena(const LevelPuzzle& level, const LevelPuzzle::TemplateTest& hasTemplate)
-        : _level(&level), _hasTemplate(&hasTemplate), _open(level.goalWord.size(), false),
+        : _level(&level),
+          _hasTemplate(&hasTemplate),
+          _open(level.goalWord.size(), false),
           _broken(level.frozen.size(), false) {}
 
     void Place(int grade) {
@@ -41,11 +43,12 @@ public:
     // Merges until none is left; each round of merges breaks one cube within a merge's reach,
     // whose letter may merge in turn.
     void SettleAndBreak() {
-        while (Settle() && BreakOne([](const LevelPuzzle::Frozen& f) { return f.mergeReaches; })) {
-        }
+        while (Settle() && BreakOne([](const LevelPuzzle::Frozen& f) { return f.mergeReaches; })) {}
     }
 
-    bool AllOpen() const { return std::all_of(_open.begin(), _open.end(), [](bool b) { return b; }); }
+    bool AllOpen() const {
+        return std::all_of(_open.begin(), _open.end(), [](bool b) { return b; });
+    }
 
     std::string Key() const {
         std::string key;
@@ -65,8 +68,7 @@ private:
             if (_level->goalWord[i] == c) _open[i] = true;
     }
 
-    template <class Can>
-    bool BreakOne(Can can) {
+    template <class Can> bool BreakOne(Can can) {
         for (std::size_t i = 0; i < _broken.size(); ++i) {
             if (_broken[i] || !can(_level->frozen[i])) continue;
             _broken[i] = true;

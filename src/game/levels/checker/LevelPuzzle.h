@@ -27,7 +27,7 @@ public:
         bool hitReaches = false;   // a thrown letter can hit the cube, and a hit breaks it
     };
 
-    std::u16string goalWord;      // after the level's own clean-up (upper case, no spaces)
+    std::u16string goalWord;  // after the level's own clean-up (upper case, no spaces)
     int moveCount = 0;
     std::u16string spawnSequence;
     std::vector<int> placedGrades;  // loose in the arena when the level starts

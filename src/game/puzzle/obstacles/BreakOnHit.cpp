@@ -17,7 +17,8 @@ void BreakOnHit::OnEnable() {
     _solver = solver;
     if (!solver) return;
     // The solver hands out its report after the step, when every collider's push is summed.
-    _subscription = solver->AddContactListener([this](softbody::SoftBodySolver&, const softbody::ContactReport&) { AfterStep(); });
+    _subscription =
+        solver->AddContactListener([this](softbody::SoftBodySolver&, const softbody::ContactReport&) { AfterStep(); });
 }
 
 void BreakOnHit::OnDisable() {

@@ -11,7 +11,7 @@
 namespace jw::softbody {
 class ColliderAdapter;
 class SoftBodySolver;
-}
+}  // namespace jw::softbody
 
 namespace jw::game {
 

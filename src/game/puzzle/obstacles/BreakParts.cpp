@@ -10,12 +10,9 @@ void BreakParts::ActivateDestroying() {
     if (_isACtivate) return;
     _isACtivate = true;
     Ref<GameObject> piece = &gameObject();
-    tween::Scale(transform(), glm::vec3(0.1f), 2.0f)
-        .SetEase(tween::Ease::Linear)
-        .SetOwner(this)
-        .OnComplete([piece] {
-            if (GameObject* go = piece.Get()) Destroy(go);
-        });
+    tween::Scale(transform(), glm::vec3(0.1f), 2.0f).SetEase(tween::Ease::Linear).SetOwner(this).OnComplete([piece] {
+        if (GameObject* go = piece.Get()) Destroy(go);
+    });
 }
 
 }  // namespace jw::game

@@ -44,8 +44,9 @@ void IceCube::InitLetter() {
                 spawner.FreezeRotation());
     const char16_t character = Alphabet::CharacterOf(grade);
     Transform& t = letter.transform();
-    Ref<game::LevelGoalText>(spawner.LevelGoalText())->CheckOpened(character, letter.SharedMesh(), letter.SkinnedMaterial(), t.position(),
-                                         t.rotation(), t.localScale(), spawner.LetterTrail(), false);
+    Ref<game::LevelGoalText>(spawner.LevelGoalText())
+        ->CheckOpened(character, letter.SharedMesh(), letter.SkinnedMaterial(), t.position(), t.rotation(),
+                      t.localScale(), spawner.LetterTrail(), false);
     letter.StartDiactivatingSquish();
 }
 

@@ -56,16 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         assets::SceneFile::LoadText(scene, text, "fuzz.json");
         loaded = true;
-    } catch (const assets::LoadError&) {
-    }
+    } catch (const assets::LoadError&) {}
     if (loaded) CheckPrintsBack(engine, scene);
 
     Scene& dormant = engine.scenes().CreateDormantScene("fuzz-template");
     GameObject* root = nullptr;
     try {
         root = &assets::SceneFile::LoadTemplateText(dormant, text, "fuzz.json");
-    } catch (const assets::LoadError&) {
-    }
+    } catch (const assets::LoadError&) {}
     if (root) Instantiate(*root);
     engine.Frame(0.02f);
     return 0;

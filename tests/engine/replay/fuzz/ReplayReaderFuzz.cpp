@@ -13,7 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const jw::replay::Recording r = jw::replay::RecordingReader::Parse(std::span<const std::uint8_t>(data, size));
         // What was read writes back and reads again: the writer never produces what the reader refuses.
         (void)jw::replay::RecordingReader::Parse(jw::replay::RecordingWriter::Encode(r));
-    } catch (const jw::replay::ReplayFileError&) {
-    }
+    } catch (const jw::replay::ReplayFileError&) {}
     return 0;
 }
