@@ -14,6 +14,7 @@
 #include "game/levels/LevelCheck.h"
 #include "game/levels/ScreenSwithcer.h"
 #include "game/levels/SimplePhrase.h"
+#include "game/levels/StartScreen.h"
 #include "game/puzzle/LetterHand.h"
 #include "game/puzzle/LetterSpawner.h"
 #include "game/puzzle/LevelGoalText.h"
@@ -124,6 +125,7 @@ void LevelManager::StartLevel(GameObject& clone) {
     }
     _currentLevel = clone.GetComponent<Level>();
     _currentLevel->Init(*_letterSpawner);
+    if (auto* start = scene().FindObjectOfType<StartScreen>(true)) start->NameTheMergeOf(*_currentLevel);
     _screenSwithcer->ShowStartScreen();
 }
 

@@ -10,6 +10,7 @@
 #include "game/levels/LevelSettings.h"
 #include "game/levels/LoseScreen.h"
 #include "game/levels/SimplePhrase.h"
+#include "game/levels/StartScreen.h"
 #include "game/levels/TextCase.h"
 #include "game/puzzle/TextLabel.h"
 
@@ -82,6 +83,21 @@ TEST(LevelTextTest, TheLoseScreenSaysHowManyLettersWereOpen) {
                           Case{2, 3, "So close! 2 of 3 letters open"}, Case{1, 2, "So close! 1 of 2 letters open"},
                           Case{2, 9, "2 of 9 letters open"}})
         EXPECT_EQ(LoseScreen::ProgressText(c.open, c.total), c.text) << c.open << " of " << c.total;
+}
+
+// The start card opens every level: its last line names a merge of that level's first letter.
+TEST(LevelTextTest, TheStartCardNamesTheMergeOfTheLevelsFirstLetter) {
+    const struct {
+        std::string text;
+        char16_t first;
+        std::string shown;
+    } cases[] = {
+        {"Drop a letter on its twin:\nG + G makes H", u'A', "Drop a letter on its twin:\nA + A makes B"},
+        {"Drop a letter on its twin:\nG + G makes H", u'J', "Drop a letter on its twin:\nJ + J makes K"},
+        {"Drop a letter on its twin:\nG + G makes H", u'Z', "Drop a letter on its twin:\nG + G makes H"},
+        {"No second line", u'A', "No second line"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StartScreen::WithMergeOf(c.text, c.first), c.shown) << c.text;
 }
 
 TEST(LevelTextTest, OnlyASpaceSeparatesTheWordsOfAPhrase) {
