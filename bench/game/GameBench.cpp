@@ -18,22 +18,18 @@
 #include <numeric>
 #include <vector>
 
-#include "app/EngineSetup.h"
-#include "engine/analytics/Analytics.h"
+#include "HeadlessGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
-#include "engine/input/Screen.h"
 #include "engine/softbody/SoftBodyActor.h"
 #include "engine/softbody/SoftBodySolver.h"
-#include "engine/storage/Prefs.h"
-#include "engine/ui/Button.h"
 #include "game/levels/ScreenSwithcer.h"
 #include "game/puzzle/JellyLetter.h"
 #include "game/puzzle/LetterSpawner.h"
 
 using namespace jw;
+using bench::HeadlessGame;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -46,19 +42,6 @@ double PeakMb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-int DropSceneIndex(Engine& engine) {
-    const auto& list = engine.scenes().buildList();
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i] == "scenes/drop.json") return static_cast<int>(i);
-    return -1;
-}
-
-bool PlayButtonLive(Scene& scene) {
-    GameObject* play = scene.Find("Canvas/Screens/Start/Card/Play");
-    auto* button = play ? play->GetComponent<ui::Button>() : nullptr;
-    return button && button->IsInteractable();
 }
 
 std::vector<int> Grades(int count) {
@@ -106,7 +89,7 @@ void FrameCase(Engine& engine, int index, int count) {
     engine.scenes().LoadScene(index);
     engine.Frame(kFrame);  // the load happens at the end of this frame
     Scene& scene = engine.scenes().activeScene();
-    for (int i = 0; i < 30 && !PlayButtonLive(scene); ++i) engine.Frame(kFrame);
+    for (int i = 0; i < 30 && !HeadlessGame::PlayButtonLive(scene); ++i) engine.Frame(kFrame);
     auto* switcher = scene.FindObjectOfType<game::ScreenSwithcer>();
     auto* spawner = scene.FindObjectOfType<game::LetterSpawner>();
     if (!switcher || !spawner) {
@@ -157,20 +140,10 @@ int main() {
     const auto start = Clock::now();
     Log::Init({}, true);
     Log::SetQuiet(true);
-    const auto dir = std::filesystem::temp_directory_path() / "jellyword-game-bench";
-    std::filesystem::remove_all(dir);
-    Paths::SetDataDir(dir);
-    storage::Prefs::SetInstance(std::make_unique<storage::Prefs>(dir));
-    analytics::AnalyticsOptions analyticsOptions;
-    analyticsOptions.dataDir = dir;
-    analytics::Analytics::SetInstance(std::make_unique<analytics::Analytics>(analyticsOptions));
-
     {
-        Engine engine;
-        engine.SetRenderingEnabled(false);
-        app::InstallEngine(engine, {.audio = false});
-        input::Screen::Get().SetSize(540, 960);
-        const int index = DropSceneIndex(engine);
+        HeadlessGame headless(std::filesystem::temp_directory_path() / "jellyword-game-bench");
+        Engine& engine = headless.engine();
+        const int index = headless.SceneIndex("scenes/drop.json");
         if (index < 0) {
             std::printf("error=no_drop_scene\n");
             return 1;
@@ -180,13 +153,11 @@ int main() {
         do {
             engine.Frame(kFrame);
             ++frames;
-        } while (!PlayButtonLive(engine.scenes().activeScene()) && frames < 600);
+        } while (!HeadlessGame::PlayButtonLive(engine.scenes().activeScene()) && frames < 600);
         std::printf("startup ms=%.0f frames=%d\n", Ms(start, Clock::now()), frames);
 
         for (int count : {10, 20, 40}) FrameCase(engine, index, count);
-        engine.ApplicationQuit();
     }
-    analytics::Analytics::SetInstance(nullptr);
     std::printf("peak_memory mb=%.0f\n", PeakMb());
     return 0;
 }

@@ -24,25 +24,21 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "app/EngineSetup.h"
-#include "engine/analytics/Analytics.h"
+#include "HeadlessGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
-#include "engine/input/Screen.h"
 #include "engine/softbody/ParticleSolver.h"
 #include "engine/softbody/SoftBodyActor.h"
 #include "engine/softbody/SoftBodySkinner.h"
 #include "engine/softbody/SoftBodySolver.h"
-#include "engine/storage/Prefs.h"
-#include "engine/ui/Button.h"
 #include "game/levels/ScreenSwithcer.h"
 #include "game/puzzle/JellyLetter.h"
 #include "game/puzzle/LetterSpawner.h"
 
 using namespace jw;
+using bench::HeadlessGame;
 
 namespace {
 
@@ -120,25 +116,17 @@ void Print(const char* name, const Track& t, float meshPeak) {
     std::printf("\n");
 }
 
-bool PlayButtonLive(Scene& scene) {
-    GameObject* play = scene.Find("Canvas/Screens/Start/Card/Play");
-    auto* button = play ? play->GetComponent<ui::Button>() : nullptr;
-    return button && button->IsInteractable();
-}
-
 // The drop scene on its first level, on the game screen; null (and a line said) when it is not.
-game::LetterSpawner* OpenDropScene(Engine& engine) {
-    const auto& list = engine.scenes().buildList();
-    int index = -1;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i] == "scenes/drop.json") index = static_cast<int>(i);
+game::LetterSpawner* OpenDropScene(HeadlessGame& headless) {
+    Engine& engine = headless.engine();
+    const int index = headless.SceneIndex("scenes/drop.json");
     if (index < 0) {
         std::printf("landing case=game error=no_drop_scene\n");
         return nullptr;
     }
     engine.scenes().LoadSceneNow(index);
     Scene& scene = engine.scenes().activeScene();
-    for (int i = 0; i < 600 && !PlayButtonLive(scene); ++i) engine.Frame(kFrame);
+    for (int i = 0; i < 600 && !HeadlessGame::PlayButtonLive(scene); ++i) engine.Frame(kFrame);
     auto* switcher = scene.FindObjectOfType<game::ScreenSwithcer>();
     auto* spawner = scene.FindObjectOfType<game::LetterSpawner>();
     if (!switcher || !spawner) {
@@ -218,20 +206,11 @@ void BareCase(const softbody::ParticleBlueprint& blueprint, float startY, glm::v
 int main() {
     Log::Init({}, true);
     Log::SetQuiet(true);
-    const auto dir = std::filesystem::temp_directory_path() / "jellyword-landing-bench";
-    std::filesystem::remove_all(dir);
-    Paths::SetDataDir(dir);
-    storage::Prefs::SetInstance(std::make_unique<storage::Prefs>(dir));
-    analytics::AnalyticsOptions analyticsOptions;
-    analyticsOptions.dataDir = dir;
-    analytics::Analytics::SetInstance(std::make_unique<analytics::Analytics>(analyticsOptions));
     {
-        Engine engine;
-        engine.SetRenderingEnabled(false);
-        app::InstallEngine(engine, {.audio = false});
-        input::Screen::Get().SetSize(540, 960);
+        HeadlessGame headless(std::filesystem::temp_directory_path() / "jellyword-landing-bench");
+        Engine& engine = headless.engine();
         // The level's first letter, let go from the hand as the player's release does.
-        game::LetterSpawner* spawner = OpenDropScene(engine);
+        game::LetterSpawner* spawner = OpenDropScene(headless);
         game::JellyLetter* held = nullptr;
         for (int i = 0; spawner && i < 300 && !held; ++i) {
             engine.Frame(kFrame);
@@ -252,7 +231,7 @@ int main() {
         // Letters of other shapes from the same point, each in a fresh scene: a tall I, a wide M,
         // an O that can roll.
         for (const auto& [grade, name] : {std::pair{8, "game_I"}, std::pair{12, "game_M"}, std::pair{14, "game_O"}}) {
-            spawner = OpenDropScene(engine);
+            spawner = OpenDropScene(headless);
             for (int i = 0; spawner && i < 60; ++i) engine.Frame(kFrame);
             if (!spawner) return 1;
             if (game::JellyLetter* l = spawner->SpawnJellyLetter(grade, aim, pose, false)) Follow(engine, *l, name);
@@ -261,8 +240,6 @@ int main() {
             auto* solver = engine.scenes().activeScene().FindObjectOfType<softbody::SoftBodySolver>();
             BareCase(*blueprint, startY, solver ? solver->solver().gravity() : glm::vec3(0.0f, -20.0f, 0.0f));
         }
-        engine.ApplicationQuit();
     }
-    analytics::Analytics::SetInstance(nullptr);
     return 0;
 }

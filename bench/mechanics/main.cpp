@@ -8,17 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "app/EngineSetup.h"
-#include "engine/analytics/Analytics.h"
+#include "HeadlessGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/haptics/RecordingHapticBackend.h"
-#include "engine/input/Screen.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/storage/Prefs.h"
 #include "game/levels/Level.h"
 #include "game/mechanics/LetterMover.h"
 #include "game/mechanics/Projection.h"
@@ -34,32 +30,17 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 class Stage {
 public:
-    explicit Stage(const std::string& scenePath) {
-        const auto dir = std::filesystem::temp_directory_path() / "jw-bench-mechanics";
-        std::filesystem::remove_all(dir);
-        jw::Paths::SetDataDir(dir);
-        jw::storage::Prefs::SetInstance(std::make_unique<jw::storage::Prefs>(dir));
-        jw::analytics::AnalyticsOptions options;
-        options.dataDir = dir;
-        jw::analytics::Analytics::SetInstance(std::make_unique<jw::analytics::Analytics>(options));
-        engine = std::make_unique<jw::Engine>();
-        engine->SetRenderingEnabled(false);
-        jw::app::InstallEngine(*engine, {.audio = false});
-        engine->Service<jw::haptics::Haptics>().UseBackend(std::make_unique<jw::haptics::RecordingHapticBackend>());
-        jw::input::Screen::Get().SetSize(540, 960);
-        jw::SceneManager& scenes = engine->scenes();
-        for (std::size_t i = 0; i < scenes.buildList().size(); ++i)
-            if (scenes.buildList()[i] == scenePath) scenes.LoadSceneNow(static_cast<int>(i));
-        for (int i = 0; i < 30; ++i) engine->Frame(kFrame);
+    explicit Stage(const std::string& scenePath)
+        : _game(std::filesystem::temp_directory_path() / "jw-bench-mechanics") {
+        engine().Service<jw::haptics::Haptics>().UseBackend(std::make_unique<jw::haptics::RecordingHapticBackend>());
+        if (const int index = _game.SceneIndex(scenePath); index >= 0) engine().scenes().LoadSceneNow(index);
+        for (int i = 0; i < 30; ++i) engine().Frame(kFrame);
     }
-    ~Stage() {
-        engine->ApplicationQuit();
-        engine.reset();
-        jw::analytics::Analytics::SetInstance(nullptr);
-    }
-    jw::Scene& scene() { return engine->scenes().activeScene(); }
+    jw::Engine& engine() { return _game.engine(); }
+    jw::Scene& scene() { return engine().scenes().activeScene(); }
 
-    std::unique_ptr<jw::Engine> engine;
+private:
+    jw::bench::HeadlessGame _game;
 };
 
 void PreviewCost() {
@@ -79,7 +60,7 @@ void PreviewCost() {
     const double ms = Ms(Clock::now() - t0) / runs;
     std::printf("preview_steps=100\npreview_obstacle_copies=%zu\npreview_ms=%.3f\n", projection->GhostObjects().size(),
                 ms);
-    stage.engine->Frame(kFrame);  // the ghosts of the runs go at the end of a frame
+    stage.engine().Frame(kFrame);  // the ghosts of the runs go at the end of a frame
 }
 
 // How far the letter's first landing lies from the preview's line in the shipped launcher scene,
@@ -92,7 +73,7 @@ void LandingOffPreview() {
     jw::game::Projection* projection = stage.scene().FindObjectOfType<jw::game::Projection>();
     stage.scene().FindObjectOfType<jw::game::Level>()->Init(*stage.scene().FindObjectOfType<jw::game::LetterSpawner>());
     mover->ChangeActiveState(true);
-    for (int i = 0; i < 60; ++i) stage.engine->Frame(kFrame);
+    for (int i = 0; i < 60; ++i) stage.engine().Frame(kFrame);
     jw::Ref<jw::game::JellyLetter> letter = mover->CurrentLetter();
     if (!letter) {
         std::printf("landing_error=no letter in hand\n");
@@ -104,7 +85,7 @@ void LandingOffPreview() {
     const jw::render::LineRenderer& line = *projection->gameObject().GetComponent<jw::render::LineRenderer>();
     float peak = startY;
     for (int i = 0; i < 300 && letter; ++i) {
-        stage.engine->Frame(kFrame);
+        stage.engine().Frame(kFrame);
         const glm::vec3 p = letter->transform().position();
         peak = std::max(peak, p.y);
         if (peak > startY + 1.0f && p.y < 1.2f) break;
@@ -134,10 +115,10 @@ void FrameCost(const std::string& name, const std::string& path) {
         const float y = 1.0f + 1.4f * static_cast<float>(i / 20);
         spawner->SpawnJellyLetter(i % 26, {x, y, z}, glm::quat(1, 0, 0, 0), false);
     }
-    for (int i = 0; i < 30; ++i) stage.engine->Frame(kFrame);
+    for (int i = 0; i < 30; ++i) stage.engine().Frame(kFrame);
     const int frames = 300;
     const auto t0 = Clock::now();
-    for (int i = 0; i < frames; ++i) stage.engine->Frame(kFrame);
+    for (int i = 0; i < frames; ++i) stage.engine().Frame(kFrame);
     const double ms = Ms(Clock::now() - t0) / frames;
     std::size_t letters = stage.scene().FindObjectsOfType<jw::game::JellyLetter>().size();
     std::printf("%s_letters_at_end=%zu\n%s_frame_ms=%.3f\n", name.c_str(), letters, name.c_str(), ms);

@@ -17,14 +17,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/EngineSetup.h"
-#include "engine/analytics/Analytics.h"
+#include "HeadlessGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Paths.h"
-#include "engine/input/Screen.h"
 #include "engine/replay/Recorder.h"
-#include "engine/storage/Prefs.h"
 #include "game/bot/Autoplay.h"
 
 using namespace jw;
@@ -46,45 +42,32 @@ enum class Mode { Plain, RingOnly, Record };
 
 Session Play(const fs::path& dir, Mode mode) {
     const bool record = mode != Mode::Plain;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    Paths::SetDataDir(dir);
-    storage::Prefs::SetInstance(std::make_unique<storage::Prefs>(dir));
-    analytics::AnalyticsOptions analyticsOptions;
-    analyticsOptions.dataDir = dir;
-    analytics::Analytics::SetInstance(std::make_unique<analytics::Analytics>(analyticsOptions));
     Session s;
-    {
-        Engine engine;
-        engine.SetRenderingEnabled(false);
-        app::InstallEngine(engine, {.audio = false});
-        input::Screen::Get().SetSize(540, 960);
-        std::ostringstream lines;
-        game::Autoplay::Install(engine, {.firstLevel = 1, .lastLevel = 1000, .out = &lines, .quitWhenDone = false});
-        const fs::path file = dir / "session.jwreplay";
-        replay::Recorder* recorder = nullptr;
-        if (record) {
-            recorder = &engine.Service<replay::Recorder>();
-            replay::Recorder::Options o;
-            if (mode == Mode::Record) o.file = file;
-            o.crashFolder = dir / "replays";
-            o.catchSignals = false;
-            recorder->Start({.buildVersion = "bench"}, o, 0, "");
-        }
-        engine.scenes().LoadSceneNow(0);
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kFrames; ++i) engine.Frame(1.0f / 60.0f);
-        s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (recorder) {
-            s.recorderSeconds = recorder->secondsSpent();
-            s.ringBytes = recorder->crashRing()->Bytes().size();
-            recorder->Finish();
-            if (mode == Mode::Record) s.fileBytes = fs::file_size(file);
-        }
-        s.levels = static_cast<int>(engine.Service<game::Autoplay>().results().size());
-        engine.ApplicationQuit();
+    std::ostringstream lines;  // the bot's, kept until the engine has gone
+    bench::HeadlessGame headless(dir);
+    Engine& engine = headless.engine();
+    game::Autoplay::Install(engine, {.firstLevel = 1, .lastLevel = 1000, .out = &lines, .quitWhenDone = false});
+    const fs::path file = dir / "session.jwreplay";
+    replay::Recorder* recorder = nullptr;
+    if (record) {
+        recorder = &engine.Service<replay::Recorder>();
+        replay::Recorder::Options o;
+        if (mode == Mode::Record) o.file = file;
+        o.crashFolder = dir / "replays";
+        o.catchSignals = false;
+        recorder->Start({.buildVersion = "bench"}, o, 0, "");
     }
-    analytics::Analytics::SetInstance(nullptr);
+    engine.scenes().LoadSceneNow(0);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFrames; ++i) engine.Frame(1.0f / 60.0f);
+    s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (recorder) {
+        s.recorderSeconds = recorder->secondsSpent();
+        s.ringBytes = recorder->crashRing()->Bytes().size();
+        recorder->Finish();
+        if (mode == Mode::Record) s.fileBytes = fs::file_size(file);
+    }
+    s.levels = static_cast<int>(engine.Service<game::Autoplay>().results().size());
     return s;
 }
 

@@ -22,11 +22,11 @@
 
 namespace jw::game {
 
-namespace {
+std::string LevelManager::LevelKey(Mechanic mechanic) { return LEVEL_ID + std::to_string(StoredNumber(mechanic)); }
 
-std::string Key(const char* prefix, Mechanic mechanic) { return prefix + std::to_string(StoredNumber(mechanic)); }
-
-}  // namespace
+std::string LevelManager::GlobalLevelKey(Mechanic mechanic) {
+    return GLOBAL_LEVEL_ID + std::to_string(StoredNumber(mechanic));
+}
 
 // The spawner and the switcher look up their own collaborators when enabled, so the scene must
 // enable them before this: the first level is created right here.
@@ -91,8 +91,8 @@ std::size_t LevelManager::PlayableLevelCount() const {
 
 void LevelManager::LoadData() {
     const auto& prefs = storage::Prefs::Instance();
-    _currentLevelID = prefs.GetInt(Key(LEVEL_ID, _currentMechanicsID), 0);
-    _globalLevelID = prefs.GetInt(Key(GLOBAL_LEVEL_ID, _currentMechanicsID), 1);
+    _currentLevelID = prefs.GetInt(LevelKey(_currentMechanicsID), 0);
+    _globalLevelID = prefs.GetInt(GlobalLevelKey(_currentMechanicsID), 1);
     if (const std::optional<int> k = std::exchange(s_startAt, std::nullopt)) {
         if (*k >= 0 && *k < static_cast<int>(_levels.size())) {
             _currentLevelID = *k;
@@ -108,8 +108,8 @@ void LevelManager::LoadData() {
 void LevelManager::SaveData() {
     auto& prefs = storage::Prefs::Instance();
     const storage::Prefs::Batch together(prefs);  // the index and its shown number never part on disk
-    prefs.SetInt(Key(LEVEL_ID, _currentMechanicsID), _currentLevelID);
-    prefs.SetInt(Key(GLOBAL_LEVEL_ID, _currentMechanicsID), _globalLevelID);
+    prefs.SetInt(LevelKey(_currentMechanicsID), _currentLevelID);
+    prefs.SetInt(GlobalLevelKey(_currentMechanicsID), _globalLevelID);
 }
 
 void LevelManager::RenderCurrentLevel() {

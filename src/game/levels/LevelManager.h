@@ -25,6 +25,10 @@ class LevelManager final : public Component, public ui::INamedMethods {
 public:
     static constexpr const char* LEVEL_ID = "Level ID_";
     static constexpr const char* GLOBAL_LEVEL_ID = "Global Level ID_";
+    // The saved keys of a mechanic's progress: its level index in the list, and the level number
+    // the player sees ("Global Level ID_1" for the drop). The menu reads the second.
+    static std::string LevelKey(Mechanic mechanic);
+    static std::string GlobalLevelKey(Mechanic mechanic);
     // For testing (the game's --level flag): the next manager to load, in whichever mechanic
     // scene opens next, starts at this level index instead of the saved one. Used once.
     static void StartNextAt(int levelIndex) { s_startAt = levelIndex; }

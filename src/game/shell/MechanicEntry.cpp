@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
+#include "game/levels/LevelManager.h"
 #include "game/shell/MechanicsPicker.h"
 
 namespace jw::game {
@@ -20,7 +21,7 @@ void MechanicEntry::Start() {
     const bool available = SceneIndex() >= 0;
     if (auto* button = GetComponent<ui::Button>()) button->SetInteractable(available);
     if (!_level) return;
-    const int level = storage::Prefs::Instance().GetInt("Global Level ID_" + std::to_string(_mechanics), 1);
+    const int level = storage::Prefs::Instance().GetInt(LevelManager::GlobalLevelKey(_mechanics), 1);
     _level->SetText(available ? "LEVEL " + std::to_string(level) : "SOON");
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// One mechanic's button on the menu: shows the level the player has reached there (stored
-// "Global Level ID_" + mechanics number) and opens that mechanic's scene through the picker. The
+// One mechanic's button on the menu: shows the level the player has reached there (the level
+// manager's saved level number) and opens that mechanic's scene through the picker. The
 // scene is named by its file, so its build index is looked up rather than written into the menu,
 // and a mechanic whose scene is not in the build yet reads "SOON" and does not open.
 
@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/MethodList.h"
 #include "engine/ui/Text.h"
+#include "game/puzzle/Mechanic.h"
 
 namespace jw::game {
 
@@ -33,8 +34,8 @@ public:
     void ListMethods(ui::MethodList& m) override { m.Add("Open", this, &MechanicEntry::Open); }
 
 private:
-    int _mechanics = 1;
-    std::string _scene;  // as the build list names it: "scenes/drop.json"
+    Mechanic _mechanics = Mechanic::Drop;  // stored as its number in scene files
+    std::string _scene;                    // as the build list names it: "scenes/drop.json"
     Ref<ui::Text> _level;
     Ref<MechanicsPicker> _picker;
 };

@@ -8,7 +8,7 @@
 namespace jw::game {
 
 void MechanicStars::Start() {
-    const int earned = StarProgress::Earned(MechanicNumbered(_mechanics), _levelCount);
+    const int earned = StarProgress::Earned(_mechanics, _levelCount);
     _label->SetText(std::to_string(earned) + "/" + std::to_string(_levelCount * LevelStars::kMostStars));
 }
 

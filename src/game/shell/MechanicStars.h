@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
+#include "game/puzzle/Mechanic.h"
 
 namespace jw::game {
 
@@ -20,8 +21,8 @@ public:
     }
 
 private:
-    int _mechanics = 1;
-    int _levelCount = 0;  // the levels in that mechanic's list
+    Mechanic _mechanics = Mechanic::Drop;  // stored as its number in scene files
+    int _levelCount = 0;                   // the levels in that mechanic's list
     Ref<ui::Text> _label;
 };
 

@@ -12,8 +12,9 @@
 
 namespace jw::game::test {
 
-BotRun PlayLevels(const std::string& mechanic, int first, int last, int seed) {
-    const auto dir = Paths::DataDir() / ("bot-" + mechanic + "-" + std::to_string(seed));
+BotRun PlayLevels(Mechanic mechanic, int first, int last, int seed) {
+    const std::string name(MechanicName(mechanic));
+    const auto dir = Paths::DataDir() / ("bot-" + name + "-" + std::to_string(seed));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     DropScene game(dir);
@@ -21,8 +22,8 @@ BotRun PlayLevels(const std::string& mechanic, int first, int last, int seed) {
     game.engine().scenes().LoadScene(0);
     game.Frames(2);
     std::ostringstream lines;
-    const std::string scene = Autoplay::SceneOfMechanic(mechanic);
-    EXPECT_FALSE(scene.empty()) << mechanic;
+    const std::string scene = MechanicScene(mechanic);
+    EXPECT_FALSE(scene.empty()) << name;
     Autoplay& bot = Autoplay::Install(
         game.engine(), {.firstLevel = first, .lastLevel = last, .out = &lines, .quitWhenDone = false, .scene = scene});
     const int count = last - first + 1;

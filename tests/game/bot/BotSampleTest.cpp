@@ -7,7 +7,7 @@
 namespace jw::game::test {
 namespace {
 
-class SampleOfLevels : public ::testing::TestWithParam<const char*> {};
+class SampleOfLevels : public ::testing::TestWithParam<Mechanic> {};
 
 TEST_P(SampleOfLevels, TheBotWinsTheFirstLevels) {
     const BotRun run = PlayLevels(GetParam(), 1, 3, 1);
@@ -15,7 +15,9 @@ TEST_P(SampleOfLevels, TheBotWinsTheFirstLevels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bot, SampleOfLevels, ::testing::ValuesIn(kMechanics),
-                         [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
+                         [](const ::testing::TestParamInfo<Mechanic>& p) {
+                             return std::string(MechanicName(p.param));
+                         });
 
 }  // namespace
 }  // namespace jw::game::test

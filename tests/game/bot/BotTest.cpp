@@ -4,24 +4,28 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 #include "BotRun.h"
 
 namespace jw::game::test {
 namespace {
 
-class EveryLevel : public ::testing::TestWithParam<const char*> {};
+class EveryLevel : public ::testing::TestWithParam<Mechanic> {};
 
 TEST_P(EveryLevel, TheBotWinsNineInTenForEachSeed) {
+    const std::string name(MechanicName(GetParam()));
     for (int seed : {1, 2, 3}) {
         const BotRun run = PlayLevels(GetParam(), 1, 25, seed);
-        std::printf("%s seed %d: won %d of %d\n", GetParam(), seed, run.wins, run.played);
-        EXPECT_GE(run.wins * 10, run.played * 9) << GetParam() << " seed " << seed << "\n" << run.lines;
+        std::printf("%s seed %d: won %d of %d\n", name.c_str(), seed, run.wins, run.played);
+        EXPECT_GE(run.wins * 10, run.played * 9) << name << " seed " << seed << "\n" << run.lines;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bot, EveryLevel, ::testing::ValuesIn(kMechanics),
-                         [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
+                         [](const ::testing::TestParamInfo<Mechanic>& p) {
+                             return std::string(MechanicName(p.param));
+                         });
 
 }  // namespace
 }  // namespace jw::game::test

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "FeedbackFixture.h"
+#include "SceneParts.h"
 
-#include "engine/assets/AssetRegistry.h"
 #include "engine/assets/SceneFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/KeyShortcut.h"
@@ -41,16 +41,13 @@ protected:
         ui::Install(engine);
         json sounds = json::array();
         for (const char* name : kSounds) {
-            assets::AssetRegistry::Get().Register<audio::AudioClip>(std::string("events_") + name, Clip(name).Shared());
+            parts::RegisterQuietClip(std::string("events_") + name, name);
             sounds.push_back({{"name", name}, {"clip", std::string("asset:audio/events_") + name}, {"loop", true}});
         }
         json objects = {
-            {{"name", "Audio"},
-             {"components",
-              {{{"type", "AudioManager"}, {"fields", {{"sounds", sounds}}}}, {{"type", "SmoothSurroudings"}}}}},
+            parts::Services(sounds, {{"type", "ShakeIt"}, {"fields", {{"cameras", {"CamA"}}}}}),
             {{"name", "CamA"}, {"components", {{{"type", "CameraShake"}}}}},
             {{"name", "CamB"}, {"components", {{{"type", "CameraShake"}}}}},
-            {{"name", "Shake"}, {"components", {{{"type", "ShakeIt"}, {"fields", {{"cameras", {"CamA"}}}}}}}},
             {{"name", "Shaker"}, {"components", {{{"type", "ShakeCamera"}}}}},
         };
         // One key shortcut per bound call, named by its method.
@@ -68,13 +65,13 @@ protected:
 
     static json Calls() {
         return {
-            {{"_target", "Audio"}, {"_method", "AudioManager.SoundPlayerHit"}},
-            {{"_target", "Audio"}, {"_method", "AudioManager.SoundEnemyHit"}},
-            {{"_target", "Audio"}, {"_method", "AudioManager.SoundPlayerHappy"}},
-            {{"_target", "Audio"}, {"_method", "AudioManager.SoundsDelay"}, {"_float", 0.5}},
-            {{"_target", "Audio"}, {"_method", "SmoothSurroudings.CheckLvlAndPlaySound"}, {"_string", "forest"}},
-            {{"_target", "Shake"}, {"_method", "ShakeIt.ShakeCamera"}, {"_float", 4.0}, {"_float2", 0.7}},
-            {{"_target", "Shake"}, {"_method", "ShakeIt.SetCamera"}, {"_object", "CamB"}},
+            {{"_target", "Services"}, {"_method", "AudioManager.SoundPlayerHit"}},
+            {{"_target", "Services"}, {"_method", "AudioManager.SoundEnemyHit"}},
+            {{"_target", "Services"}, {"_method", "AudioManager.SoundPlayerHappy"}},
+            {{"_target", "Services"}, {"_method", "AudioManager.SoundsDelay"}, {"_float", 0.5}},
+            {{"_target", "Services"}, {"_method", "SmoothSurroudings.CheckLvlAndPlaySound"}, {"_string", "forest"}},
+            {{"_target", "Services"}, {"_method", "ShakeIt.ShakeCamera"}, {"_float", 4.0}, {"_float2", 0.7}},
+            {{"_target", "Services"}, {"_method", "ShakeIt.SetCamera"}, {"_object", "CamB"}},
             {{"_target", "Shaker"}, {"_method", "ShakeCamera.ShakeIt"}, {"_float", 1.5}, {"_float2", 0.3}},
         };
     }

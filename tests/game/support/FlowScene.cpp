@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "SceneParts.h"
 #include "ScriptedMover.h"
 #include "app/EngineSetup.h"
 #include "engine/analytics/Analytics.h"
@@ -12,7 +13,6 @@
 #include "engine/assets/AssetRegistry.h"
 #include "engine/assets/SceneFile.h"
 #include "engine/assets/TemplateLibrary.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/core/Paths.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/haptics/RecordingHapticBackend.h"
@@ -129,10 +129,7 @@ FlowScene::FlowScene(const std::filesystem::path& dataDir, const FlowOptions& op
 
     auto& registry = assets::AssetRegistry::Get();
     render::RegisterRenderAssets(registry);
-    for (const char* name : kSounds) {
-        std::vector<std::int16_t> samples(8000, 1000);
-        registry.Register<audio::AudioClip>(name, audio::AudioClip::FromSamples(name, 8000, 1, std::move(samples)));
-    }
+    for (const char* name : kSounds) parts::RegisterQuietClip(name, name);
 
     // Templates: the game's letters beside this test's levels, cell and word label.
     const std::filesystem::path templates = dataDir / "templates";
