@@ -63,10 +63,13 @@ void ParticleSolver::ProjectShapes(Actor& a) {
     }
     const float alpha = a.shapeAlpha;
     const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
+    glm::vec4* const pos = _pos.data();
+    glm::vec4* const goal = _goal.data();
+    const float* const share = _clusterShare.data();
     for (std::uint32_t i = begin; i < end; ++i) {
-        const float w = _clusterShare[i];
-        if (w > 0.0f) _pos[i] += (_goal[i] * w - _pos[i]) * alpha;
-        _goal[i] = glm::vec4(0.0f);
+        const float w = share[i];
+        if (w > 0.0f) pos[i] += (goal[i] * w - pos[i]) * alpha;
+        goal[i] = glm::vec4(0.0f);
     }
 }
 
