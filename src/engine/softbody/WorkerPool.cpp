@@ -11,10 +11,11 @@ namespace jw::softbody {
 
 namespace {
 
-// How long a worker keeps looking for the next job before it sleeps: longer than the gaps
-// between the parallel stages of a step (the serial stages between them), shorter than the
-// gap between two frames' steps.
-constexpr auto kSpinTime = std::chrono::microseconds(1500);
+// How long a worker keeps looking for the next job before it sleeps: about the longest gap
+// between two parallel stages of a step (the serial stages between them), far shorter than the
+// gap between two frames' steps. Spinning much longer slows the serial stages themselves (the
+// spinning cores take the caller's share of power and of shared cores).
+constexpr auto kSpinTime = std::chrono::microseconds(400);
 // Pauses between two looks at the clock while spinning.
 constexpr int kPausesPerLook = 64;
 

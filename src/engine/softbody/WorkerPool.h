@@ -63,9 +63,11 @@ private:
     // The job's generation, chunk count and next unclaimed chunk, packed. A chunk is claimed by
     // moving this on from a value of the worker's own generation, so a worker late for an old
     // job cannot claim a chunk of a newer one.
-    std::atomic<std::uint64_t> _ticket{0};
-    std::atomic<std::size_t> _remaining{0};  // chunks of the current job not yet finished
-    std::atomic<int> _sleepers{0};           // workers waiting on _wake
+    // Each on a cache line of its own: workers watch the ticket while the caller works, and a
+    // write next to it would pull the line away from all of them.
+    alignas(64) std::atomic<std::uint64_t> _ticket{0};
+    alignas(64) std::atomic<std::size_t> _remaining{0};  // chunks of the current job not yet finished
+    alignas(64) std::atomic<int> _sleepers{0};           // workers waiting on _wake
     std::mutex _mutex;
     std::condition_variable _wake;
     std::atomic<bool> _stop{false};
