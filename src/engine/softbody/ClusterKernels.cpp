@@ -2,7 +2,11 @@
 // as the web's), picked at run time by what the processor has.
 #include "engine/softbody/ClusterKernels.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/softbody/BestFitRotation.h"
+#include "engine/softbody/SolverMath.h"
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/softbody/ClusterKernels.cpp"
@@ -26,6 +30,11 @@ void AddClusterGoalsWide(glm::vec4* goal, const std::uint32_t* idx, const glm::v
 
 void ExtractRotations4Wide(const float m[9][4], float q[4][4], int rounds) {
     kernels::ExtractRotations4Scalar(m, q, rounds);
+}
+
+void ClusterGoalFrames4Wide(const float m[9][4], const float invRest[9][4], const float q[4][4], float beta,
+                            float out[9][4]) {
+    kernels::ClusterGoalFrames4Scalar(m, invRest, q, beta, out);
 }
 #else
 namespace hn = hwy::HWY_NAMESPACE;
@@ -199,6 +208,71 @@ void ExtractRotations4Wide(const float m[9][4], float q[4][4], int rounds) {
         q[3][lane] = ql.z;
     }
 }
+
+void ClusterGoalFrames4Wide(const float m[9][4], const float invRest[9][4], const float q[4][4], float beta,
+                            float out[9][4]) {
+    const hn::FixedTag<float, 4> d;
+    using V = hn::Vec<decltype(d)>;
+    auto k = [&](float v) { return hn::Set(d, v); };
+    // The rotation as glm::mat3_cast builds it; r[c * 3 + i] is component i of column c.
+    const V qw = hn::LoadU(d, q[0]), qx = hn::LoadU(d, q[1]), qy = hn::LoadU(d, q[2]), qz = hn::LoadU(d, q[3]);
+    const V qxx = hn::Mul(qx, qx), qyy = hn::Mul(qy, qy), qzz = hn::Mul(qz, qz);
+    const V qxz = hn::Mul(qx, qz), qxy = hn::Mul(qx, qy), qyz = hn::Mul(qy, qz);
+    const V qwx = hn::Mul(qw, qx), qwy = hn::Mul(qw, qy), qwz = hn::Mul(qw, qz);
+    const V one = k(1.0f), two = k(2.0f);
+    V r[9];
+    r[0] = hn::Sub(one, hn::Mul(two, hn::Add(qyy, qzz)));
+    r[1] = hn::Mul(two, hn::Add(qxy, qwz));
+    r[2] = hn::Mul(two, hn::Sub(qxz, qwy));
+    r[3] = hn::Mul(two, hn::Sub(qxy, qwz));
+    r[4] = hn::Sub(one, hn::Mul(two, hn::Add(qxx, qzz)));
+    r[5] = hn::Mul(two, hn::Add(qyz, qwx));
+    r[6] = hn::Mul(two, hn::Add(qxz, qwy));
+    r[7] = hn::Mul(two, hn::Sub(qyz, qwx));
+    r[8] = hn::Sub(one, hn::Mul(two, hn::Add(qxx, qyy)));
+    auto done = [&]() {
+        for (int i = 0; i < 9; ++i) hn::StoreU(r[i], d, out[i]);
+    };
+    if (!(beta > 0.0f)) return done();
+    // linear = moment * invRest, summed as glm's mat3 product does.
+    V mo[9], ir[9], lin[9];
+    for (int i = 0; i < 9; ++i) {
+        mo[i] = hn::LoadU(d, m[i]);
+        ir[i] = hn::LoadU(d, invRest[i]);
+    }
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            lin[j * 3 + i] = hn::Add(hn::Add(hn::Mul(mo[i], ir[j * 3]), hn::Mul(mo[3 + i], ir[j * 3 + 1])),
+                                     hn::Mul(mo[6 + i], ir[j * 3 + 2]));
+    // glm::determinant, term by term.
+    const V det = hn::Add(hn::Sub(hn::Mul(lin[0], hn::Sub(hn::Mul(lin[4], lin[8]), hn::Mul(lin[7], lin[5]))),
+                                  hn::Mul(lin[3], hn::Sub(hn::Mul(lin[1], lin[8]), hn::Mul(lin[7], lin[2])))),
+                          hn::Mul(lin[6], hn::Sub(hn::Mul(lin[1], lin[5]), hn::Mul(lin[4], lin[2]))));
+    const auto trusted = hn::And(hn::Gt(det, k(0.25f)), hn::Lt(det, k(4.0f)));
+    if (hn::AllFalse(d, trusted)) return done();
+    // The cube root and the logarithm are the C library's, lane by lane, as in the scalar form.
+    alignas(16) float dets[4], invCbrt[4], absLog[4];
+    hn::Store(det, d, dets);
+    for (int lane = 0; lane < 4; ++lane) {
+        const bool ok = dets[lane] > 0.25f && dets[lane] < 4.0f;
+        invCbrt[lane] = ok ? 1.0f / std::cbrt(dets[lane]) : 0.0f;
+        absLog[lane] = ok ? std::fabs(std::log(dets[lane])) : 0.0f;
+    }
+    const V inv = hn::Load(d, invCbrt);
+    V shear[9];
+    for (int i = 0; i < 9; ++i) shear[i] = hn::Sub(hn::Mul(lin[i], inv), r[i]);
+    auto dot3 = [&](int c) {
+        return hn::Add(hn::Add(hn::Mul(shear[c * 3], shear[c * 3]), hn::Mul(shear[c * 3 + 1], shear[c * 3 + 1])),
+                       hn::Mul(shear[c * 3 + 2], shear[c * 3 + 2]));
+    };
+    const V size = hn::Sqrt(hn::Add(hn::Add(dot3(0), dot3(1)), dot3(2)));
+    const V trust = hn::Sub(one, hn::Mul(hn::Load(d, absLog), k(solver::kInvLog4)));
+    const V cap =
+        hn::IfThenElse(hn::Gt(size, k(solver::kMaxDeformation)), hn::Div(k(solver::kMaxDeformation), size), one);
+    const V keep = hn::Mul(hn::Mul(k(beta), trust), cap);
+    for (int i = 0; i < 9; ++i) r[i] = hn::IfThenElse(trusted, hn::Add(r[i], hn::Mul(shear[i], keep)), r[i]);
+    done();
+}
 #endif  // HWY_TARGET == HWY_SCALAR
 
 }  // namespace jw::softbody::HWY_NAMESPACE
@@ -210,6 +284,12 @@ namespace jw::softbody {
 HWY_EXPORT(ClusterMomentsWide);
 HWY_EXPORT(AddClusterGoalsWide);
 HWY_EXPORT(ExtractRotations4Wide);
+HWY_EXPORT(ClusterGoalFrames4Wide);
+
+void ClusterGoalFrames4(const float m[9][4], const float invRest[9][4], const float q[4][4], float beta,
+                        float out[9][4]) {
+    HWY_DYNAMIC_DISPATCH(ClusterGoalFrames4Wide)(m, invRest, q, beta, out);
+}
 
 void ExtractRotations4(const float m[9][4], float q[4][4], int rounds) {
     HWY_DYNAMIC_DISPATCH(ExtractRotations4Wide)(m, q, rounds);
@@ -261,6 +341,40 @@ void ExtractRotations4Scalar(const float m[9][4], float q[4][4], int rounds) {
         q[1][lane] = ql.x;
         q[2][lane] = ql.y;
         q[3][lane] = ql.z;
+    }
+}
+
+glm::mat3 ClusterGoalFrame(const glm::mat3& moment, const glm::mat3& invRest, const glm::quat& q, float beta) {
+    glm::mat3 r = glm::mat3_cast(q);
+    if (!(beta > 0.0f)) return r;
+    // Best linear fit, scaled to keep the cluster's volume. How far the goal may stray from the
+    // rotation is capped, so a hard landing squashes the body by a bounded amount and beyond that
+    // it pushes back at the local frequency. The fit fades out as the cluster's volume leaves
+    // [1/4, 4]: a crushed or inverted cluster has no trustworthy shape of its own, and a hard
+    // switch there would make the goal flip from substep to substep.
+    const glm::mat3 linear = moment * invRest;
+    const float det = glm::determinant(linear);
+    if (det > 0.25f && det < 4.0f) {
+        const glm::mat3 shear = linear * (1.0f / std::cbrt(det)) - r;
+        const float size =
+            std::sqrt(glm::dot(shear[0], shear[0]) + glm::dot(shear[1], shear[1]) + glm::dot(shear[2], shear[2]));
+        const float trust = 1.0f - std::fabs(std::log(det)) * solver::kInvLog4;
+        const float keep = beta * trust * (size > solver::kMaxDeformation ? solver::kMaxDeformation / size : 1.0f);
+        r += shear * keep;
+    }
+    return r;
+}
+
+void ClusterGoalFrames4Scalar(const float m[9][4], const float invRest[9][4], const float q[4][4], float beta,
+                              float out[9][4]) {
+    for (int lane = 0; lane < 4; ++lane) {
+        glm::mat3 mo, ir;
+        for (int i = 0; i < 9; ++i) {
+            mo[i / 3][i % 3] = m[i][lane];
+            ir[i / 3][i % 3] = invRest[i][lane];
+        }
+        const glm::mat3 r = ClusterGoalFrame(mo, ir, glm::quat(q[0][lane], q[1][lane], q[2][lane], q[3][lane]), beta);
+        for (int i = 0; i < 9; ++i) out[i][lane] = r[i / 3][i % 3];
     }
 }
 

@@ -199,6 +199,7 @@ private:
         // this substep's prediction.
         float stepTravel2 = 0.0f;
         float settledSpeed2 = 0.0f;  // largest squared particle speed the step ends with
+        float startSpeed2 = 0.0f;    // largest squared particle speed the step starts with
     };
     struct Collider {
         std::uint32_t generation = 1;

@@ -80,18 +80,26 @@ void ParticleSolver::BeginStep(StepContext& ctx) {
     _pairCache.BeginStep(_order.size(), _maxRadius, std::max(_settings.collisionMargin, _settings.contactReportMargin));
     for (Collider& c : _colliders) c.impulse = {};
     WakeNearMovers();
-    float maxSpeed2 = 0.0f;
     const float maxAng = _settings.maxAngularSpeed;
     _stepInvMass.resize(_pos.size());
-    for (std::size_t k = 0; k < _order.size(); ++k) {
+    // Each body guards and pushes only its own particles: side by side.
+    _pool->ParallelFor(_order.size(), 2, [&](std::size_t k) {
         Actor& a = _actors[_order[k]];
         const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
-        if (a.particles.count == 0) continue;
+        a.startSpeed2 = 0.0f;
+        glm::vec4* const pos = _pos.data();
+        glm::vec4* const prev = _prev.data();
+        glm::vec4* const vel = _vel.data();
+        glm::vec4* const angVel = _angVel.data();
+        glm::vec4* const force = _force.data();
+        const glm::vec4* const rest = _rest.data();
+        const float* const invMass = _invMass.data();
+        if (a.particles.count == 0) return;
         if (a.settings.kinematic) {
-            for (std::uint32_t i = begin; i < end; ++i) _force[i] = glm::vec4(0.0f);
+            for (std::uint32_t i = begin; i < end; ++i) force[i] = glm::vec4(0.0f);
             std::fill(_stepInvMass.begin() + begin, _stepInvMass.begin() + end, 0.0f);
             MeasureDrift(k);
-            continue;
+            return;
         }
         if (a.asleep) {
             // Anything the game wrote to an asleep body's particles since it fell asleep (a
@@ -99,28 +107,28 @@ void ParticleSolver::BeginStep(StepContext& ctx) {
             const glm::vec4 spin = V4(a.lastSpin);
             bool touched = false;
             for (std::uint32_t i = begin; i < end && !touched; ++i) {
-                touched = _force[i] != glm::vec4(0.0f) || _vel[i] != glm::vec4(0.0f) || _angVel[i] != spin ||
-                          _pos[i] != _prev[i];
+                touched =
+                    force[i] != glm::vec4(0.0f) || vel[i] != glm::vec4(0.0f) || angVel[i] != spin || pos[i] != prev[i];
             }
             if (!touched) {
                 std::fill(_stepInvMass.begin() + begin, _stepInvMass.begin() + end, 0.0f);
-                continue;
+                return;
             }
             Wake(a);
         }
         std::copy(_invMass.begin() + begin, _invMass.begin() + end, _stepInvMass.begin() + begin);
         // Guard against whatever the game wrote since the last step, then apply forces.
-        const glm::vec3 anchor = Finite(_pos[begin]) ? V3(_pos[begin]) : a.state.centre;
+        const glm::vec3 anchor = Finite(pos[begin]) ? V3(pos[begin]) : a.state.centre;
         glm::vec3 sumMX(0.0f), sumSpin(0.0f);
         for (std::uint32_t i = begin; i < end; ++i) {
-            if (!Finite(_pos[i])) _pos[i] = Finite(_prev[i]) ? _prev[i] : V4(a.state.centre);
-            if (!Finite(_vel[i])) _vel[i] = glm::vec4(0.0f);
-            if (!Finite(_angVel[i])) _angVel[i] = V4(a.lastSpin);
-            if (!Finite(_force[i])) _force[i] = glm::vec4(0.0f);
-            _vel[i] += _force[i] * (_invMass[i] * dt);
-            _force[i] = glm::vec4(0.0f);
-            sumMX += _rest[i].w * (V3(_pos[i]) - anchor);
-            sumSpin += V3(_angVel[i]);
+            if (!Finite(pos[i])) pos[i] = Finite(prev[i]) ? prev[i] : V4(a.state.centre);
+            if (!Finite(vel[i])) vel[i] = glm::vec4(0.0f);
+            if (!Finite(angVel[i])) angVel[i] = V4(a.lastSpin);
+            if (!Finite(force[i])) force[i] = glm::vec4(0.0f);
+            vel[i] += force[i] * (invMass[i] * dt);
+            force[i] = glm::vec4(0.0f);
+            sumMX += rest[i].w * (V3(pos[i]) - anchor);
+            sumSpin += V3(angVel[i]);
         }
         // A change of the particles' angular velocity turns the whole body: the mean change is
         // added as a rigid spin about the centre of mass, limited to the largest allowed spin.
@@ -128,12 +136,16 @@ void ParticleSolver::BeginStep(StepContext& ctx) {
         glm::vec3 delta = ClampLength(wanted, maxAng) - a.lastSpin;
         if (Finite(delta) && glm::dot(delta, delta) > 1e-12f) {
             const glm::vec3 centre = anchor + sumMX / a.totalMass;
-            for (std::uint32_t i = begin; i < end; ++i) _vel[i] += V4(glm::cross(delta, V3(_pos[i]) - centre));
+            for (std::uint32_t i = begin; i < end; ++i) vel[i] += V4(glm::cross(delta, V3(pos[i]) - centre));
             a.lastSpin += delta;
         }
-        for (std::uint32_t i = begin; i < end; ++i) maxSpeed2 = std::max(maxSpeed2, glm::dot(_vel[i], _vel[i]));
+        float maxSpeed2 = 0.0f;
+        for (std::uint32_t i = begin; i < end; ++i) maxSpeed2 = std::max(maxSpeed2, glm::dot(vel[i], vel[i]));
+        a.startSpeed2 = maxSpeed2;
         MeasureDrift(k);
-    }
+    });
+    float maxSpeed2 = 0.0f;
+    for (std::uint32_t slot : _order) maxSpeed2 = std::max(maxSpeed2, _actors[slot].startSpeed2);
     for (std::uint32_t slot : _order) {
         Actor& a = _actors[slot];
         if (a.settings.kinematic) a.kinematicFrom = Pose{a.state.origin, a.state.rotation, a.scale};
@@ -206,19 +218,24 @@ void ParticleSolver::Predict(const StepContext& ctx) {
                 hi = glm::max(hi, glm::max(_pos[i], _prev[i]));
             }
         } else {
+            // Plain pointers: stores through the vectors' own would make every load wait for them.
+            glm::vec4* const pos = _pos.data();
+            glm::vec4* const prev = _prev.data();
+            glm::vec4* const vel = _vel.data();
+            const glm::vec4* const start = _stepStart.data();
             float travel2 = a.stepTravel2;
             for (std::uint32_t i = begin; i < end; ++i) {
-                glm::vec4 v = (_vel[i] + dv) * keep;
+                glm::vec4 v = (vel[i] + dv) * keep;
                 const float s2 = v.x * v.x + v.y * v.y + v.z * v.z;
                 if (s2 > vmax2) v *= vmax / std::sqrt(s2);
-                _vel[i] = v;
-                const glm::vec4 p = _pos[i];
+                vel[i] = v;
+                const glm::vec4 p = pos[i];
                 const glm::vec4 q = p + v * h;
-                _prev[i] = p;
-                _pos[i] = q;
+                prev[i] = p;
+                pos[i] = q;
                 lo = glm::min(lo, glm::min(p, q));
                 hi = glm::max(hi, glm::max(p, q));
-                travel2 = std::max(travel2, std::max(Distance2(p, _stepStart[i]), Distance2(q, _stepStart[i])));
+                travel2 = std::max(travel2, std::max(Distance2(p, start[i]), Distance2(q, start[i])));
             }
             a.stepTravel2 = travel2;
         }
@@ -271,21 +288,24 @@ void ParticleSolver::UpdateVelocities(const StepContext& ctx) {
         if (a.asleep) return;
         const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
         float wide2 = 0.0f, list2 = 0.0f;
+        const glm::vec4* const pos = _pos.data();
+        const glm::vec4* const prev = _prev.data();
+        glm::vec4* const vel = _vel.data();
         if (!a.settings.kinematic) {
             for (std::uint32_t i = begin; i < end; ++i) {
-                glm::vec4 v = (_pos[i] - _prev[i]) * invH;
+                glm::vec4 v = (pos[i] - prev[i]) * invH;
                 const float s2 = v.x * v.x + v.y * v.y + v.z * v.z;
                 if (s2 > vmax2) v *= vmax / std::sqrt(s2);
-                _vel[i] = v;
-                if (probe.wideFrom) wide2 = std::max(wide2, Distance2(_pos[i], probe.wideFrom[i]));
-                if (probe.listFrom) list2 = std::max(list2, Distance2(_pos[i], probe.listFrom[i]));
+                vel[i] = v;
             }
-        } else {
-            // Kinematic particles were put in place by the prediction and stay there.
-            for (std::uint32_t i = begin; i < end; ++i) {
-                if (probe.wideFrom) wide2 = std::max(wide2, Distance2(_pos[i], probe.wideFrom[i]));
-                if (probe.listFrom) list2 = std::max(list2, Distance2(_pos[i], probe.listFrom[i]));
-            }
+        }
+        // Kinematic particles were put in place by the prediction and stay there; their drift
+        // counts all the same.
+        if (probe.wideFrom) {
+            for (std::uint32_t i = begin; i < end; ++i) wide2 = std::max(wide2, Distance2(pos[i], probe.wideFrom[i]));
+        }
+        if (probe.listFrom) {
+            for (std::uint32_t i = begin; i < end; ++i) list2 = std::max(list2, Distance2(pos[i], probe.listFrom[i]));
         }
         if (probe.wideFrom) probe.wide2[k] = wide2;
         if (probe.listFrom) probe.list2[k] = list2;
@@ -426,13 +446,17 @@ void ParticleSolver::EndStep(const StepContext& ctx) {
         const float rate = 2.0f * Clamp01(a.settings.damping) * WobbleOmega(a.settings);
         const float beta = 1.0f - std::exp(-rate * dt);
         const glm::vec4 spin4 = V4(spin);
+        const glm::vec4* const pos = _pos.data();
+        glm::vec4* const vel = _vel.data();
+        glm::vec4* const angVel = _angVel.data();
+        const glm::vec3 centre = s.centre, linear = s.linearVelocity;
         for (std::uint32_t i = begin; i < end; ++i) {
-            const glm::vec3 r = V3(_pos[i]) - s.centre;
-            glm::vec3 v = V3(_vel[i]) - glm::cross(excess, r);
-            const glm::vec3 rigid = s.linearVelocity + glm::cross(spin, r);
+            const glm::vec3 r = V3(pos[i]) - centre;
+            glm::vec3 v = V3(vel[i]) - glm::cross(excess, r);
+            const glm::vec3 rigid = linear + glm::cross(spin, r);
             v += (rigid - v) * beta;
-            _vel[i] = V4(v);
-            _angVel[i] = spin4;
+            vel[i] = V4(v);
+            angVel[i] = spin4;
         }
         s.angularVelocity = spin;
         a.lastSpin = spin;

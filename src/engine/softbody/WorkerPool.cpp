@@ -1,6 +1,7 @@
 #include "engine/softbody/WorkerPool.h"
 
 #include <algorithm>
+#include <chrono>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -10,9 +11,13 @@ namespace jw::softbody {
 
 namespace {
 
-// A worker looks for the next job this many times before it sleeps: the solver's stages come
-// a few tens of microseconds apart, and waking a sleeping thread costs about as much.
-constexpr int kSpins = 4000;
+// How long a worker keeps looking for the next job before it sleeps: about the longest gap
+// between two parallel stages of a step (the serial stages between them), far shorter than the
+// gap between two frames' steps. Spinning much longer slows the serial stages themselves (the
+// spinning cores take the caller's share of power and of shared cores).
+constexpr auto kSpinTime = std::chrono::microseconds(400);
+// Pauses between two looks at the clock while spinning.
+constexpr int kPausesPerLook = 64;
 
 inline void Pause() {
 #if defined(__SSE2__)
@@ -20,6 +25,21 @@ inline void Pause() {
 #else
     std::this_thread::yield();
 #endif
+}
+
+// The ticket: the job's generation (24 bits), its chunk count (20 bits) and its next unclaimed
+// chunk (20 bits). Keeping the count in it lets a worker tell whether a chunk is left without
+// reading a job slot that may be rewritten under it.
+constexpr int kChunkBits = 20;
+constexpr std::uint64_t kChunkMask = (std::uint64_t{1} << kChunkBits) - 1;
+constexpr std::size_t kMaxChunks = kChunkMask;
+
+inline std::uint32_t GenerationOf(std::uint64_t ticket) {
+    return static_cast<std::uint32_t>(ticket >> (2 * kChunkBits));
+}
+inline std::uint64_t Ticket(std::uint32_t generation, std::size_t chunks) {
+    return (static_cast<std::uint64_t>(generation & 0xFFFFFFu) << (2 * kChunkBits)) |
+           (static_cast<std::uint64_t>(chunks) << kChunkBits);
 }
 
 }  // namespace
@@ -32,61 +52,77 @@ WorkerPool::WorkerPool(int threads) {
 WorkerPool::~WorkerPool() {
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        _stop = true;
-        _generation.fetch_add(1, std::memory_order_release);
+        _stop.store(true);
+        _ticket.store(Ticket(GenerationOf(_ticket.load()) + 1, 0));
     }
     _wake.notify_all();
     for (std::thread& t : _workers) t.join();
 }
 
 void WorkerPool::Run(std::size_t count, std::size_t grain, Body body, void* ctx) {
-    Job job{body, ctx, count, grain, (count + grain - 1) / grain};
-    {
-        // A worker that woke only after the last job was done may still be leaving Drain with
-        // it; the counters are reset only once none is (none can enter while the lock is held).
-        std::lock_guard<std::mutex> lock(_mutex);
-        while (_active.load(std::memory_order_acquire) != 0) Pause();
-        _job = job;
-        _nextChunk.store(0, std::memory_order_relaxed);
-        _remaining.store(job.chunks, std::memory_order_relaxed);
-        _generation.fetch_add(1, std::memory_order_release);
+    if ((count + grain - 1) / grain > kMaxChunks) grain = (count + kMaxChunks - 1) / kMaxChunks;
+    // Only the caller publishes jobs, and the last one is finished: the next slot and the
+    // counters are free. Late workers of older jobs find their generation gone and claim nothing.
+    const std::uint32_t generation = (GenerationOf(_ticket.load(std::memory_order_relaxed)) + 1) & 0xFFFFFFu;
+    Job& job = _jobs[generation & 1u];
+    job = Job{body, ctx, count, grain, (count + grain - 1) / grain};
+    _remaining.store(job.chunks, std::memory_order_relaxed);
+    _ticket.store(Ticket(generation, job.chunks), std::memory_order_seq_cst);
+    if (_sleepers.load(std::memory_order_seq_cst) > 0) {
+        // Taking the lock orders this after a sleeper's last look at the ticket.
+        { std::lock_guard<std::mutex> lock(_mutex); }
+        _wake.notify_all();
     }
-    _wake.notify_all();
-    Drain(job);
-    for (int spin = 0; _remaining.load(std::memory_order_acquire) != 0 || _active.load(std::memory_order_acquire) != 0;
-         ++spin) {
-        if (spin < kSpins) Pause();
+    Drain(generation);
+    for (int spin = 0; _remaining.load(std::memory_order_acquire) != 0; ++spin) {
+        if (spin < 4096) Pause();
         else std::this_thread::yield();
     }
 }
 
-void WorkerPool::Drain(const Job& job) {
+void WorkerPool::Drain(std::uint32_t generation) {
+    std::uint64_t ticket = _ticket.load(std::memory_order_acquire);
     for (;;) {
-        const std::size_t c = _nextChunk.fetch_add(1, std::memory_order_relaxed);
-        if (c >= job.chunks) return;
+        if (GenerationOf(ticket) != generation) return;
+        const std::size_t chunks = (ticket >> kChunkBits) & kChunkMask;
+        const std::size_t c = ticket & kChunkMask;
+        if (c >= chunks) return;
+        if (!_ticket.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel, std::memory_order_acquire))
+            continue;
+        // A claimed chunk keeps the job unfinished, so its slot cannot be rewritten meanwhile.
+        const Job& job = _jobs[generation & 1u];
         const std::size_t begin = c * job.grain;
         job.body(job.ctx, begin, std::min(job.count, begin + job.grain));
         _remaining.fetch_sub(1, std::memory_order_acq_rel);
+        ticket = _ticket.load(std::memory_order_acquire);
     }
 }
 
 void WorkerPool::WorkerLoop() {
-    std::uint64_t seen = 0;
+    std::uint32_t seen = 0;
     for (;;) {
-        for (int spin = 0; spin < kSpins && _generation.load(std::memory_order_acquire) == seen; ++spin) Pause();
-        Job job;
-        {
-            std::unique_lock<std::mutex> lock(_mutex);
-            _wake.wait(lock, [&] { return _generation.load(std::memory_order_acquire) != seen; });
-            if (_stop) return;
-            seen = _generation.load(std::memory_order_acquire);
-            job = _job;
-            // Taken under the lock that publishes jobs: Run cannot reset the counters for the next
-            // job until this worker has left Drain.
-            _active.fetch_add(1, std::memory_order_acq_rel);
+        std::uint32_t generation = GenerationOf(_ticket.load(std::memory_order_acquire));
+        if (generation == seen) {
+            const auto until = std::chrono::steady_clock::now() + kSpinTime;
+            while (generation == seen && std::chrono::steady_clock::now() < until) {
+                for (int i = 0; i < kPausesPerLook && generation == seen; ++i) {
+                    Pause();
+                    generation = GenerationOf(_ticket.load(std::memory_order_acquire));
+                }
+            }
         }
-        Drain(job);
-        _active.fetch_sub(1, std::memory_order_acq_rel);
+        if (generation == seen) {
+            std::unique_lock<std::mutex> lock(_mutex);
+            _sleepers.fetch_add(1, std::memory_order_seq_cst);
+            _wake.wait(lock, [&] {
+                generation = GenerationOf(_ticket.load(std::memory_order_seq_cst));
+                return generation != seen;
+            });
+            _sleepers.fetch_sub(1, std::memory_order_relaxed);
+        }
+        if (_stop.load(std::memory_order_acquire)) return;
+        seen = generation;
+        Drain(generation);
     }
 }
 

@@ -2,7 +2,9 @@
 // Threads that stay for the solver's per-body stages. ParallelFor hands out fixed chunks of an
 // index range and returns once every chunk is done; each index must write only what it owns, so
 // the result is the same whatever the thread count (one thread: everything runs on the caller
-// and no thread is started, as on the web).
+// and no thread is started, as on the web). The caller takes chunks too and waits only for
+// chunks a worker has actually taken, never for a worker that has not turned up yet; workers spin
+// for a while between jobs (a step's stages come a fraction of a millisecond apart) and then sleep.
 
 #include <atomic>
 #include <condition_variable>
@@ -50,18 +52,25 @@ private:
     };
 
     void Run(std::size_t count, std::size_t grain, Body body, void* ctx);
-    void Drain(const Job& job);
+    // Runs chunks of the job of `generation` until none is left (or a newer job has replaced it).
+    void Drain(std::uint32_t generation);
     void WorkerLoop();
 
     std::vector<std::thread> _workers;
+    // Jobs alternate between two slots: a worker that is late for one job may still read its slot
+    // while the next job is written into the other.
+    Job _jobs[2];
+    // The job's generation, chunk count and next unclaimed chunk, packed. A chunk is claimed by
+    // moving this on from a value of the worker's own generation, so a worker late for an old
+    // job cannot claim a chunk of a newer one.
+    // Each on a cache line of its own: workers watch the ticket while the caller works, and a
+    // write next to it would pull the line away from all of them.
+    alignas(64) std::atomic<std::uint64_t> _ticket{0};
+    alignas(64) std::atomic<std::size_t> _remaining{0};  // chunks of the current job not yet finished
+    alignas(64) std::atomic<int> _sleepers{0};           // workers waiting on _wake
     std::mutex _mutex;
     std::condition_variable _wake;
-    Job _job;  // written under _mutex, copied under it by workers
-    std::atomic<std::uint64_t> _generation{0};
-    std::atomic<std::size_t> _nextChunk{0};
-    std::atomic<std::size_t> _remaining{0};  // chunks not yet finished
-    std::atomic<int> _active{0};             // workers inside Drain
-    bool _stop = false;
+    std::atomic<bool> _stop{false};
 };
 
 }  // namespace jw::softbody

@@ -105,5 +105,50 @@ TEST(ClusterKernels, RotationsOfFourClustersMatchOneAtATime) {
     EXPECT_EQ(expected[0][3], guess.w);
 }
 
+// The goal frames of four clusters, each taking another path: squashed within the trusted
+// volume (shear capped), stretched a little (shear kept in full), crushed below a quarter of its
+// volume and turned inside out (rotation only). With beta zero every lane is its rotation.
+TEST(ClusterKernels, GoalFramesOfFourClustersMatchOneAtATime) {
+    const glm::quat turns[4] = {glm::normalize(glm::quat(0.9f, 0.1f, -0.3f, 0.2f)),
+                                glm::normalize(glm::quat(0.7f, -0.4f, 0.1f, 0.5f)), glm::quat(1, 0, 0, 0),
+                                glm::normalize(glm::quat(0.2f, 0.9f, 0.3f, -0.1f))};
+    const glm::mat3 shapes[4] = {glm::mat3(0.55f, 0.1f, 0.0f, 0.05f, 1.3f, 0.02f, 0.0f, 0.03f, 1.25f),
+                                 glm::mat3(1.02f, 0.01f, 0.0f, 0.0f, 0.99f, 0.01f, 0.02f, 0.0f, 1.01f),
+                                 glm::mat3(0.2f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.0f, 0.9f),
+                                 glm::mat3(-1.0f, 0.0f, 0.0f, 0.0f, 1.1f, 0.0f, 0.0f, 0.0f, 0.9f)};
+    const glm::mat3 invRestMoment(3.1f, 0.2f, -0.1f, 0.2f, 2.7f, 0.05f, -0.1f, 0.05f, 4.3f);
+    float m[9][4], invRest[9][4], q[4][4];
+    for (int lane = 0; lane < 4; ++lane) {
+        const glm::mat3 moment = glm::mat3_cast(turns[lane]) * shapes[lane] * glm::inverse(invRestMoment);
+        for (int i = 0; i < 9; ++i) {
+            m[i][lane] = moment[i / 3][i % 3];
+            invRest[i][lane] = invRestMoment[i / 3][i % 3];
+        }
+        q[0][lane] = turns[lane].w;
+        q[1][lane] = turns[lane].x;
+        q[2][lane] = turns[lane].y;
+        q[3][lane] = turns[lane].z;
+    }
+    for (const float beta : {0.0f, 0.35f}) {
+        float expected[9][4];
+        kernels::ClusterGoalFrames4Scalar(m, invRest, q, beta, expected);
+        for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+            SCOPED_TRACE(::testing::Message() << hwy::TargetName(target) << ", beta " << beta);
+            hwy::SetSupportedTargetsForTest(target);
+            float got[9][4];
+            ClusterGoalFrames4(m, invRest, q, beta, got);
+            EXPECT_EQ(std::memcmp(got, expected, sizeof got), 0);
+        }
+        hwy::SetSupportedTargetsForTest(0);
+        // The paths did differ: the squashed lane's shear was capped, the stretched one's kept,
+        // and the crushed and inverted ones are their rotations.
+        for (int lane = 0; lane < 4; ++lane) {
+            const glm::mat3 r = glm::mat3_cast(turns[lane]);
+            const bool rotationOnly = beta == 0.0f || lane >= 2;
+            EXPECT_EQ(expected[4][lane] == r[1][1], rotationOnly) << "lane " << lane;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace jw::softbody

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -308,14 +309,27 @@ std::uint64_t RunScene(int threads) {
     AddFloor(solver);
     solver.AddCollider(ColliderShape::Sphere(0.3f), {0.3f, 0.3f, 0.0f}, glm::quat(1, 0, 0, 0));
     const ParticleBlueprint bp = Block();
+    std::vector<ActorId> ids;
     for (int i = 0; i < 8; ++i) {
         const ActorId id =
             solver.AddActor(bp, Pose{{0.2f * static_cast<float>(i % 3), 0.6f + 0.5f * static_cast<float>(i),
                                       0.1f * static_cast<float>(i % 2)},
                                      glm::angleAxis(0.3f * static_cast<float>(i), glm::vec3(0, 1, 0))});
         if (i == 3) solver.AddActorForce(id, {5.0f, 0.0f, 0.0f});
+        ids.push_back(id);
     }
-    for (int step = 0; step < 1000; ++step) solver.Step(kDt);
+    // What the game writes between steps goes through the per-body start of the step too: a
+    // push to a body that may be asleep by then, a spin, a particle sent to NaN.
+    for (int step = 0; step < 1000; ++step) {
+        if (step == 600) solver.SetActorVelocity(ids[5], {0.0f, 3.0f, 0.0f});
+        if (step == 700) {
+            const ParticleRange r = solver.ActorParticles(ids[2]);
+            for (std::uint32_t i = r.first; i < r.first + r.count; ++i)
+                solver.angularVelocities()[i] = glm::vec4(0.0f, 4.0f, 0.0f, 0.0f);
+        }
+        if (step == 800) solver.positions()[solver.ActorParticles(ids[6]).first].x = std::nanf("");
+        solver.Step(kDt);
+    }
     return Hash(solver);
 }
 
