@@ -25,6 +25,11 @@ struct SolverSettings {
     // (with everything they touch). Capped internally below what gravity adds in one step, so a
     // body at rest in the air still starts falling.
     float sleepThreshold = 0.04f;
+    // A body whose centre, and outline as it turns, stay within `creepDistance` of one place for
+    // `creepWindow` seconds is at rest too, though a particle or two never held still (wedged in
+    // a loaded pile) or it inched along slower than the threshold shows. 0 turns this off.
+    float creepDistance = 0.01f;
+    float creepWindow = 1.0f;
     // Off keeps every body awake (benchmarks measure the cost of an awake pile with it).
     bool sleeping = true;
     // Particle pairs of different bodies closer than this (surface to surface) are reported.
