@@ -280,6 +280,7 @@ private:
     std::vector<float> _invMass, _radius, _friction, _clusterShare;
     std::vector<float> _stepInvMass;        // this step's: zero for asleep and kinematic bodies
     std::vector<std::uint8_t> _sleepMarks;  // by actor slot: what UpdateSleep learned of each body
+    std::vector<std::uint32_t> _island;     // by actor slot: union-find parent over touching bodies
     std::vector<std::int32_t> _particleActor;
 
     std::vector<Cluster> _clusters;

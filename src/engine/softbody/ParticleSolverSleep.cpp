@@ -21,6 +21,12 @@ constexpr std::uint8_t kMoving = 1;           // awake and it moved away this st
 constexpr std::uint8_t kNotReady = 2;         // awake and not at rest for long enough
 constexpr std::uint8_t kTouchesMover = 4;     // touches a body marked kMoving
 constexpr std::uint8_t kTouchesNotReady = 8;  // touches a body marked kNotReady
+constexpr std::uint8_t kImpact = 16;          // awake and moving faster than kImpactSpeed
+constexpr std::uint8_t kIslandHit = 32;       // on an island's root: a body in it is marked kImpact
+
+// A body moving this fast (m/s, its centre) strikes what it touches rather than creeping
+// against it.
+constexpr float kImpactSpeed = 0.5f;
 
 }  // namespace
 
@@ -131,7 +137,17 @@ void ParticleSolver::UpdateSleep(const StepContext& ctx) {
         const bool still = stillness == Stillness::Still;
         if (creep ? stillness == Stillness::Moved : !a.held) _sleepMarks[slot] |= kMoving;
         if (a.restTime < kTimeToSleep && !still) _sleepMarks[slot] |= kNotReady;
+        const glm::vec3 v = a.state.linearVelocity;
+        if (glm::dot(v, v) > kImpactSpeed * kImpactSpeed) _sleepMarks[slot] |= kImpact;
     }
+    // Bodies touching each other form an island; a body hitting it (one landing, one thrown or
+    // knocked into it) wakes all of it, so that the whole pile takes the blow as one.
+    _island.resize(_actors.size());
+    for (std::uint32_t slot : _order) _island[slot] = slot;
+    auto root = [&](std::uint32_t s) {
+        while (_island[s] != s) s = _island[s] = _island[_island[s]];
+        return s;
+    };
     // What each body learns from those it touches.
     for (const ParticleContact& c : _contacts) {
         const auto sa = static_cast<std::uint32_t>(_particleActor[static_cast<std::size_t>(c.bodyA)]);
@@ -142,6 +158,11 @@ void ParticleSolver::UpdateSleep(const StepContext& ctx) {
         if (ma & kMoving) _sleepMarks[sb] |= kTouchesMover;
         if (mb & kNotReady) _sleepMarks[sa] |= kTouchesNotReady;
         if (ma & kNotReady) _sleepMarks[sb] |= kTouchesNotReady;
+        const std::uint32_t ra = root(sa), rb = root(sb);
+        if (ra != rb) _island[std::max(ra, rb)] = std::min(ra, rb);
+    }
+    for (std::uint32_t slot : _order) {
+        if (_sleepMarks[slot] & kImpact) _sleepMarks[root(slot)] |= kIslandHit;
     }
     for (std::size_t k = 0; k < _order.size(); ++k) {
         const std::uint32_t slot = _order[k];
@@ -149,7 +170,7 @@ void ParticleSolver::UpdateSleep(const StepContext& ctx) {
         if (a.settings.kinematic || a.particles.count == 0) continue;
         const std::uint8_t m = _sleepMarks[slot];
         if (a.asleep) {
-            if (m & kTouchesMover) Wake(a);
+            if ((m & kTouchesMover) || (_sleepMarks[root(slot)] & kIslandHit)) Wake(a);
         } else if (!(m & (kNotReady | kTouchesNotReady))) {
             // It stops where it is, at rest (a particle still jiggling in a loaded pile too); the
             // previous positions are where it is now, so that a position the game writes later
