@@ -117,12 +117,13 @@ ParticleSolver::Stillness ParticleSolver::TrackStillness(Actor& a, float dt) {
 // After a step: each body falls asleep on its own, once it has been at rest for a while and so
 // has everything it touches (or that is asleep already); colliders and kinematic bodies hold it
 // up without counting. An asleep body wakes as soon as a body it touches moves away from where
-// it was (one arriving, or one pushed, sliding or falling), so no awake body moves against an
+// it was (one arriving, or one pushed, sliding or falling), and the whole island of touching
+// bodies wakes when one in it moves fast (a landing, a knock), so no awake body moves against an
 // asleep one for more than the step it does so in, and a body cannot be left asleep in the air
 // when what it rests on moves away. A body that only shifts in place (settling against a
 // neighbour that just fell asleep, a particle jiggling) wakes nothing, and neither does a woken
-// body that stays where it is, so a creeping corner of a pile keeps awake only what is around
-// it, not the whole pile.
+// body that stays where it is, so a slowly creeping corner of a pile keeps awake only what is
+// around it, not the whole pile.
 void ParticleSolver::UpdateSleep(const StepContext& ctx) {
     const float dt = ctx.dt;
     if (!_settings.sleeping) return;
