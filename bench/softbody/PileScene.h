@@ -24,7 +24,8 @@ struct PileScene {
     // random about the vertical and tilted by up to 20 degrees (fixed seed), so that the pile is
     // not a crystal. Bodies of one layer never start overlapping each other; once the pile is
     // above the drop height (from about 64 bodies on) new layers appear inside it, unless each
-    // layer is dropped `layerRise` higher than the one before.
+    // layer is dropped `layerRise` higher than the one before (a quarter metre is about what
+    // a layer adds to the pile) and the walls are raised to hold what falls from there.
     static PileScene Make(int bodies, float bodyHeight, float layerRise = 0.0f);
 
     // Count of particle centres outside the box's inner volume.

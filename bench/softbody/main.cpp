@@ -5,7 +5,11 @@
 // each solver stage (stage_<name>_ms) of the awake pile over its last second and one for the
 // pile settling (asleep bodies and all) over the whole run. Flags: --letters N, --seconds S,
 // --no-bullet, --threads N, --substeps N, --iterations N, --layer-rise M (each layer dropped M
-// higher than the last, so that none appears inside the pile), --wall-height M (of the box, 4 m).
+// higher than the last; 0.25 m by default, so that none appears inside the pile), --wall-height M
+// (of the box; 8 m by default, above the highest drop, so that nothing lands over a wall),
+// --sleeping-only (only the settling pile, and its stages). `--layer-rise 0 --wall-height 4` is
+// the scene as it was first measured: from about 64 letters on, new layers appear inside the pile
+// and are pushed out of it at the depenetration limit.
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,11 +32,13 @@ int main(int argc, char** argv) {
     bool bullet = true;
     int substeps = 0, iterations = 0;  // 0: the solver's defaults
     int threads = 1;
-    float layerRise = 0.0f, wallHeight = 0.0f;
+    float layerRise = 0.25f, wallHeight = 8.0f;
+    bool sleepingOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::strtof(argv[++i], nullptr);
         if (std::strcmp(argv[i], "--letters") == 0 && i + 1 < argc) only = std::atoi(argv[++i]);
         if (std::strcmp(argv[i], "--no-bullet") == 0) bullet = false;
+        if (std::strcmp(argv[i], "--sleeping-only") == 0) sleepingOnly = true;
         if (std::strcmp(argv[i], "--substeps") == 0 && i + 1 < argc) substeps = std::atoi(argv[++i]);
         if (std::strcmp(argv[i], "--iterations") == 0 && i + 1 < argc) iterations = std::atoi(argv[++i]);
         if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) threads = std::atoi(argv[++i]);
@@ -68,6 +74,15 @@ int main(int argc, char** argv) {
             f.msPerStep * 1e6 / f.particles, f.meanSubsteps, f.searchesPerStep, f.searchesSettling, f.outside,
             f.meanSpeed, f.maxSpeed, f.nanCount, f.top, static_cast<unsigned long long>(f.hash), f.awakeBodies,
             f.asleepAt);
+        if (sleepingOnly) {
+            // The settling pile again, every step timed by stage.
+            const SceneFigures staged = RunOurPile(scene, letters, settings, seconds, StageWindow::WholeRun);
+            std::printf("\nsoftbody_stages threads=%d letters=%d case=settling", settings.threads, bodies);
+            for (const auto& [stage, ms] : staged.stages) std::printf(" stage_%s_ms=%.4f", stage.c_str(), ms);
+            std::printf("\n");
+            std::fflush(stdout);
+            continue;
+        }
         // The same pile with every body kept awake: what the solver's work itself costs.
         SolverSettings awake = settings;
         awake.sleeping = false;

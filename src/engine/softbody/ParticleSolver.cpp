@@ -84,6 +84,7 @@ ActorId ParticleSolver::AddActor(const ParticleBlueprint& blueprint, const Pose&
     a.alive = true;
     a.asleep = a.held = a.posed = false;
     a.restTime = 0.0f;
+    a.stillTime = -1.0f;
     a.settings = settings;
     a.scale = SafeScale(pose.scale);
     const glm::vec3 position = SafeVec(pose.position);

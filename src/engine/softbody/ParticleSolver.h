@@ -189,9 +189,14 @@ private:
         float shapeAlpha = 1.0f;               // projection weight per pass, for the current substep length
         float shapeBeta = 0.0f;                // share of the cluster's own linear deformation kept in its goal
         glm::vec3 boxMin{0.0f}, boxMax{0.0f};  // current substep bounds, prev and predicted
-        // Bodies at rest fall asleep by islands (see UpdateSleep): an asleep body is left out of
-        // the step (shapes, collider contacts, motion) until something wakes it.
+        // Bodies at rest fall asleep (see UpdateSleep): an asleep body is left out of the step
+        // (shapes, collider contacts, motion) until something wakes it.
         float restTime = 0.0f;  // how long every particle has been held
+        // Where its rigid motion was when the current still window began, and how long it has
+        // stayed within the creep distance of it since (below 0: no window yet).
+        glm::vec3 stillCentre{0.0f};
+        glm::quat stillRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float stillTime = -1.0f;
         bool asleep = false;
         bool held = false;   // this step: every particle held (kinematic: the pose did not change)
         bool posed = false;  // kinematic: its particles have been put where its pose says
@@ -265,6 +270,8 @@ private:
     void Wake(Actor& a);
     void WakeAll();
     void WakeNearMovers();
+    enum class Stillness { Moved, Within, Still };
+    Stillness TrackStillness(Actor& a, float dt);
 
     SolverSettings _settings;
     glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
@@ -272,9 +279,9 @@ private:
     // Particles, dense, grouped by actor in _order's order.
     std::vector<glm::vec4> _pos, _prev, _vel, _angVel, _force, _rest, _goal, _stepStart;
     std::vector<float> _invMass, _radius, _friction, _clusterShare;
-    std::vector<float> _stepInvMass;     // this step's: zero for asleep and kinematic bodies
-    std::vector<std::uint32_t> _island;  // by actor slot: union-find parent over touching bodies
-    std::vector<std::uint8_t> _islandReady;
+    std::vector<float> _stepInvMass;        // this step's: zero for asleep and kinematic bodies
+    std::vector<std::uint8_t> _sleepMarks;  // by actor slot: what UpdateSleep learned of each body
+    std::vector<std::uint32_t> _island;     // by actor slot: union-find parent over touching bodies
     std::vector<std::int32_t> _particleActor;
 
     std::vector<Cluster> _clusters;

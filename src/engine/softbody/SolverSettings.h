@@ -22,9 +22,14 @@ struct SolverSettings {
     float maxAngularSpeed = 30.0f;  // rad/s; a body's spin is clamped to this
     // Particles that moved slower than this during a step are put back where they were, so a
     // pile rests instead of creeping; bodies that stay that still for half a second fall asleep
-    // (with everything they touch). Capped internally below what gravity adds in one step, so a
-    // body at rest in the air still starts falling.
+    // (once everything they touch is at rest too). Capped internally below what gravity adds in
+    // one step, so a body at rest in the air still starts falling.
     float sleepThreshold = 0.04f;
+    // A body whose centre, and outline as it turns, stay within `creepDistance` of one place for
+    // `creepWindow` seconds is at rest too, though a particle or two never held still (wedged in
+    // a loaded pile) or it inched along slower than the threshold shows. 0 turns this off.
+    float creepDistance = 0.01f;
+    float creepWindow = 1.0f;
     // Off keeps every body awake (benchmarks measure the cost of an awake pile with it).
     bool sleeping = true;
     // Particle pairs of different bodies closer than this (surface to surface) are reported.

@@ -130,3 +130,46 @@ TEST(RestingStack, EverythingThatActsOnItWakesIt) {
 
 }  // namespace
 }  // namespace jw::softbody
+
+namespace jw::softbody {
+namespace {
+
+// A row of four blocks side by side on the floor, each touching the next. The last one is slid
+// to and fro along the face of its neighbour: the neighbour it keeps touching stays awake, the
+// two beyond fall asleep though they touch the same row. Once the slider stops, the row sleeps;
+// pushed into its neighbour, it wakes that one.
+TEST(RestingStack, BodiesAwayFromAMoverSleepAndAMoverWakesWhatItTouches) {
+    ParticleSolver solver;
+    ParticleBlueprint block = BlueprintBuilder::Box({4, 4, 4}, 0.1f);
+    BlueprintBuilder::MakeClusters(block, 0.2f);
+    solver.SetGravity({0.0f, -20.0f, 0.0f});
+    solver.AddCollider(ColliderShape::Box({5.0f, 0.5f, 5.0f}), {0.0f, -0.5f, 0.0f}, glm::quat(1, 0, 0, 0));
+    ActorId row[4];
+    for (int i = 0; i < 4; ++i) row[i] = solver.AddActor(block, Pose{{0.405f * static_cast<float>(i), 0.2f, 0.0f}});
+    auto push = [&](glm::vec4 v) {
+        const ParticleRange r = solver.ActorParticles(row[3]);
+        for (std::uint32_t i = r.first; i < r.first + r.count; ++i) solver.velocities()[i] = v;
+    };
+    for (int step = 0; step < 240; ++step) {
+        push(glm::vec4(0.0f, 0.0f, (step / 30) % 2 ? -0.3f : 0.3f, 0.0f));
+        solver.Step(kDt);
+    }
+    EXPECT_TRUE(solver.Asleep(row[0]));
+    EXPECT_TRUE(solver.Asleep(row[1]));
+    EXPECT_FALSE(solver.Asleep(row[2])) << "it touches the slider";
+    EXPECT_FALSE(solver.Asleep(row[3]));
+
+    for (int step = 0; step < 180; ++step) solver.Step(kDt);
+    for (ActorId id : row) EXPECT_TRUE(solver.Asleep(id));
+
+    const float x = solver.ActorStateOf(row[2])->centre.x;
+    for (int step = 0; step < 10; ++step) {
+        push(glm::vec4(-1.0f, 0.0f, 0.0f, 0.0f));
+        solver.Step(kDt);
+    }
+    EXPECT_FALSE(solver.Asleep(row[2]));
+    EXPECT_LT(solver.ActorStateOf(row[2])->centre.x, x - 0.02f) << "pushed along";
+}
+
+}  // namespace
+}  // namespace jw::softbody
