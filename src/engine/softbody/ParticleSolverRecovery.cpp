@@ -16,6 +16,10 @@ namespace {
 // while the body springs back. Much weaker than that and a body that landed hard stays squashed
 // long enough to fall asleep so.
 constexpr float kHalvingRatio = 3.0f;
+// A body rolling over a collider squashes at the front of its contact patch and springs back at
+// the back at every turn, so the same damping costs it spin: this many per second per unit of
+// recovery damping ratio.
+constexpr float kRollingLoss = 4.0f;
 
 }  // namespace
 
@@ -35,6 +39,9 @@ constexpr float kHalvingRatio = 3.0f;
 // and what it pushes are unchanged.
 void ParticleSolver::DampRecovery(const StepContext& ctx) {
     const float h = ctx.h;
+    for (std::uint32_t slot : _order) _actors[slot].onCollider = false;
+    for (const ColliderContact& c : _colliderContacts)
+        _actors[static_cast<std::uint32_t>(_particleActor[c.particle])].onCollider = true;
     ForEachActor([&](Actor& a) {
         if (a.asleep) return;
         a.recoveryScale = 1.0f;
@@ -89,12 +96,15 @@ void ParticleSolver::DampRecovery(const StepContext& ctx) {
         ShapeWeights(a.settings, ctx.h, _settings.iterations, alpha, beta);
         a.recoveryScale = recovering ? 1.0f / (1.0f + ratio / kHalvingRatio) : 1.0f;
         a.shapeAlpha = alpha * a.recoveryScale;
-        if (!recovering) return;
-        const float keep = std::exp(-2.0f * ratio * WobbleOmega(a.settings) * h);
+        const bool rolling = a.onCollider && Finite(spin);
+        if (!recovering && !rolling) return;
+        const float keep = recovering ? std::exp(-2.0f * ratio * WobbleOmega(a.settings) * h) : 1.0f;
+        const glm::vec3 lost = rolling ? spin * (std::exp(-kRollingLoss * ratio * h) - 1.0f) : glm::vec3(0.0f);
         for (std::uint32_t i = begin; i < end; ++i) {
-            const glm::vec3 rigid = velocity + glm::cross(spin, V3(_pos[i]) - anchor - offset);
+            const glm::vec3 r = V3(_pos[i]) - anchor - offset;
+            const glm::vec3 rigid = velocity + glm::cross(spin, r);
             const glm::vec3 v = V3(_vel[i]);
-            _vel[i] = V4(rigid + (v - rigid) * keep);
+            _vel[i] = V4(rigid + (v - rigid) * keep + glm::cross(lost, r));
         }
     });
 }
