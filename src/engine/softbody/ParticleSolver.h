@@ -8,8 +8,8 @@
 // external forces (then clear them) and spin changes; for each substep predict positions, refresh
 // the pair lists (PairCache) if particles moved far, find collider contacts, project shape
 // matching, particle and collider contacts, and derive velocities; then fit each body's centre and
-// rotation, damp its wobble, build the contact report, and put islands of touching bodies that
-// have come to rest to sleep. Asleep bodies cost nearly nothing until something wakes them.
+// rotation, damp its wobble, build the contact report, and put to sleep each body that has come to
+// rest on bodies at rest. Asleep bodies cost nearly nothing until something wakes them.
 // Nothing is called back during a step. The stages share a StepContext and live in
 // ParticleSolverStep, ParticleSolverContacts, ParticleSolverShapes and ParticleSolverSleep; bodies
 // and colliders are managed in ParticleSolver.cpp.
