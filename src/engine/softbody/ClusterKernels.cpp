@@ -39,6 +39,27 @@ void ClusterGoalFrames4Wide(const float m[9][4], const float invRest[9][4], cons
 #else
 namespace hn = hwy::HWY_NAMESPACE;
 
+using Vec4 = hn::Vec<hn::FixedTag<float, 4>>;
+
+// Four unit quaternions' rotations as glm::mat3_cast builds them, with its arithmetic in its
+// order: r[c * 3 + i] is component i of column c.
+void RotationOf(Vec4 qw, Vec4 qx, Vec4 qy, Vec4 qz, Vec4 r[9]) {
+    const hn::FixedTag<float, 4> d;
+    const Vec4 qxx = hn::Mul(qx, qx), qyy = hn::Mul(qy, qy), qzz = hn::Mul(qz, qz);
+    const Vec4 qxz = hn::Mul(qx, qz), qxy = hn::Mul(qx, qy), qyz = hn::Mul(qy, qz);
+    const Vec4 qwx = hn::Mul(qw, qx), qwy = hn::Mul(qw, qy), qwz = hn::Mul(qw, qz);
+    const Vec4 one = hn::Set(d, 1.0f), two = hn::Set(d, 2.0f);
+    r[0] = hn::Sub(one, hn::Mul(two, hn::Add(qyy, qzz)));
+    r[1] = hn::Mul(two, hn::Add(qxy, qwz));
+    r[2] = hn::Mul(two, hn::Sub(qxz, qwy));
+    r[3] = hn::Mul(two, hn::Sub(qxy, qwz));
+    r[4] = hn::Sub(one, hn::Mul(two, hn::Add(qxx, qzz)));
+    r[5] = hn::Mul(two, hn::Add(qyz, qwx));
+    r[6] = hn::Mul(two, hn::Add(qxz, qwy));
+    r[7] = hn::Mul(two, hn::Sub(qyz, qwx));
+    r[8] = hn::Sub(one, hn::Mul(two, hn::Add(qxx, qyy)));
+}
+
 void ClusterMomentsWide(const glm::vec4* pos, const std::uint32_t* idx, const glm::vec4* rest, std::uint32_t count,
                         const glm::vec4& anchor, glm::vec4* out) {
     const hn::FixedTag<float, 4> d;
@@ -91,20 +112,8 @@ void ExtractRotations4Wide(const float m[9][4], float q[4][4], int rounds) {
     // Lanes that need a large turn (trigonometry) finish on the scalar form from that round.
     int handOff[4] = {-1, -1, -1, -1};
     for (int round = 0; round < rounds && !hn::AllFalse(d, active); ++round) {
-        const V qxx = hn::Mul(qx, qx), qyy = hn::Mul(qy, qy), qzz = hn::Mul(qz, qz);
-        const V qxz = hn::Mul(qx, qz), qxy = hn::Mul(qx, qy), qyz = hn::Mul(qy, qz);
-        const V qwx = hn::Mul(qw, qx), qwy = hn::Mul(qw, qy), qwz = hn::Mul(qw, qz);
-        const V one = k(1.0f), two = k(2.0f);
         V r[9];
-        r[0] = hn::Sub(one, hn::Mul(two, hn::Add(qyy, qzz)));
-        r[1] = hn::Mul(two, hn::Add(qxy, qwz));
-        r[2] = hn::Mul(two, hn::Sub(qxz, qwy));
-        r[3] = hn::Mul(two, hn::Sub(qxy, qwz));
-        r[4] = hn::Sub(one, hn::Mul(two, hn::Add(qxx, qzz)));
-        r[5] = hn::Mul(two, hn::Add(qyz, qwx));
-        r[6] = hn::Mul(two, hn::Add(qxz, qwy));
-        r[7] = hn::Mul(two, hn::Sub(qyz, qwx));
-        r[8] = hn::Sub(one, hn::Mul(two, hn::Add(qxx, qyy)));
+        RotationOf(qw, qx, qy, qz, r);
         // torque = cross(r0, s0) + cross(r1, s1) + cross(r2, s2)
         V t[3] = {hn::Zero(d), hn::Zero(d), hn::Zero(d)};
         V trace = hn::Zero(d);
@@ -216,20 +225,8 @@ void ClusterGoalFrames4Wide(const float m[9][4], const float invRest[9][4], cons
     auto k = [&](float v) { return hn::Set(d, v); };
     // The rotation as glm::mat3_cast builds it; r[c * 3 + i] is component i of column c.
     const V qw = hn::LoadU(d, q[0]), qx = hn::LoadU(d, q[1]), qy = hn::LoadU(d, q[2]), qz = hn::LoadU(d, q[3]);
-    const V qxx = hn::Mul(qx, qx), qyy = hn::Mul(qy, qy), qzz = hn::Mul(qz, qz);
-    const V qxz = hn::Mul(qx, qz), qxy = hn::Mul(qx, qy), qyz = hn::Mul(qy, qz);
-    const V qwx = hn::Mul(qw, qx), qwy = hn::Mul(qw, qy), qwz = hn::Mul(qw, qz);
-    const V one = k(1.0f), two = k(2.0f);
     V r[9];
-    r[0] = hn::Sub(one, hn::Mul(two, hn::Add(qyy, qzz)));
-    r[1] = hn::Mul(two, hn::Add(qxy, qwz));
-    r[2] = hn::Mul(two, hn::Sub(qxz, qwy));
-    r[3] = hn::Mul(two, hn::Sub(qxy, qwz));
-    r[4] = hn::Sub(one, hn::Mul(two, hn::Add(qxx, qzz)));
-    r[5] = hn::Mul(two, hn::Add(qyz, qwx));
-    r[6] = hn::Mul(two, hn::Add(qxz, qwy));
-    r[7] = hn::Mul(two, hn::Sub(qyz, qwx));
-    r[8] = hn::Sub(one, hn::Mul(two, hn::Add(qxx, qyy)));
+    RotationOf(qw, qx, qy, qz, r);
     auto done = [&]() {
         for (int i = 0; i < 9; ++i) hn::StoreU(r[i], d, out[i]);
     };
@@ -266,9 +263,9 @@ void ClusterGoalFrames4Wide(const float m[9][4], const float invRest[9][4], cons
                        hn::Mul(shear[c * 3 + 2], shear[c * 3 + 2]));
     };
     const V size = hn::Sqrt(hn::Add(hn::Add(dot3(0), dot3(1)), dot3(2)));
-    const V trust = hn::Sub(one, hn::Mul(hn::Load(d, absLog), k(solver::kInvLog4)));
+    const V trust = hn::Sub(k(1.0f), hn::Mul(hn::Load(d, absLog), k(solver::kInvLog4)));
     const V cap =
-        hn::IfThenElse(hn::Gt(size, k(solver::kMaxDeformation)), hn::Div(k(solver::kMaxDeformation), size), one);
+        hn::IfThenElse(hn::Gt(size, k(solver::kMaxDeformation)), hn::Div(k(solver::kMaxDeformation), size), k(1.0f));
     const V keep = hn::Mul(hn::Mul(k(beta), trust), cap);
     for (int i = 0; i < 9; ++i) r[i] = hn::IfThenElse(trusted, hn::Add(r[i], hn::Mul(shear[i], keep)), r[i]);
     done();
