@@ -30,6 +30,7 @@
 #include "game/puzzle/JellyLetter.h"
 #include "game/puzzle/LetterSpawner.h"
 #include "game/puzzle/LevelGoalText.h"
+#include "game/puzzle/Mechanic.h"
 #include "game/puzzle/SpawnPoint.h"
 #include "game/shell/MechanicEntry.h"
 #include "game/shell/MechanicsPicker.h"
@@ -130,9 +131,11 @@ void Autoplay::ClickButtonUnder(const GameObject& root) {
 void Autoplay::RegisterCommands(Engine& engine) {
     replay::Commands::Get().Register(kLevelJump, [&engine](const std::vector<std::int32_t>& a) {
         if (a.size() != 4) throw std::invalid_argument("level-jump takes mechanics, level index, level number, scene");
+        const Mechanic mechanic = MechanicNumbered(a[0]);
+        if (mechanic == Mechanic::None) throw std::invalid_argument("level-jump names no mechanic");
         auto& prefs = storage::Prefs::Instance();
-        prefs.SetInt(LevelManager::LEVEL_ID + std::to_string(a[0]), a[1]);
-        prefs.SetInt(LevelManager::GLOBAL_LEVEL_ID + std::to_string(a[0]), a[2]);
+        prefs.SetInt(LevelManager::LevelKey(mechanic), a[1]);
+        prefs.SetInt(LevelManager::GlobalLevelKey(mechanic), a[2]);
         engine.scenes().LoadScene(a[3]);
     });
 }
