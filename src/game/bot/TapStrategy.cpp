@@ -174,8 +174,12 @@ TapStrategy::Plan TapStrategy::Choose(const Arena& arena, int grade, bool needed
             // own merge runs on.
             const float toNext = DistanceToGrade(arena, rest, grade + 1);
             // Near an ice cube its merge will break the cube and free the letter inside.
-            score += (stop.met ? 1.5f : 0.0f) + (std::isfinite(toNext) ? 0.5f * std::abs(toNext - kTouch) : 0.0f) +
-                     0.1f * std::abs(rest.x) - (NearIce(arena, rest) ? 2.0f : 0.0f);
+            // Resting against a letter of the grade its merge makes is where it should be: the
+            // merged letter then touches that one and merges on.
+            const bool againstNext = stop.met && stop.met->grade == grade + 1;
+            score += (stop.met && !againstNext ? 1.5f : 0.0f) +
+                     (std::isfinite(toNext) ? 0.5f * std::abs(toNext - kTouch) : 0.0f) + 0.1f * std::abs(rest.x) -
+                     (NearIce(arena, rest) ? 2.0f : 0.0f);
         } else {
             // Out of the way: in front of other spent letters, towards the side.
             score += (stop.met && !stop.met->needed ? 0.0f : 0.8f) + 0.2f * (kSideWall - std::abs(rest.x));
