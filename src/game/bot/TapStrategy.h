@@ -66,6 +66,7 @@ public:
         float lane = 0.0f;
         const Letter* twin = nullptr;  // the letter it is meant to merge with
         glm::vec2 at{0.0f};            // where it should end
+        bool climbs = false;           // their merge is made touching a letter of the next grade
     };
     static Plan Choose(const Arena& arena, int grade, bool needed);
 };

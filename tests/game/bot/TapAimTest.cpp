@@ -130,7 +130,7 @@ TEST(TapAim, TheHandThrowsAtATwinItCanReachAndAimsForItsRoll) {
 TEST(TapAim, WithoutATwinNeededLettersKeepLanesOpenAndSpentOnesGoAside) {
     {
         // A needed letter lying in the middle: the new one does not end in front of it.
-        const auto arena = ArenaWith({{kB, {0.0f, 12.5f}, true}});
+        const auto arena = ArenaWith({{kC, {0.0f, 12.5f}, true}});
         const auto plan = TapStrategy::Choose(arena, kA, true);
         EXPECT_EQ(plan.twin, nullptr);
         EXPECT_EQ(TapStrategy::ThrowDown(arena, plan.lane, arena.paths.front()).met, nullptr);
@@ -143,6 +143,16 @@ TEST(TapAim, WithoutATwinNeededLettersKeepLanesOpenAndSpentOnesGoAside) {
         EXPECT_EQ(plan.twin, nullptr);
         EXPECT_GT(std::abs(plan.at.x), 1.9f);
     }
+}
+
+TEST(TapAim, ALetterWhoseMergeClimbsRestsBesideTheNextGradeAndItsTwinMakesTheMergeAgainstIt) {
+    // Letters of grade A stop a little short of the letter of grade B lying down the middle.
+    const float stopsAt = 9.0f;
+    TapStrategy::Arena arena =
+        ArenaWith({{kB, {0.0f, 9.5f}, true}, {kC, {1.2f, 9.1f}, false}}, TapStrategy::StraightPath({}, stopsAt));
+    const auto place = TapStrategy::Choose(arena, kA, true);
+    EXPECT_EQ(place.twin, nullptr);
+    EXPECT_LT(glm::distance(place.at, arena.letters[0].at), TapStrategy::kTouch + 0.1f);
 }
 
 }  // namespace
