@@ -22,6 +22,9 @@ constexpr float kOverrun = 1.0f;
 constexpr float kHit = 0.8f;
 // Where a throw with no known way is taken to end: near the back, where most do.
 constexpr float kUnknownReach = 12.4f;
+// The letter a merge makes pops in small and lands a little short of the pair's midpoint: a
+// letter this close to that midpoint is sure to be touched.
+constexpr float kMergeTouches = 0.8f;
 // A merge breaks the obstacles this close to it.
 constexpr float kMergeBreaks = 3.5f;
 
@@ -156,7 +159,7 @@ TapStrategy::Plan TapStrategy::Choose(const Arena& arena, int grade, bool needed
                 std::size_t n = 0;
                 for (const auto& way : ways)
                     n += way[i].met == &l && way[i].miss <= hitWithin &&
-                                 (!climbing || MergeReach(arena, l.at, way[i].at, grade) < kTouch)
+                                 (!climbing || MergeReach(arena, l.at, way[i].at, grade) < kMergeTouches)
                              ? 1
                              : 0;
                 return byMost ? 2 * n > ways.size() : n > 0;
@@ -222,8 +225,9 @@ TapStrategy::Plan TapStrategy::Choose(const Arena& arena, int grade, bool needed
             const float toNext = DistanceToGrade(arena, rest, grade + 1);
             // Near an ice cube its merge will break the cube and free the letter inside.
             // Resting against a letter of the grade its merge makes is where it should be: the
-            // merged letter then touches that one and merges on.
-            const bool againstNext = stop.met && stop.met->grade == grade + 1;
+            // merged letter then touches that one and merges on. Not one it runs into squarely:
+            // that one is shoved back out of reach.
+            const bool againstNext = stop.met && stop.met->grade == grade + 1 && stop.miss >= kHit;
             // A merge its twin cannot bring to touch the next grade only waits for another.
             score += (stop.met && !againstNext ? 1.5f : 0.0f) +
                      (std::isfinite(toNext) ? 0.5f * std::abs(toNext - kTouch) : 0.0f) +
