@@ -223,12 +223,12 @@ TapStrategy::Plan TapStrategy::Choose(const Arena& arena, int grade, bool needed
             // Deep, where nothing lies in front of it, about one touch from the next grade, so its
             // own merge runs on.
             const float toNext = DistanceToGrade(arena, rest, grade + 1);
-            // Near an ice cube its merge will break the cube and free the letter inside.
             // Resting against a letter of the grade its merge makes is where it should be: the
             // merged letter then touches that one and merges on. Not one it runs into squarely:
             // that one is shoved back out of reach.
             const bool againstNext = stop.met && stop.met->grade == grade + 1 && stop.miss >= kHit;
-            // A merge its twin cannot bring to touch the next grade only waits for another.
+            // A merge its twin cannot make touching the next grade only waits for another. Near
+            // an ice cube its merge will break the cube and free the letter inside.
             score += (stop.met && !againstNext ? 1.5f : 0.0f) +
                      (std::isfinite(toNext) ? 0.5f * std::abs(toNext - kTouch) : 0.0f) +
                      (std::isfinite(reach.distance) ? 2.0f * std::max(reach.distance - kTouch, 0.0f) : 0.0f) +

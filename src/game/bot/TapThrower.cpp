@@ -131,9 +131,9 @@ void TapThrower::Throw(const ThrowContext& c, PointerScript& script) {
     arena.solidAhead = [&scene, flight](float x) { return SolidAhead(scene, flight, x); };
 
     TapStrategy::Plan plan = TapStrategy::Choose(arena, grade, c.needed);
-    // Its twin was the last throw and lies where that throw's path ended: the same lane again.
+    // Its twin was the last throw and lies where that throw's path ended: the same lane again,
+    // unless another lane makes their merge against a letter of the next grade, so it climbs on.
     const JellyLetter* previous = _previous.Get();
-    // Unless another lane makes that merge against a letter of the next grade, so it climbs on.
     const bool again = c.needed && previous && !previous->IsDestroying() && _previousGrade == grade && !plan.climbs;
     if (again) {
         plan.lane = _previousLane;
