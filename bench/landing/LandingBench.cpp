@@ -4,14 +4,22 @@
 //   case=bare   the same blueprint dropped from the same height onto a floor in a solver with
 //               default settings and the scene's gravity: what the solver alone gives
 // Figures, from the first frame the letter touches the floor:
+//   impact_mps     its speed the frame before it touches
 //   peak_squash    the largest loss of height, as a share of the resting height
+//   squash_frames  frames the first squash lasts, squashed by more than 10 % (how long it is seen)
 //   frames_over_5  frames in which the letter is squashed or stretched by more than 5 % of its
 //                  final height
 //   swings         times the height crosses its final value by more than 1 % (the wobble)
-//   settle_s       seconds until the height stays within 2 % of its final value
-//   hop_m          how far the centre rises after the first touch above where it comes to rest
+//   settle_s       seconds until the height stays within 2 % of its final value and the centre
+//                  within 2 cm of where it ends (wobble and hop both over)
+//   hop_m          how far the centre rises, after the deepest squash, above where it comes to rest
+//   lift_m         the largest gap between the floor and the letter's lowest point after the
+//                  deepest squash (0: it never leaves the floor)
+//   roll_deg       the largest turn from its pose at the touch (a letter that rolls over lands
+//                  reading upside down)
 //   turned_deg     how far the letter has turned from its pose at the release by the end
 //   mesh_peak      (game) the peak squash of the drawn, skinned mesh, which is what a player sees
+//   mesh_frames    (game) frames the drawn mesh's first squash lasts, squashed by more than 10 %
 // Height is measured along the letter's own up axis, from its particles (and for mesh_peak from
 // its skinned vertices), so a letter that tips over is still measured upright.
 
@@ -20,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -67,35 +76,56 @@ float RestHeight(const std::vector<glm::vec3>& points, float scale) {
 }
 
 struct Track {
-    std::vector<float> ratio;    // height / resting height, frame by frame from the release
-    std::vector<float> centreY;  // the body's centre of mass, solver frame
-    std::vector<float> turn;     // degrees the body has turned since the release
-    int touch = -1;              // first frame in contact with the floor
-    glm::quat start{1, 0, 0, 0};
+    std::vector<float> ratio;      // height / resting height, frame by frame from the release
+    std::vector<float> meshRatio;  // the same for the drawn mesh (game cases only)
+    std::vector<float> centreY;    // the body's centre of mass, solver frame
+    std::vector<float> lowY;       // its lowest point, solver frame
+    std::vector<float> speed;      // of its centre of mass
+    std::vector<glm::quat> pose;
+    int touch = -1;  // first frame in contact with the floor
 
     void Add(float heightRatio, const softbody::ActorState& st) {
-        if (ratio.empty()) start = st.rotation;
         ratio.push_back(heightRatio);
         centreY.push_back(st.centre.y);
-        turn.push_back(glm::degrees(glm::angle(st.rotation * glm::conjugate(start))));
+        lowY.push_back(st.boundsMin.y);
+        speed.push_back(glm::length(st.linearVelocity));
+        pose.push_back(st.rotation);
     }
 };
 
-void Print(const char* name, const Track& t, float meshPeak) {
+float TurnDeg(const glm::quat& from, const glm::quat& to) {
+    return glm::degrees(glm::angle(to * glm::conjugate(from)));
+}
+
+// How many frames the first squash of more than 10 % lasts.
+int FirstSquashFrames(std::span<const float> ratio) {
+    std::size_t i = 0;
+    while (i < ratio.size() && ratio[i] >= 0.9f) ++i;
+    int frames = 0;
+    for (; i < ratio.size() && ratio[i] < 0.9f; ++i) ++frames;
+    return frames;
+}
+
+void Print(const char* name, const Track& t) {
     if (t.touch < 0) {
         std::printf("landing case=%s error=never_landed\n", name);
         return;
     }
     // Heights from here on are taken relative to the letter's height in the air just before it
     // touched, and the wobble relative to where it ends.
-    const float before = t.touch > 0 ? t.ratio[static_cast<std::size_t>(t.touch - 1)] : t.ratio.front();
+    const std::size_t touch = static_cast<std::size_t>(t.touch);
+    const float before = touch > 0 ? t.ratio[touch - 1] : t.ratio.front();
     std::vector<float> after(t.ratio.begin() + t.touch, t.ratio.end());
     for (float& r : after) r /= before;
     const float final = after.back();
     float peak = 0.0f;
+    std::size_t deepest = 0;
     int over5 = 0, swings = 0, side = 0, settle = 0;
     for (std::size_t i = 0; i < after.size(); ++i) {
-        peak = std::max(peak, 1.0f - after[i]);
+        if (1.0f - after[i] > peak) {
+            peak = 1.0f - after[i];
+            deepest = i;
+        }
         if (std::fabs(final - after[i]) > 0.05f) ++over5;
         const float d = after[i] - final;
         const int s = d > 0.01f ? 1 : d < -0.01f ? -1 : 0;
@@ -103,16 +133,29 @@ void Print(const char* name, const Track& t, float meshPeak) {
             if (side != 0) ++swings;
             side = s;
         }
-        if (std::fabs(d) > 0.02f) settle = static_cast<int>(i) + 1;
+        if (std::fabs(d) > 0.02f || std::fabs(t.centreY[touch + i] - t.centreY.back()) > 0.02f)
+            settle = static_cast<int>(i) + 1;
     }
-    // How high it hops off the floor after the first touch, above where it comes to rest, and how
-    // far it has turned by the end (a letter that rolls over lands reading upside down).
-    float hop = 0.0f;
-    for (std::size_t i = static_cast<std::size_t>(t.touch); i < t.centreY.size(); ++i)
+    // After the deepest squash: how high the centre rises above where it comes to rest, how far
+    // the letter leaves the floor, and how far it turns from its pose at the touch.
+    float hop = 0.0f, lift = 0.0f, roll = 0.0f;
+    for (std::size_t i = touch + deepest; i < t.centreY.size(); ++i) {
         hop = std::max(hop, t.centreY[i] - t.centreY.back());
-    std::printf("landing case=%s peak_squash=%.3f frames_over_5=%d swings=%d settle_s=%.2f hop_m=%.2f turned_deg=%.0f",
-                name, peak, over5, swings, static_cast<float>(settle) * kFrame, hop, t.turn.back());
-    if (meshPeak >= 0.0f) std::printf(" mesh_peak=%.3f", meshPeak);
+        lift = std::max(lift, t.lowY[i] - t.lowY.back());  // it ends resting on the floor
+    }
+    for (std::size_t i = touch; i < t.pose.size(); ++i) roll = std::max(roll, TurnDeg(t.pose[touch], t.pose[i]));
+    const float impact = touch > 0 ? t.speed[touch - 1] : t.speed.front();
+    std::printf(
+        "landing case=%s impact_mps=%.1f peak_squash=%.3f squash_frames=%d frames_over_5=%d swings=%d "
+        "settle_s=%.2f hop_m=%.3f lift_m=%.3f roll_deg=%.0f turned_deg=%.0f",
+        name, impact, peak, FirstSquashFrames(after), over5, swings, static_cast<float>(settle) * kFrame, hop, lift,
+        roll, TurnDeg(t.pose.front(), t.pose.back()));
+    if (!t.meshRatio.empty()) {
+        float meshPeak = 0.0f;
+        for (std::size_t i = touch; i < t.meshRatio.size(); ++i) meshPeak = std::max(meshPeak, 1.0f - t.meshRatio[i]);
+        const int meshFrames = FirstSquashFrames(std::span(t.meshRatio).subspan(touch));
+        std::printf(" mesh_peak=%.3f mesh_frames=%d", meshPeak, meshFrames);
+    }
     std::printf("\n");
 }
 
@@ -153,7 +196,6 @@ float Follow(Engine& engine, game::JellyLetter& letter, const char* name) {
     const float startY = actor->state() ? actor->state()->centre.y : 0.0f;
     const float touchY = blueprint->particleRadius * scale + 0.03f;  // particle centres one radius over the floor
     Track track;
-    float meshPeak = 0.0f;
     for (int f = 0; f < kFrames && actor->inSolver(); ++f) {
         engine.Frame(kFrame);
         const softbody::ActorState* st = actor->state();
@@ -168,15 +210,16 @@ float Follow(Engine& engine, game::JellyLetter& letter, const char* name) {
                     lo = std::min(lo, p.y);
                     hi = std::max(hi, p.y);
                 }
-                if (track.touch >= 0) meshPeak = std::max(meshPeak, 1.0f - (hi - lo) / meshRest);
+                track.meshRatio.push_back((hi - lo) / meshRest);
             }
         }
     }
     if (std::getenv("LANDING_SERIES"))
         for (std::size_t i = 0; i < track.ratio.size(); ++i)
-            std::printf("series case=%s frame=%zu ratio=%.3f y=%.2f turn=%.0f\n", name, i, track.ratio[i],
-                        track.centreY[i], track.turn[i]);
-    Print(name, track, meshPeak);
+            std::printf("series case=%s frame=%zu ratio=%.3f mesh=%.3f y=%.3f low=%.3f turn=%.0f\n", name, i,
+                        track.ratio[i], i < track.meshRatio.size() ? track.meshRatio[i] : 0.0f, track.centreY[i],
+                        track.lowY[i], TurnDeg(track.pose.front(), track.pose[i]));
+    Print(name, track);
     return startY;
 }
 
@@ -197,8 +240,9 @@ void BareCase(const softbody::ParticleBlueprint& blueprint, float startY, glm::v
     }
     if (std::getenv("LANDING_SERIES"))
         for (std::size_t i = 0; i < track.ratio.size(); ++i)
-            std::printf("series case=bare frame=%zu ratio=%.3f\n", i, track.ratio[i]);
-    Print("bare", track, -1.0f);
+            std::printf("series case=bare frame=%zu ratio=%.3f y=%.3f low=%.3f turn=%.0f\n", i, track.ratio[i],
+                        track.centreY[i], track.lowY[i], TurnDeg(track.pose.front(), track.pose[i]));
+    Print("bare", track);
 }
 
 }  // namespace

@@ -188,6 +188,8 @@ private:
         Pose kinematicFrom, kinematicTo;
         float shapeAlpha = 1.0f;               // projection weight per pass, for the current substep length
         float shapeBeta = 0.0f;                // share of the cluster's own linear deformation kept in its goal
+        float recoveryScale = 1.0f;            // of shapeAlpha while the body springs back (see DampRecovery)
+        bool onCollider = false;               // this substep: a particle of it touches a collider
         glm::vec3 boxMin{0.0f}, boxMax{0.0f};  // current substep bounds, prev and predicted
         // Bodies at rest fall asleep (see UpdateSleep): an asleep body is left out of the step
         // (shapes, collider contacts, motion) until something wakes it.
@@ -246,6 +248,7 @@ private:
     void SolveParticleContacts(const StepContext& ctx);
     void SolveColliderContacts(const StepContext& ctx);
     void UpdateVelocities(const StepContext& ctx);
+    void DampRecovery(const StepContext& ctx);
     void SettleParticles(const StepContext& ctx);
     void EndStep(const StepContext& ctx);
     void BuildReport();

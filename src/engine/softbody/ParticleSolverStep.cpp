@@ -53,6 +53,7 @@ void ParticleSolver::Step(float dt) {
             ctx.Lap(Stage::SolveColliderContacts);
         }
         UpdateVelocities(ctx);
+        DampRecovery(ctx);
         _pairCache.EndSubstep(_pos);
         ctx.Lap(Stage::UpdateVelocities);
     }
@@ -169,6 +170,7 @@ void ParticleSolver::PlanSubsteps(StepContext& ctx) {
     for (std::uint32_t s : _order) {
         Actor& a = _actors[s];
         ShapeWeights(a.settings, ctx.h, _settings.iterations, a.shapeAlpha, a.shapeBeta);
+        a.shapeAlpha *= a.recoveryScale;
         ctx.allAwake = ctx.allAwake && !a.asleep;
     }
     // Velocities are settled at a step boundary: the lists must also cover the first substep's

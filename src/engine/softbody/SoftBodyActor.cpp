@@ -22,6 +22,7 @@ void SoftBodyActor::Reflect(FieldVisitor& v) {
     v.Field("_damping", _damping);
     v.Field("_friction", _friction);
     v.Field("_localFrequency", _localFrequency);
+    v.Field("_recoveryDamping", _recoveryDamping);
     v.Field("_kinematic", _kinematic);
 }
 
@@ -31,6 +32,7 @@ ActorSettings SoftBodyActor::Settings() const {
     s.damping = _damping;
     s.friction = _friction;
     s.localFrequency = _localFrequency;
+    s.recoveryDamping = _recoveryDamping;
     s.kinematic = _kinematic;
     const ObjectId id = Id();
     s.userData = (static_cast<std::uint64_t>(id.slot) << 32) | id.generation;

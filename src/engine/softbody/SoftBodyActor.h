@@ -66,6 +66,7 @@ private:
     float _damping = 0.5f;
     float _friction = 0.5f;
     float _localFrequency = 40.0f;
+    float _recoveryDamping = ActorSettings{}.recoveryDamping;
     bool _kinematic = false;
 
     Ref<SoftBodySolver> _solver;

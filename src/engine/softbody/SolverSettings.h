@@ -59,6 +59,12 @@ struct ActorSettings {
     // Damping ratio of the wobble: 0 rings for a long time, 1 is critically damped. 0.5 lets a
     // landing letter swing back once or twice and settle within about half a second.
     float damping = 0.5f;
+    // Damping ratio, on top of that, of the body springing back from a squash or stretch (not of
+    // its being squashed); its shape also pulls more gently while it springs back (by a quarter at
+    // 1, by half at 3), and it loses spin while it rolls on a collider. At 1 a letter that lands
+    // hard holds its squash for several frames and rises out of it with a small wobble instead of
+    // bouncing off. 0 springs back undamped, as a rubber ball does.
+    float recoveryDamping = 1.0f;
     float friction = 0.5f;  // combined with the other side's friction by averaging
     // Kinematic bodies follow the pose given by SetActorPose and push other bodies without being
     // pushed (obstacles made of particles).

@@ -32,6 +32,7 @@
 #include "game/puzzle/LevelGoalText.h"
 #include "game/puzzle/Mechanic.h"
 #include "game/puzzle/SpawnPoint.h"
+#include "game/puzzle/obstacles/IceCube.h"
 #include "game/shell/MechanicEntry.h"
 #include "game/shell/MechanicsPicker.h"
 
@@ -42,6 +43,14 @@ namespace {
 constexpr float kCalmSpeed = 0.8f;   // m/s: the arena has settled enough to read
 constexpr float kMinSettle = 0.35f;  // s after a release before the next is planned
 constexpr float kMaxSettle = 2.5f;
+
+// The letters a level places lie in the arena from its first frame, but the spawner adopts them
+// only a moment later (Level::kAdoptionDelay); until then they are missing from what the bot reads.
+bool PlacedLettersPending(const Level& level) {
+    for (const JellyLetter* letter : level.gameObject().GetComponentsInChildren<JellyLetter>())
+        if (!letter->gameObject().GetComponentInParent<IceCube>(true)) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -238,6 +247,8 @@ void Autoplay::Play(const View& v) {
     const glm::vec3 here = letter->transform().position();
     if (glm::distance(here, aim) > 1e-3f) return;
 
+    // A player sees the placed letters before the first throw; so does the bot.
+    if (Level* level = v.manager->CurrentLevel(); level && PlacedLettersPending(*level)) return;
     // Let the last drop land and its merges happen before reading the arena.
     const double sinceRelease = Time::time() - _lastRelease;
     if (sinceRelease < kMinSettle) return;

@@ -22,6 +22,9 @@ constexpr float kOverrun = 1.0f;
 constexpr float kHit = 0.8f;
 // Where a throw with no known way is taken to end: near the back, where most do.
 constexpr float kUnknownReach = 12.4f;
+// The letter a merge makes pops in small and lands a little short of the pair's midpoint: a
+// letter this close to that midpoint is sure to be touched.
+constexpr float kMergeTouches = 0.8f;
 // A merge breaks the obstacles this close to it.
 constexpr float kMergeBreaks = 3.5f;
 
@@ -45,6 +48,43 @@ float DistanceToGrade(const TapStrategy::Arena& arena, glm::vec2 p, int grade) {
     float best = std::numeric_limits<float>::infinity();
     for (const auto& other : arena.letters)
         if (other.grade == grade) best = std::min(best, glm::distance(other.at, p));
+    return best;
+}
+
+// Two letters that touch merge at their midpoint: how near the letter a throw running into
+// `twin` at `contact` makes lies to the nearest letter of the grade after `grade`.
+float MergeReach(const TapStrategy::Arena& arena, glm::vec2 twin, glm::vec2 contact, int grade) {
+    return DistanceToGrade(arena, 0.5f * (twin + contact), grade + 1);
+}
+
+struct Reach {
+    float distance = std::numeric_limits<float>::infinity();
+    glm::vec2 at{0.0f};  // where that merge is made
+};
+// The nearest a later twin can bring the merge of a letter resting at `rest` to a letter of the
+// next grade: the twin comes from the front and touches it anywhere on that side that no other
+// letter covers. One lying beside the next grade lets a twin that slips in between make its
+// merge against it; one lying in front of it merges half a letter short.
+Reach BestMergeReach(const TapStrategy::Arena& arena, glm::vec2 rest, int grade) {
+    constexpr int kSides = 8;  // contact points on each side of straight ahead
+    constexpr float kQuarterTurn = 1.5707964f;
+    // It stops on touching: a way seen in steps may end a little inside another letter.
+    for (const auto& other : arena.letters) {
+        const glm::vec2 away = rest - other.at;
+        const float d = glm::length(away);
+        if (d > 1e-3f && d < TapStrategy::kTouch) rest = other.at + away * (TapStrategy::kTouch / d);
+    }
+    Reach best;
+    for (int k = -kSides; k <= kSides; ++k) {
+        const float a = kQuarterTurn * static_cast<float>(k) / kSides;
+        const glm::vec2 contact = rest + TapStrategy::kTouch * glm::vec2(std::sin(a), -std::cos(a));
+        bool covered = false;
+        for (const auto& other : arena.letters)
+            covered = covered || glm::distance(other.at, contact) < TapStrategy::kTouch;
+        if (covered) continue;
+        const float d = MergeReach(arena, rest, contact, grade);
+        if (d < best.distance) best = {d, 0.5f * (rest + contact)};
+    }
     return best;
 }
 
@@ -107,8 +147,9 @@ TapStrategy::Plan TapStrategy::Choose(const Arena& arena, int grade, bool needed
     const std::vector<Stop>& stops = ways.front();
 
     // A twin some lane's path runs into first, from the middle of the widest run of lanes that
-    // all lead to it: a roll that goes a little wider or narrower still ends there.
-    auto twinPlan = [&](float hitWithin, bool byMost) {
+    // all lead to it: a roll that goes a little wider or narrower still ends there. Climbing, only
+    // the lanes whose merge is made touching a letter of the next grade count.
+    auto twinPlan = [&](float hitWithin, bool byMost, bool climbing) {
         Plan best;
         float bestScore = -std::numeric_limits<float>::infinity();
         for (const Letter& l : arena.letters) {
@@ -116,7 +157,11 @@ TapStrategy::Plan TapStrategy::Choose(const Arena& arena, int grade, bool needed
             // Letters merge on touching, not on coming near: the path has to run into it.
             auto hits = [&](std::size_t i) {
                 std::size_t n = 0;
-                for (const auto& way : ways) n += way[i].met == &l && way[i].miss <= hitWithin ? 1 : 0;
+                for (const auto& way : ways)
+                    n += way[i].met == &l && way[i].miss <= hitWithin &&
+                                 (!climbing || MergeReach(arena, l.at, way[i].at, grade) < kMergeTouches)
+                             ? 1
+                             : 0;
                 return byMost ? 2 * n > ways.size() : n > 0;
             };
             std::size_t runFrom = 0, runTo = 0, from = 0;
@@ -135,32 +180,37 @@ TapStrategy::Plan TapStrategy::Choose(const Arena& arena, int grade, bool needed
             const float width = static_cast<float>(runTo - runFrom + 1) * kLaneStep;
             const float room = std::min(stops[mid].clearance - kTouch, 0.5f);
             // Climbing merges first, then a hit that does not hang on the exact roll nor brush others.
-            const float score = (Beside(arena, l.at, grade + 1) ? 10.0f : 0.0f) + (l.needed ? 2.0f : 0.0f) +
+            const float score = (climbing || Beside(arena, l.at, grade + 1) ? 10.0f : 0.0f) + (l.needed ? 2.0f : 0.0f) +
                                 (NearIce(arena, l.at) ? 3.0f : 0.0f) + 2.0f * std::min(width, 1.0f) + 2.0f * room -
                                 stops[mid].miss;
             if (score > bestScore) {
                 bestScore = score;
-                best = {lanes[mid], &l, l.at};
+                best = {lanes[mid], &l, l.at, climbing};
             }
         }
         return best;
     };
-    // A sure hit first; a glancing one, or one only some rolls allow, rather than a throw that
-    // only waits.
-    Plan best = twinPlan(kHit, true);
-    if (!best.twin) best = twinPlan(kTouch, true);
-    if (!best.twin) best = twinPlan(kTouch, false);
+    // A sure hit whose merge goes on climbing first, then any sure hit; a glancing one, or one
+    // only some rolls allow, rather than a throw that only waits.
+    Plan best = twinPlan(kHit, true, true);
+    if (!best.twin) best = twinPlan(kHit, true, false);
+    if (!best.twin) best = twinPlan(kTouch, true, false);
+    if (!best.twin) best = twinPlan(kTouch, false, false);
     if (best.twin) return best;
 
     float bestScore = std::numeric_limits<float>::infinity();
     for (std::size_t i = 0; i < lanes.size(); i += 5) {  // every quarter metre
         const Stop& stop = stops[i];
         const glm::vec2 rest = stop.at;
+        // Where its twin can make their merge, as near the next grade as it gets.
+        const Reach reach = needed ? BestMergeReach(arena, rest, grade) : Reach{};
         float score = 0.0f;
         // Ending in front of a letter that still waits for its twin closes that letter's lane;
-        // so does ending beside one, half in its lane.
+        // so does ending beside one, half in its lane. Not so for the letter its own merge is
+        // to touch: that one waits for the letter the merge makes.
         for (const Letter& l : arena.letters) {
             if (!l.needed || l.at.y <= rest.y) continue;
+            if (l.grade == grade + 1 && glm::distance(l.at, reach.at) < kTouch) continue;
             const float side = std::abs(l.at.x - rest.x);
             if (side < kLane) score += 4.0f;
             else if (side < kLane + 0.4f) score += 1.0f;
@@ -173,8 +223,15 @@ TapStrategy::Plan TapStrategy::Choose(const Arena& arena, int grade, bool needed
             // Deep, where nothing lies in front of it, about one touch from the next grade, so its
             // own merge runs on.
             const float toNext = DistanceToGrade(arena, rest, grade + 1);
-            // Near an ice cube its merge will break the cube and free the letter inside.
-            score += (stop.met ? 1.5f : 0.0f) + (std::isfinite(toNext) ? 0.5f * std::abs(toNext - kTouch) : 0.0f) +
+            // Resting against a letter of the grade its merge makes is where it should be: the
+            // merged letter then touches that one and merges on. Not one it runs into squarely:
+            // that one is shoved back out of reach.
+            const bool againstNext = stop.met && stop.met->grade == grade + 1 && stop.miss >= kHit;
+            // A merge its twin cannot make touching the next grade only waits for another. Near
+            // an ice cube its merge will break the cube and free the letter inside.
+            score += (stop.met && !againstNext ? 1.5f : 0.0f) +
+                     (std::isfinite(toNext) ? 0.5f * std::abs(toNext - kTouch) : 0.0f) +
+                     (std::isfinite(reach.distance) ? 2.0f * std::max(reach.distance - kTouch, 0.0f) : 0.0f) +
                      0.1f * std::abs(rest.x) - (NearIce(arena, rest) ? 2.0f : 0.0f);
         } else {
             // Out of the way: in front of other spent letters, towards the side.

@@ -3,11 +3,14 @@
 // thrown down a lane flies over whatever is low and near, comes down, slides on and, if it has a
 // heavy side, rolls off its lane; it stops at the first letter it runs into. So only a letter that
 // some lane's path reaches first can be hit. The hand throws at such a twin when there is one,
-// preferring one that lies beside a letter of the next grade, so the merge goes on climbing;
-// otherwise a letter the word still needs goes where nothing lies in front of it, deep, near the
-// next grade and never in front of another needed letter, and a spent one goes in front of other
-// spent letters, to the side. A merge near an ice cube breaks it and frees a letter the word counts
-// at once, so twins and places near one are worth more.
+// first down a lane whose merge (made at the pair's midpoint, where the thrown one touches the
+// twin) lands against a letter of the next grade, so the merge goes on climbing, then at one that
+// lies beside such a letter; otherwise a letter the word still needs goes where nothing lies in
+// front of it, deep, and where its twin can come in from the front and make their merge against
+// the next grade: beside that letter rather than in front of it, and never running into it
+// squarely, which shoves it away. It stays out of the way of other needed letters, and a spent one
+// goes in front of other spent letters, to the side. A merge near an ice cube breaks it and frees a
+// letter the word counts at once, so twins and places near one are worth more.
 
 #include <functional>
 #include <limits>
@@ -66,6 +69,7 @@ public:
         float lane = 0.0f;
         const Letter* twin = nullptr;  // the letter it is meant to merge with
         glm::vec2 at{0.0f};            // where it should end
+        bool climbs = false;           // their merge is made touching a letter of the next grade
     };
     static Plan Choose(const Arena& arena, int grade, bool needed);
 };

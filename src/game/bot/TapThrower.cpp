@@ -131,9 +131,10 @@ void TapThrower::Throw(const ThrowContext& c, PointerScript& script) {
     arena.solidAhead = [&scene, flight](float x) { return SolidAhead(scene, flight, x); };
 
     TapStrategy::Plan plan = TapStrategy::Choose(arena, grade, c.needed);
-    // Its twin was the last throw and lies where that throw's path ended: the same lane again.
+    // Its twin was the last throw and lies where that throw's path ended: the same lane again,
+    // unless another lane makes their merge against a letter of the next grade, so it climbs on.
     const JellyLetter* previous = _previous.Get();
-    const bool again = c.needed && previous && !previous->IsDestroying() && _previousGrade == grade;
+    const bool again = c.needed && previous && !previous->IsDestroying() && _previousGrade == grade && !plan.climbs;
     if (again) {
         plan.lane = _previousLane;
         plan.twin = nullptr;
@@ -145,9 +146,10 @@ void TapThrower::Throw(const ThrowContext& c, PointerScript& script) {
             seen += fmt::format(" {}{}@{:.1f},{:.1f}", Glyph(l.grade), l.needed ? "*" : "", l.at.x, l.at.y);
         *c.trace << fmt::format("  tap {}{} lane {:.2f} ({} {:.2f},{:.2f}{}):{}\n", Glyph(grade), c.needed ? "*" : "",
                                 plan.lane,
-                                again       ? "again"
-                                : plan.twin ? "twin"
-                                            : "place",
+                                again         ? "again"
+                                : plan.climbs ? "climb"
+                                : plan.twin   ? "twin"
+                                              : "place",
                                 plan.at.x, plan.at.y, known ? "" : ", unlearnt", seen);
     }
 

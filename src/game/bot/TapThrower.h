@@ -4,7 +4,8 @@
 // that met nothing on its way shows the path that letter's grade takes by itself (how it comes
 // down, slides on and rolls off its lane), and the next throws of that grade are planned along the
 // last few such paths. A letter of the grade just thrown, which came to rest, goes down the same
-// lane: the same throw takes the same path and meets its twin at the end of it.
+// lane: the same throw takes the same path and meets its twin at the end of it; only a lane whose
+// merge lands against a letter of the next grade beats that.
 
 #include <map>
 #include <ostream>

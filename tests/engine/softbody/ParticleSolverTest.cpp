@@ -1,6 +1,7 @@
 // Behaviour of the particle solver on small scenes: resting, contacts and their report, removal,
 // forces, spin, colliders of every shape, bad input, and reproducibility.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -339,6 +340,35 @@ TEST(ParticleSolver, SameSceneGivesIdenticalParticlesAfterAThousandStepsOnAnyThr
     EXPECT_EQ(one, RunScene(1));
     EXPECT_EQ(one, RunScene(2));
     EXPECT_EQ(one, RunScene(4));
+}
+
+}  // namespace
+}  // namespace jw::softbody
+
+namespace jw::softbody {
+namespace {
+
+// How high a block's centre rises over where it comes to rest after landing at about 15 m/s:
+// springing back from the squash is damped, so the fall's energy does not come back as a hop.
+TEST(ParticleSolver, ALandingSpringsBackDampedSoTheBodyBarelyHops) {
+    auto hop = [](float recoveryDamping) {
+        ParticleSolver solver;
+        solver.SetGravity({0.0f, -20.0f, 0.0f});
+        AddFloor(solver);
+        ActorSettings settings;
+        settings.recoveryDamping = recoveryDamping;
+        const ActorId id = solver.AddActor(Block(), Pose{{0.0f, 6.0f, 0.0f}, glm::quat(1, 0, 0, 0)}, settings);
+        std::vector<float> ys;
+        for (int f = 0; f < 120; ++f) {
+            solver.Step(kDt);
+            ys.push_back(solver.ActorStateOf(id)->centre.y);
+        }
+        // Over where it comes to rest, from the deepest squash on.
+        const auto deepest = std::min_element(ys.begin(), ys.end());
+        return *std::max_element(deepest, ys.end()) - ys.back();
+    };
+    const float bouncy = hop(0.0f), jelly = hop(ActorSettings{}.recoveryDamping);
+    EXPECT_LT(jelly, 0.6f * bouncy) << "rises " << jelly << " over its rest, undamped " << bouncy;
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST(TapAim, TheHandThrowsAtATwinItCanReachAndAimsForItsRoll) {
 TEST(TapAim, WithoutATwinNeededLettersKeepLanesOpenAndSpentOnesGoAside) {
     {
         // A needed letter lying in the middle: the new one does not end in front of it.
-        const auto arena = ArenaWith({{kB, {0.0f, 12.5f}, true}});
+        const auto arena = ArenaWith({{kC, {0.0f, 12.5f}, true}});
         const auto plan = TapStrategy::Choose(arena, kA, true);
         EXPECT_EQ(plan.twin, nullptr);
         EXPECT_EQ(TapStrategy::ThrowDown(arena, plan.lane, arena.paths.front()).met, nullptr);
@@ -142,6 +142,39 @@ TEST(TapAim, WithoutATwinNeededLettersKeepLanesOpenAndSpentOnesGoAside) {
         const auto plan = TapStrategy::Choose(arena, kA, false);
         EXPECT_EQ(plan.twin, nullptr);
         EXPECT_GT(std::abs(plan.at.x), 1.9f);
+    }
+}
+
+TEST(TapAim, ALetterWhoseMergeClimbsWaitsBesideTheNextGradeAndItsTwinMakesTheMergeAgainstIt) {
+    // Letters of grade A stop a little short of the letter of grade B lying down the middle
+    // (as the level that hands out two Q's for its R plays).
+    const Path stopsShort = TapStrategy::StraightPath({}, 9.0f);
+    {
+        // The first of the pair ends against B without running into it squarely (which would
+        // shove it back out of reach), and so that a twin can make their merge touching it.
+        TapStrategy::Arena arena = ArenaWith({{kB, {0.0f, 9.5f}, true}, {kC, {1.2f, 9.1f}, false}}, stopsShort);
+        const auto place = TapStrategy::Choose(arena, kA, true);
+        EXPECT_EQ(place.twin, nullptr);
+        const TapStrategy::Stop stop = TapStrategy::ThrowDown(arena, place.lane, arena.paths.front());
+        ASSERT_EQ(stop.met, &arena.letters[0]);
+        EXPECT_GE(stop.miss, 0.8f);
+    }
+    {
+        // The twin waits beside B: the throw goes in between, so the letter their merge makes
+        // touches B, rather than down the twin's own lane, which merges short of it.
+        TapStrategy::Arena arena = ArenaWith({{kB, {-0.2f, 8.5f}, true}, {kA, {-1.0f, 8.6f}, true}}, stopsShort);
+        const auto plan = TapStrategy::Choose(arena, kA, true);
+        ASSERT_EQ(plan.twin, &arena.letters[1]);
+        EXPECT_TRUE(plan.climbs);
+        EXPECT_GT(plan.lane, -0.9f);
+        EXPECT_EQ(TapStrategy::ThrowDown(arena, plan.lane, arena.paths.front()).met, plan.twin);
+    }
+    {
+        // Nowhere to make it against B: still thrown at the twin, but not said to climb.
+        TapStrategy::Arena arena = ArenaWith({{kB, {2.0f, 11.0f}, true}, {kA, {-1.0f, 8.6f}, true}}, stopsShort);
+        const auto plan = TapStrategy::Choose(arena, kA, true);
+        ASSERT_EQ(plan.twin, &arena.letters[1]);
+        EXPECT_FALSE(plan.climbs);
     }
 }
 
