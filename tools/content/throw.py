@@ -313,9 +313,11 @@ def spawner(mechanic, m):
 TOP_BAND = 0.15
 BOTTOM_BAND = 0.11
 # Where the floor the camera keeps in view begins, ahead of the aiming point: nearer, between the
-# cards, lies the player's own side, which a throw leaves behind. Its width is the floor's, but for
-# the last 0.2 m by each wall, so a letter resting against a wall is seen all but its edge. The
-# launcher's letters come down no nearer than its softest lob (near_floor).
+# cards, lies the player's own side, which a throw leaves behind. It is kept from wall to wall and
+# as high as the tallest letter stands (a Q's tail below the line, a cap height of 1 above it), so
+# a letter resting against a side wall or in a near corner is seen whole. The launcher's letters
+# come down no nearer than its softest lob (near_floor).
+LETTER_HEIGHT = 1.3
 NEAR_FLOOR = 2.0
 
 
@@ -363,7 +365,7 @@ def view_fit(m):
     goal = goal_position(m)
     cell = 1.0 if m["number"] != 3 else 2.0
     near = m.get("near_floor", NEAR_FLOOR)
-    keep = [kept((0, 0.6, (depth + near) / 2), (2 * (half - 0.2), 1.2, depth - near)),
+    keep = [kept((0, LETTER_HEIGHT / 2, (depth + near) / 2), (2 * half, LETTER_HEIGHT, depth - near)),
             kept(goal, ((GOAL_ROW_WIDTH + 1.12) * cell, 1.36 * cell, 0.3 * cell))] + boards(m)
     return dict(_center=list(m["look"]), _size=[0, 0], _keep=keep, _topBand=TOP_BAND, _bottomBand=BOTTOM_BAND)
 
