@@ -312,13 +312,13 @@ def spawner(mechanic, m):
 # matched to the height): the title, the home button and the wallet above, the alphabet below.
 TOP_BAND = 0.15
 BOTTOM_BAND = 0.11
-# Where the floor the camera keeps in view begins, ahead of the aiming point: nearer, between the
-# cards, lies the player's own side, which a throw leaves behind. It is kept from wall to wall and
-# as high as the tallest letter stands (a Q's tail below the line, a cap height of 1 above it), so
-# a letter resting against a side wall or in a near corner is seen whole. The launcher's letters
-# come down no nearer than its softest lob (near_floor).
+# The floor the camera keeps in view: all of it, from wall to wall and from its near edge to the
+# back wall, as high as the tallest letter stands (a Q's tail below the line, a cap height of 1
+# above it), so a letter resting against a side wall or in a near corner is seen whole. A letter
+# banked into a near corner can slide back past the hand, so even the player's own side, between
+# and below the cards, is kept. Only the launcher's letters come down no nearer than its softest
+# lob: its floor is kept from there (near_floor).
 LETTER_HEIGHT = 1.3
-NEAR_FLOOR = 2.0
 
 
 def kept(center, size):
@@ -364,7 +364,7 @@ def view_fit(m):
     half, depth = m["half"], m["depth"]
     goal = goal_position(m)
     cell = 1.0 if m["number"] != 3 else 2.0
-    near = m.get("near_floor", NEAR_FLOOR)
+    near = m.get("near_floor", -m.get("front", 4.0))
     keep = [kept((0, LETTER_HEIGHT / 2, (depth + near) / 2), (2 * half, LETTER_HEIGHT, depth - near)),
             kept(goal, ((GOAL_ROW_WIDTH + 1.12) * cell, 1.36 * cell, 0.3 * cell))] + boards(m)
     return dict(_center=list(m["look"]), _size=[0, 0], _keep=keep, _topBand=TOP_BAND, _bottomBand=BOTTOM_BAND)
@@ -419,8 +419,9 @@ def canvas(m, merge, level_count):
     start = next(ch for ch in screens["children"] if ch["name"] == "Start")
     card = start["children"][0]
     # Between the goal word and the letter in hand, which stands lower on the screen than in the
-    # drop scene: the word the card's words talk about stays in sight above it.
-    card["components"][0]["fields"]["_anchoredPosition"] = [0, 60]
+    # drop scene: the word the card's words talk about stays in sight above it, on a tall phone too,
+    # where the whole floor's width sets how small the stage is drawn.
+    card["components"][0]["fields"]["_anchoredPosition"] = [0, 30]
     for child in card["children"]:
         for cc in child.get("components", []):
             if cc["type"] == "Text" and child["name"] == "Hint":

@@ -190,7 +190,8 @@ struct SceneCase {
     int mechanic;                                            // 0 for the menu
     std::vector<std::string> panels;                         // interface objects that keep to the safe area
     std::vector<std::pair<std::string, std::string>> apart;  // interface objects that must not overlap
-    // The nearest row (z) where a thrown letter comes to rest; the floor's front glass where none.
+    // The nearest row (z) where a thrown letter comes to rest, where the floor runs on nearer than
+    // any letter comes; the floor's front glass, or its near edge, where none.
     std::optional<float> nearestRest = std::nullopt;
 };
 
@@ -281,7 +282,9 @@ TEST_P(Layout, NothingAPlayerNeedsIsCutOrCoveredOnAnyScreen) {
             };
             const float left = face("Arena/Left Wall", 1.0f).x, right = face("Arena/Right Wall", -1.0f).x;
             const float far = face("Arena/Back Wall", -1.0f).z;
-            const float near = c.nearestRest ? *c.nearestRest : face("Arena/Front Glass", 1.0f).z;
+            const float near = c.nearestRest                 ? *c.nearestRest
+                               : s.Find("Arena/Front Glass") ? face("Arena/Front Glass", 1.0f).z
+                                                             : face("Arena/Floor", -1.0f).z;
             ASSERT_TRUE(left < right && near < far) << "the arena's walls";
             const ui::Rect cards[] = {s.Projected(*s.Find("Spawner/Moves/Tile")), card};
             const auto* camera = s.scene().FindObjectOfType<render::Camera>();
@@ -315,18 +318,18 @@ TEST_P(Layout, NothingAPlayerNeedsIsCutOrCoveredOnAnyScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, Layout,
-    testing::Values(
-        SceneCase{"scenes/menu.json",
-                  0,
-                  {"Canvas/Safe/Wallet", "Canvas/Safe/Mechanics/Drop", "Canvas/Safe/Mechanics/Tap",
-                   "Canvas/Safe/Btn_sound", "Canvas/Safe/Btn_vibro"},
-                  {{"Canvas/Safe/Wallet", "Canvas/Safe/Mechanics/Drop"},
-                   {"Canvas/Safe/Mechanics/Tap", "Canvas/Safe/Btn_sound"},
-                   {"Canvas/Safe/Mechanics/Tap", "Canvas/Safe/Btn_vibro"}}},
-        SceneCase{"scenes/drop.json", 1, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}},
-        SceneCase{"scenes/sling.json", 2, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}, {}, 2.0f},
-        SceneCase{"scenes/launcher.json", 3, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}, {}, 10.0f},
-        SceneCase{"scenes/tap.json", 4, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}, {}, 2.0f}),
+    testing::Values(SceneCase{"scenes/menu.json",
+                              0,
+                              {"Canvas/Safe/Wallet", "Canvas/Safe/Mechanics/Drop", "Canvas/Safe/Mechanics/Tap",
+                               "Canvas/Safe/Btn_sound", "Canvas/Safe/Btn_vibro"},
+                              {{"Canvas/Safe/Wallet", "Canvas/Safe/Mechanics/Drop"},
+                               {"Canvas/Safe/Mechanics/Tap", "Canvas/Safe/Btn_sound"},
+                               {"Canvas/Safe/Mechanics/Tap", "Canvas/Safe/Btn_vibro"}}},
+                    SceneCase{"scenes/drop.json", 1, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}},
+                    SceneCase{"scenes/sling.json", 2, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}},
+                    SceneCase{
+                        "scenes/launcher.json", 3, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}, {}, 10.0f},
+                    SceneCase{"scenes/tap.json", 4, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}}),
     [](const testing::TestParamInfo<SceneCase>& param) {
         std::string name = param.param.file;
         name = name.substr(name.find('/') + 1);
