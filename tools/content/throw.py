@@ -312,13 +312,15 @@ def spawner(mechanic, m):
 # matched to the height): the title, the home button and the wallet above, the alphabet below.
 TOP_BAND = 0.15
 BOTTOM_BAND = 0.11
-# The floor the camera keeps in view: all of it, from wall to wall and from its near edge to the
+# The floor the camera keeps in view: from wall to wall and from a metre behind the hand to the
 # back wall, as high as the tallest letter stands (a Q's tail below the line, a cap height of 1
 # above it), so a letter resting against a side wall or in a near corner is seen whole. A letter
-# banked into a near corner can slide back past the hand, so even the player's own side, between
-# and below the cards, is kept. Only the launcher's letters come down no nearer than its softest
-# lob: its floor is kept from there (near_floor).
+# banked into a near corner can slide back past the hand, about half a metre behind it at most; the
+# metres nearer still are the player's own side, which no letter reaches, and keeping them too would
+# draw every letter a fifth smaller. The launcher's letters come down no nearer than its softest lob:
+# its floor is kept from there (near_floor).
 LETTER_HEIGHT = 1.3
+NEAREST_REST = -1.0
 
 
 def kept(center, size):
@@ -364,7 +366,7 @@ def view_fit(m):
     half, depth = m["half"], m["depth"]
     goal = goal_position(m)
     cell = 1.0 if m["number"] != 3 else 2.0
-    near = m.get("near_floor", -m.get("front", 4.0))
+    near = m.get("near_floor", NEAREST_REST)
     keep = [kept((0, LETTER_HEIGHT / 2, (depth + near) / 2), (2 * half, LETTER_HEIGHT, depth - near)),
             kept(goal, ((GOAL_ROW_WIDTH + 1.12) * cell, 1.36 * cell, 0.3 * cell))] + boards(m)
     return dict(_center=list(m["look"]), _size=[0, 0], _keep=keep, _topBand=TOP_BAND, _bottomBand=BOTTOM_BAND)

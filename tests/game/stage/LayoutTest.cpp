@@ -318,18 +318,18 @@ TEST_P(Layout, NothingAPlayerNeedsIsCutOrCoveredOnAnyScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, Layout,
-    testing::Values(SceneCase{"scenes/menu.json",
-                              0,
-                              {"Canvas/Safe/Wallet", "Canvas/Safe/Mechanics/Drop", "Canvas/Safe/Mechanics/Tap",
-                               "Canvas/Safe/Btn_sound", "Canvas/Safe/Btn_vibro"},
-                              {{"Canvas/Safe/Wallet", "Canvas/Safe/Mechanics/Drop"},
-                               {"Canvas/Safe/Mechanics/Tap", "Canvas/Safe/Btn_sound"},
-                               {"Canvas/Safe/Mechanics/Tap", "Canvas/Safe/Btn_vibro"}}},
-                    SceneCase{"scenes/drop.json", 1, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}},
-                    SceneCase{"scenes/sling.json", 2, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}},
-                    SceneCase{
-                        "scenes/launcher.json", 3, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}, {}, 10.0f},
-                    SceneCase{"scenes/tap.json", 4, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}}),
+    testing::Values(
+        SceneCase{"scenes/menu.json",
+                  0,
+                  {"Canvas/Safe/Wallet", "Canvas/Safe/Mechanics/Drop", "Canvas/Safe/Mechanics/Tap",
+                   "Canvas/Safe/Btn_sound", "Canvas/Safe/Btn_vibro"},
+                  {{"Canvas/Safe/Wallet", "Canvas/Safe/Mechanics/Drop"},
+                   {"Canvas/Safe/Mechanics/Tap", "Canvas/Safe/Btn_sound"},
+                   {"Canvas/Safe/Mechanics/Tap", "Canvas/Safe/Btn_vibro"}}},
+        SceneCase{"scenes/drop.json", 1, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}},
+        SceneCase{"scenes/sling.json", 2, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}, {}, -1.0f},
+        SceneCase{"scenes/launcher.json", 3, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}, {}, 10.0f},
+        SceneCase{"scenes/tap.json", 4, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}, {}, -1.0f}),
     [](const testing::TestParamInfo<SceneCase>& param) {
         std::string name = param.param.file;
         name = name.substr(name.find('/') + 1);
