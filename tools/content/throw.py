@@ -312,11 +312,15 @@ def spawner(mechanic, m):
 # matched to the height): the title, the home button and the wallet above, the alphabet below.
 TOP_BAND = 0.15
 BOTTOM_BAND = 0.11
-# Where the floor the camera keeps in view begins, ahead of the aiming point: nearer, between the
-# cards, lies the player's own side, which a throw leaves behind. Its width is the floor's, but for
-# the last 0.2 m by each wall, so a letter resting against a wall is seen all but its edge. The
-# launcher's letters come down no nearer than its softest lob (near_floor).
-NEAR_FLOOR = 2.0
+# The floor the camera keeps in view: from wall to wall and from a metre behind the hand to the
+# back wall, as high as the tallest letter stands (a Q's tail below the line, a cap height of 1
+# above it), so a letter resting against a side wall or in a near corner is seen whole. A letter
+# banked into a near corner can slide back past the hand, about half a metre behind it at most; the
+# metres nearer still are the player's own side, which no letter reaches, and keeping them too would
+# draw every letter a fifth smaller. The launcher's letters come down no nearer than its softest lob:
+# its floor is kept from there (near_floor).
+LETTER_HEIGHT = 1.3
+NEAREST_REST = -1.0
 
 
 def kept(center, size):
@@ -362,8 +366,8 @@ def view_fit(m):
     half, depth = m["half"], m["depth"]
     goal = goal_position(m)
     cell = 1.0 if m["number"] != 3 else 2.0
-    near = m.get("near_floor", NEAR_FLOOR)
-    keep = [kept((0, 0.6, (depth + near) / 2), (2 * (half - 0.2), 1.2, depth - near)),
+    near = m.get("near_floor", NEAREST_REST)
+    keep = [kept((0, LETTER_HEIGHT / 2, (depth + near) / 2), (2 * half, LETTER_HEIGHT, depth - near)),
             kept(goal, ((GOAL_ROW_WIDTH + 1.12) * cell, 1.36 * cell, 0.3 * cell))] + boards(m)
     return dict(_center=list(m["look"]), _size=[0, 0], _keep=keep, _topBand=TOP_BAND, _bottomBand=BOTTOM_BAND)
 
@@ -417,8 +421,9 @@ def canvas(m, merge, level_count):
     start = next(ch for ch in screens["children"] if ch["name"] == "Start")
     card = start["children"][0]
     # Between the goal word and the letter in hand, which stands lower on the screen than in the
-    # drop scene: the word the card's words talk about stays in sight above it.
-    card["components"][0]["fields"]["_anchoredPosition"] = [0, 60]
+    # drop scene: the word the card's words talk about stays in sight above it, on a tall phone too,
+    # where the whole floor's width sets how small the stage is drawn.
+    card["components"][0]["fields"]["_anchoredPosition"] = [0, 30]
     for child in card["children"]:
         for cc in child.get("components", []):
             if cc["type"] == "Text" and child["name"] == "Hint":

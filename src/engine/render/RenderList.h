@@ -48,6 +48,10 @@ struct TextDraw {
     glm::mat4 model{1.0f};  // placement; its rotation is the facing when not a billboard
     bool billboard = true;
     glm::vec4 color{1.0f};
+    // A rim drawn under the glyphs, `outlineWidth` wide in the units of `style.size`; none when it
+    // is 0 or transparent.
+    glm::vec4 outlineColor{0.0f};
+    float outlineWidth = 0.0f;
 };
 
 struct RenderList {

@@ -17,6 +17,8 @@ void TextMesh::Collect(CollectContext& context) {
     d.model = transform().localToWorldMatrix();
     d.billboard = _billboard;
     d.color = _color;
+    d.outlineColor = _outlineColor;
+    d.outlineWidth = _outlineWidth * _size;
     context.list.texts.push_back(d);
 }
 
@@ -26,6 +28,8 @@ void TextMesh::Reflect(FieldVisitor& v) {
     v.Field("_font", _font);
     v.Field("_size", _size);
     v.Field("_color", _color);
+    v.Field("_outlineColor", _outlineColor);
+    v.Field("_outlineWidth", _outlineWidth);
     v.Field("_alignment", _alignment);
     v.Field("_anchor", _anchor);
     v.Field("_billboard", _billboard);

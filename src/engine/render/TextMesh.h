@@ -21,6 +21,13 @@ public:
     void SetText(std::string text) { _text = std::move(text); }
     const glm::vec4& color() const { return _color; }
     void SetColor(const glm::vec4& color) { _color = color; }
+    const glm::vec4& outlineColor() const { return _outlineColor; }
+    float outlineWidth() const { return _outlineWidth; }
+    // A thin rim round every glyph, as a share of the size; a width of 0 draws none.
+    void SetOutline(const glm::vec4& color, float shareOfSize) {
+        _outlineColor = color;
+        _outlineWidth = shareOfSize;
+    }
     float size() const { return _size; }
     void SetSize(float metres) { _size = metres; }
     bool billboard() const { return _billboard; }
@@ -40,6 +47,8 @@ private:
     AssetRef<Font> _font;  // none: the renderer's default font
     float _size = 0.5f;    // metres from descender to ascender
     glm::vec4 _color{1.0f};
+    glm::vec4 _outlineColor{0.0f};
+    float _outlineWidth = 0.0f;  // share of the size
     HAlign _alignment = HAlign::Center;
     VAlign _anchor = VAlign::Middle;
     bool _billboard = true;

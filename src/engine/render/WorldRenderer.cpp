@@ -5,6 +5,7 @@
 
 #include <epoxy/gl.h>
 #include <spdlog/spdlog.h>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/render/GlDevice.h"
@@ -394,14 +395,26 @@ void WorldRenderer::DrawTexts(const CameraView& camera, const RenderList& list, 
             if (t.billboard) return origin + camera.Right() * (p.x * sx) + camera.Up() * (p.y * sy);
             return glm::vec3(t.model * glm::vec4(p, 0.0f, 1.0f));
         };
-        for (const GlyphQuad& q : layout.quads) {
-            const auto base = static_cast<std::uint32_t>(_vertices.size());
-            _vertices.push_back({place(q.min), q.uvMin, t.color});
-            _vertices.push_back({place({q.max.x, q.min.y}), {q.uvMax.x, q.uvMin.y}, t.color});
-            _vertices.push_back({place(q.max), q.uvMax, t.color});
-            _vertices.push_back({place({q.min.x, q.max.y}), {q.uvMin.x, q.uvMax.y}, t.color});
-            _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        auto glyphs = [&](glm::vec2 shift, const glm::vec4& color) {
+            for (const GlyphQuad& q : layout.quads) {
+                const auto base = static_cast<std::uint32_t>(_vertices.size());
+                _vertices.push_back({place(q.min + shift), q.uvMin, color});
+                _vertices.push_back({place(glm::vec2(q.max.x, q.min.y) + shift), {q.uvMax.x, q.uvMin.y}, color});
+                _vertices.push_back({place(q.max + shift), q.uvMax, color});
+                _vertices.push_back({place(glm::vec2(q.min.x, q.max.y) + shift), {q.uvMin.x, q.uvMax.y}, color});
+                _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            }
+        };
+        // The outline is the glyphs in its colour, shifted round a circle of its width, first in
+        // the batch so the glyphs themselves blend over it; texts do not write depth.
+        if (t.outlineWidth > 0.0f && t.outlineColor.a > 0.0f) {
+            constexpr int kSteps = 8;
+            for (int i = 0; i < kSteps; ++i) {
+                const float angle = glm::two_pi<float>() * static_cast<float>(i) / kSteps;
+                glyphs(t.outlineWidth * glm::vec2(std::cos(angle), std::sin(angle)), t.outlineColor);
+            }
         }
+        glyphs(glm::vec2(0.0f), t.color);
         // Upload after the layout: it may just have added glyphs to the atlas.
         const GpuTexture* atlas = textures.Get(*font);
         atlas->Bind(kAtlasUnit);

@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/puzzle/Alphabet.h"
 #include "game/puzzle/JellyLetter.h"
 
@@ -30,7 +32,12 @@ void FacingLabel::Start() {
     _label = label;
     ShowCharacterOf(*letter);
     label->SetSize(_size);
-    label->SetColor(_color);
+    glm::vec4 color = _color;
+    if (const auto* body = GetComponent<render::SkinnedMeshRenderer>(); body && body->material())
+        color = glm::vec4(
+            glm::mix(glm::vec3(_color), glm::vec3(body->material()->color()), std::clamp(_tint, 0.0f, 1.0f)), _color.a);
+    label->SetColor(color);
+    label->SetOutline(_outlineColor, _outlineWidth);
     label->SetBillboard(true);
     label->SetEnabled(false);
 }

@@ -29,6 +29,9 @@ public:
         v.Field("_size", _size);
         v.Field("_lift", _lift);
         v.Field("_color", _color);
+        v.Field("_tint", _tint);
+        v.Field("_outlineColor", _outlineColor);
+        v.Field("_outlineWidth", _outlineWidth);
         v.Field("_minScreenShare", _minScreenShare);
     }
 
@@ -42,7 +45,13 @@ private:
     float _turnedAwayDegrees = 100.0f;
     float _size = 0.8f;   // metres, at the letter's scale 1
     float _lift = 0.55f;  // metres towards the camera from the letter's centre, clear of its body
-    glm::vec4 _color{0.14f, 0.07f, 0.32f, 1.0f};
+    // Light, with a thin dark rim: it reads over the letter's light body and the floor's deep
+    // violet alike without weighing more than the glyph it stands for. The label takes `_tint` of
+    // the letter's own colour, so it is seen as that letter's.
+    glm::vec4 _color{1.0f, 1.0f, 1.0f, 1.0f};
+    float _tint = 0.3f;
+    glm::vec4 _outlineColor{0.14f, 0.07f, 0.32f, 1.0f};
+    float _outlineWidth = 0.035f;    // share of the label's size
     float _minScreenShare = 0.042f;  // about 40 px of a 960 px tall screen
     Ref<render::TextMesh> _label;
     char16_t _character = 0;      // the one the label shows; 0 before the first

@@ -31,19 +31,30 @@ glm::vec3 ViewFit::FitPoints(const std::vector<glm::vec3>& points, glm::vec3 cen
     const glm::vec2 slope(TanHalf(verticalFovDegrees) * std::max(aspect, 1e-4f), TanHalf(verticalFovDegrees));
     const glm::vec2 mid = (window.min + window.max) * 0.5f;
     const glm::vec2 half = glm::max((window.max - window.min) * 0.5f, glm::vec2(1e-3f));
-    // With the camera at d back and moved across by d * slope * mid, a point at `along` ahead of
-    // the centre and `side` off its axis is seen at mid + (side - slope * mid * along) /
-    // (slope * (along + d)): nearer the window's centre the farther back the camera stands.
+    // With the camera d back and moved across by c, a point `along` ahead of the centre and `side`
+    // off its axis is seen at (side - c) / (slope * (along + d)). It is inside the window when
+    // side - (mid + half) * k <= c <= side - (mid - half) * k, k = slope * (along + d): every
+    // point's bounds move with d at the same rate, so the tightest of them, low - high, shrinks by
+    // 2 * half * slope a metre back, and the nearest distance where some c is left follows at once.
+    glm::vec2 low(-1e30f), high(1e30f);
     float distance = nearest;
     for (const glm::vec3& p : points) {
         const glm::vec3 offset = p - center;
         const float along = glm::dot(offset, forward);
         const glm::vec2 side(glm::dot(offset, right), glm::dot(offset, up));
-        const glm::vec2 need = glm::abs(side - slope * mid * along) / (slope * half) - along;
-        distance = std::max({distance, need.x, need.y});
+        low = glm::max(low, side - (mid + half) * slope * along);
+        high = glm::min(high, side - (mid - half) * slope * along);
+        distance = std::max(distance, nearest - along);  // every point ahead of the camera
     }
-    const glm::vec2 across = slope * mid * distance;
-    return center - forward * distance - right * across.x - up * across.y;
+    if (points.empty()) return center - forward * distance;
+    const glm::vec2 need = (low - high) / (2.0f * half * slope);
+    distance = std::max({distance, need.x, need.y});
+    // Across, `center` stays at the window's centre as far as the points let it: on the axis that
+    // set the distance they touch both edges of the window, and on the other the view keeps the
+    // framing the scene was made with.
+    const glm::vec2 across = glm::clamp(-slope * mid * distance, low - (mid + half) * slope * distance,
+                                        high - (mid - half) * slope * distance);
+    return center - forward * distance + right * across.x + up * across.y;
 }
 
 ViewFit::Window ViewFit::ViewWindow() const {

@@ -1,7 +1,7 @@
 #pragma once
-// The one layout rule of every scene's camera: it keeps its rotation and its field of view and
-// backs off along its own view axis, from the point it looks at, until everything a player needs
-// is in view on this screen: the rectangle `_size` facing the camera at `_center`, and each box
+// The one layout rule of every scene's camera: it keeps its rotation and its field of view, backs
+// off along its own view axis from `_center` and moves across until everything a player needs is
+// in view on this screen, as large as it can be: the rectangle `_size` facing the camera at `_center`, and each box
 // of `_keep` (the arena, the goal word's row at its widest, the moves and next boards). "In view"
 // means inside the safe area (no notch or rounded corner covers it), less the bands at its top
 // and bottom that the interface holds (the level's title, the alphabet strip), as shares of the
@@ -40,8 +40,10 @@ public:
     };
     // Where the camera, with these axes, stands to see every point inside the window, as near as
     // it can: it backs off from `center` along `forward` (never nearer than `nearest`) and moves
-    // across so that `center` is seen at the window's centre. A window off the screen's centre
-    // (a notch, the bands) is met that way without turning the camera.
+    // across, without turning: `center` is seen at the window's centre unless the points need the
+    // view moved off it to come nearer, and then on the axis that decides the distance they touch
+    // both of the window's edges. A window off the screen's centre (a notch, the bands) is met
+    // the same way.
     static glm::vec3 FitPoints(const std::vector<glm::vec3>& points, glm::vec3 center, glm::vec3 right, glm::vec3 up,
                                glm::vec3 forward, float verticalFovDegrees, float aspect, Window window, float nearest);
 

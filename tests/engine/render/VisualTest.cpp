@@ -231,6 +231,38 @@ TEST_F(VisualTest, ArenaShowsLettersEffectsLabelsAndUiWhereTheyStand) {
     EXPECT_EQ(png->height(), kHeight);
 }
 
+// An outlined label keeps its light glyphs and gains a thin dark rim round them: beside the same
+// label without one, the dark pixels round it are many, and it is as light inside.
+TEST_F(VisualTest, AnOutlinedLabelHasADarkRimRoundLightGlyphs) {
+    camera = Make("Main Camera", {0, 0, -6})->AddComponent<Camera>();
+    const glm::vec3 plainAt(-1.2f, 0, 0), outlinedAt(1.2f, 0, 0);
+    for (const glm::vec3& at : {plainAt, outlinedAt}) {
+        auto* label = Make("Label", at)->AddComponent<TextMesh>();
+        label->SetText("X");
+        label->SetSize(1.6f);
+        label->SetColor({0.97f, 0.96f, 1.0f, 1.0f});
+        if (at == outlinedAt) label->SetOutline({0.14f, 0.07f, 0.32f, 1.0f}, 0.05f);
+    }
+    const Image image = Draw();
+    const auto count = [&](const glm::vec3& at) {
+        const glm::vec2 p = ScreenOf(at);
+        int light = 0, dark = 0;
+        for (int y = -70; y <= 70; ++y)
+            for (int x = -70; x <= 70; ++x) {
+                const glm::vec3 c = Rgb(image, static_cast<int>(p.x) + x, static_cast<int>(p.y) + y);
+                light += std::min({c.r, c.g, c.b}) > 0.85f;
+                dark += std::max({c.r, c.g, c.b}) < 0.35f;
+            }
+        return std::pair{light, dark};
+    };
+    const auto [plainLight, plainDark] = count(plainAt);
+    const auto [outlinedLight, outlinedDark] = count(outlinedAt);
+    EXPECT_GT(plainLight, 300) << "the plain label";
+    EXPECT_LT(plainDark, 20) << "no rim without an outline";
+    EXPECT_GT(outlinedLight, plainLight / 2) << "the outlined glyph stays light inside";
+    EXPECT_GT(outlinedDark, 150) << "the rim";
+}
+
 TEST_F(VisualTest, MeshesOfEitherWindingFaceTheCamera) {
     camera = Make("Main Camera", {0, 0, -6})->AddComponent<Camera>();
     camera->background().mode = Background::Mode::Color;

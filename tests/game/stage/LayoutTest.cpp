@@ -1,5 +1,5 @@
 // Every scene laid out on phones and a monitor: the menu and the four mechanics at 540 × 960,
-// 540 × 1170 with a notch and a home bar, 1080 × 2340 and 1920 × 1080, each mechanic on its level
+// 540 × 1170 and 1080 × 2340 with a notch and a home bar, and 1920 × 1080, each mechanic on its level
 // with the longest goal word. The interface's panels and buttons keep to the safe area; the 3D
 // boards (the goal word's cells, the moves and next cards) are projected through the camera and
 // must lie inside the safe area, clear of the interface's title, buttons, wallet and alphabet.
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -51,7 +52,7 @@ struct ScreenCase {
 const ScreenCase kScreens[] = {
     {"540x960", {540, 960}, std::nullopt},
     {"540x1170-notch", {540, 1170}, input::PixelRect{0, 40, 540, 1060}},
-    {"1080x2340", {1080, 2340}, std::nullopt},
+    {"1080x2340-notch", {1080, 2340}, input::PixelRect{0, 90, 1080, 2180}},
     {"1920x1080", {1920, 1080}, std::nullopt},
 };
 
@@ -189,6 +190,9 @@ struct SceneCase {
     int mechanic;                                            // 0 for the menu
     std::vector<std::string> panels;                         // interface objects that keep to the safe area
     std::vector<std::pair<std::string, std::string>> apart;  // interface objects that must not overlap
+    // The nearest row (z) where a thrown letter comes to rest, where the floor runs on nearer than
+    // any letter comes; the floor's front glass, or its near edge, where none.
+    std::optional<float> nearestRest = std::nullopt;
 };
 
 void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.file; }
@@ -254,16 +258,51 @@ TEST_P(Layout, NothingAPlayerNeedsIsCutOrCoveredOnAnyScreen) {
             ASSERT_NE(waiting, nullptr) << "a letter waits on the next card";
             const ui::Rect card = s.Projected(*s.Find("Next Caption/Tile"));
             const glm::mat4 pose = waiting->transform().localToWorldMatrix();
+            float letterHeight = 0.0f;
             for (int grade = 0; grade < 26; ++grade) {
                 JellyLetter* probe = spawner->SpawnJellyLetter(grade, waiting->transform().position(),
                                                                waiting->transform().rotation(), false);
                 const auto mesh = probe->SharedMesh();
+                const float scale = probe->transform().lossyScale().y;
                 probe->DestroyLetter();
                 ASSERT_NE(mesh, nullptr);
+                letterHeight = std::max(letterHeight, (mesh->boundsMax.y - mesh->boundsMin.y) * scale);
                 const ui::Rect r = s.Projected(pose, mesh->boundsMin, mesh->boundsMax);
                 EXPECT_TRUE(Inside(r, card)) << "a waiting " << char('A' + grade) << " at " << Show(r)
                                              << " hangs out of the next card at " << Show(card);
             }
+            // A letter at rest anywhere on the floor, against a side wall or in a corner too, is
+            // on the screen and off the interface and the cards: the floor's corners, between the
+            // walls' inner faces, from its nearest resting row to the back wall, on the floor and
+            // a standing letter's height above it.
+            const auto face = [&s](const char* path, float side) {
+                const GameObject* go = s.Find(path);
+                return go ? go->transform().position() + 0.5f * side * go->transform().lossyScale()
+                          : glm::vec3(std::nanf(""));
+            };
+            const float left = face("Arena/Left Wall", 1.0f).x, right = face("Arena/Right Wall", -1.0f).x;
+            const float far = face("Arena/Back Wall", -1.0f).z;
+            const float near = c.nearestRest                 ? *c.nearestRest
+                               : s.Find("Arena/Front Glass") ? face("Arena/Front Glass", 1.0f).z
+                                                             : face("Arena/Floor", -1.0f).z;
+            ASSERT_TRUE(left < right && near < far) << "the arena's walls";
+            const ui::Rect cards[] = {s.Projected(*s.Find("Spawner/Moves/Tile")), card};
+            const auto* camera = s.scene().FindObjectOfType<render::Camera>();
+            for (float x : {left, right})
+                for (float z : {near, far})
+                    for (float y : {0.0f, letterHeight}) {
+                        const glm::vec2 p(
+                            camera->WorldToScreenPoint({x, y, z}, glm::vec2(input::Screen::Get().size())));
+                        const ui::Rect at{p, p};
+                        const std::string where = "the floor's " + std::string(z == near ? "near " : "far ") +
+                                                  (x == left ? "left" : "right") + " corner" +
+                                                  (y > 0.0f ? " at a letter's height" : "") + " at " + Show(at);
+                        EXPECT_TRUE(Inside(at, safe)) << where << " leaves the safe area " << Show(safe);
+                        for (std::size_t i = 0; i < c.panels.size(); ++i)
+                            EXPECT_FALSE(Overlap(at, covers[i])) << where << " lies under " << c.panels[i];
+                        for (const ui::Rect& tile : cards)
+                            EXPECT_FALSE(Overlap(at, tile)) << where << " lies under a card at " << Show(tile);
+                    }
         }
         for (const auto& [what, go] : boards) {
             ASSERT_NE(go, nullptr) << what;
@@ -279,17 +318,18 @@ TEST_P(Layout, NothingAPlayerNeedsIsCutOrCoveredOnAnyScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, Layout,
-    testing::Values(SceneCase{"scenes/menu.json",
-                              0,
-                              {"Canvas/Safe/Wallet", "Canvas/Safe/Mechanics/Drop", "Canvas/Safe/Mechanics/Tap",
-                               "Canvas/Safe/Btn_sound", "Canvas/Safe/Btn_vibro"},
-                              {{"Canvas/Safe/Wallet", "Canvas/Safe/Mechanics/Drop"},
-                               {"Canvas/Safe/Mechanics/Tap", "Canvas/Safe/Btn_sound"},
-                               {"Canvas/Safe/Mechanics/Tap", "Canvas/Safe/Btn_vibro"}}},
-                    SceneCase{"scenes/drop.json", 1, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}},
-                    SceneCase{"scenes/sling.json", 2, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}},
-                    SceneCase{"scenes/launcher.json", 3, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}},
-                    SceneCase{"scenes/tap.json", 4, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}}),
+    testing::Values(
+        SceneCase{"scenes/menu.json",
+                  0,
+                  {"Canvas/Safe/Wallet", "Canvas/Safe/Mechanics/Drop", "Canvas/Safe/Mechanics/Tap",
+                   "Canvas/Safe/Btn_sound", "Canvas/Safe/Btn_vibro"},
+                  {{"Canvas/Safe/Wallet", "Canvas/Safe/Mechanics/Drop"},
+                   {"Canvas/Safe/Mechanics/Tap", "Canvas/Safe/Btn_sound"},
+                   {"Canvas/Safe/Mechanics/Tap", "Canvas/Safe/Btn_vibro"}}},
+        SceneCase{"scenes/drop.json", 1, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}},
+        SceneCase{"scenes/sling.json", 2, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}, {}, -1.0f},
+        SceneCase{"scenes/launcher.json", 3, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}, {}, 10.0f},
+        SceneCase{"scenes/tap.json", 4, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}, {}, -1.0f}),
     [](const testing::TestParamInfo<SceneCase>& param) {
         std::string name = param.param.file;
         name = name.substr(name.find('/') + 1);

@@ -1,7 +1,7 @@
 // The camera's fit: from a camera looking down on a stage, every kept point is seen inside the
 // window it is given, a full screen or one cut by a notch, a home bar or the interface's bands,
-// and the fit is tight (one point touches the window's edge), so the camera stands no farther
-// back than it must. On a full screen a rectangle facing the camera fits as the plain formula says.
+// and the fit is tight (on one axis the points touch both of the window's edges), so the camera
+// stands no farther back than it must. On a full screen a rectangle facing the camera fits as the plain formula says.
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ TEST(ViewFit, EveryKeptPointIsSeenInsideItsWindowAndTheFitIsTight) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const glm::vec3 eye = ViewFit::FitPoints(points, center, right, up, forward, fov, c.aspect, c.window, 0.5f);
-        float slack = 1e9f;
+        glm::vec2 low(1e9f), high(1e9f);  // the least room left under and over the points, per axis
         for (const glm::vec3& p : points) {
             const glm::vec3 v = p - eye;
             const float depth = glm::dot(v, forward);
@@ -52,10 +52,11 @@ TEST(ViewFit, EveryKeptPointIsSeenInsideItsWindowAndTheFitIsTight) {
             EXPECT_LE(ndc.x, c.window.max.x + 1e-4f);
             EXPECT_GE(ndc.y, c.window.min.y - 1e-4f);
             EXPECT_LE(ndc.y, c.window.max.y + 1e-4f);
-            slack = std::min({slack, ndc.x - c.window.min.x, c.window.max.x - ndc.x, ndc.y - c.window.min.y,
-                              c.window.max.y - ndc.y});
+            low = glm::min(low, ndc - c.window.min);
+            high = glm::min(high, c.window.max - ndc);
         }
-        EXPECT_LT(slack, 1e-3f) << "a point on the window's edge";
+        const int tight = std::max(low.x, high.x) < std::max(low.y, high.y) ? 0 : 1;
+        EXPECT_LT(std::max(low[tight], high[tight]), 1e-3f) << "points on both edges of one axis";
     }
 
     // A rectangle facing the camera on a whole screen: the distance of the plain fit.
