@@ -1,0 +1,130 @@
+// The neighbour search finds every close pair of particles of different groups exactly once, and
+// in the same order every time: the contact passes and the collision report take the pairs in
+// this order, so a search that lists them in any other order changes the game. The order is
+// pinned by a fingerprint of each scene's list as the search has always produced it.
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/softbody/SpatialHash.h"
+
+namespace jw::softbody {
+namespace {
+
+// Positions from a fixed generator of our own, so a scene is the same with any standard library.
+class Lcg {
+public:
+    explicit Lcg(std::uint32_t seed) : _s(seed) {}
+    float Next() {  // in [0, 1)
+        _s = _s * 1664525u + 1013904223u;
+        return static_cast<float>(_s >> 8) * (1.0f / 16777216.0f);
+    }
+
+private:
+    std::uint32_t _s;
+};
+
+struct Scene {
+    std::vector<glm::vec4> pos;
+    std::vector<float> radius;
+    std::vector<std::int32_t> group;
+    float cellSize = 0.0f, margin = 0.0f;
+};
+
+// Bodies of `perBody` particles around centres spread over `spread` metres (each body's particles
+// listed together, as the solver lists them), radii 0.04 to 0.06; every `far`-th body moved
+// `farAway` metres off along each axis.
+Scene MakeScene(int bodies, int perBody, float spread, float margin, std::uint32_t seed, int far = 0,
+                float farAway = 0.0f) {
+    Lcg rng(seed);
+    Scene s;
+    s.margin = margin;
+    s.cellSize = 2.0f * 0.06f + margin;
+    for (int b = 0; b < bodies; ++b) {
+        glm::vec3 centre(rng.Next() * spread, rng.Next() * spread, rng.Next() * spread);
+        if (far && b % far == 0) centre += glm::vec3(farAway);
+        for (int i = 0; i < perBody; ++i) {
+            const glm::vec3 offset(rng.Next() - 0.5f, rng.Next() - 0.5f, rng.Next() - 0.5f);
+            s.pos.emplace_back(centre + 0.3f * offset, 0.0f);
+            s.radius.push_back(0.04f + 0.02f * rng.Next());
+            s.group.push_back(7 * b + 1);
+        }
+    }
+    return s;
+}
+
+std::vector<ParticlePair> Search(SpatialHash& hash, const Scene& s) {
+    std::vector<ParticlePair> pairs;
+    hash.FindPairs(s.pos.data(), s.radius.data(), s.group.data(), s.pos.size(), s.cellSize, s.margin, pairs);
+    return pairs;
+}
+
+std::uint64_t Fingerprint(const std::vector<ParticlePair>& pairs) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const ParticlePair& p : pairs) {
+        h = (h ^ p.a) * 1099511628211ull;
+        h = (h ^ p.b) * 1099511628211ull;
+    }
+    return h;
+}
+
+// Every pair within reach, each once, and nothing else.
+void ExpectExactlyThePairsWithinReach(const Scene& s, const std::vector<ParticlePair>& pairs) {
+    std::set<std::pair<std::uint32_t, std::uint32_t>> found;
+    for (const ParticlePair& p : pairs) {
+        ASSERT_NE(s.group[p.a], s.group[p.b]);
+        ASSERT_TRUE(found.emplace(std::min(p.a, p.b), std::max(p.a, p.b)).second) << p.a << "-" << p.b << " twice";
+    }
+    std::size_t expected = 0;
+    for (std::uint32_t a = 0; a < s.pos.size(); ++a) {
+        for (std::uint32_t b = a + 1; b < s.pos.size(); ++b) {
+            if (s.group[a] == s.group[b]) continue;
+            const glm::vec3 d(s.pos[a] - s.pos[b]);
+            const float reach = s.radius[a] + s.margin + s.radius[b];
+            if (glm::dot(d, d) >= reach * reach) continue;
+            ++expected;
+            ASSERT_TRUE(found.count({a, b})) << a << "-" << b << " missing";
+        }
+    }
+    EXPECT_EQ(found.size(), expected);
+}
+
+struct Case {
+    const char* name;
+    Scene scene;
+    std::size_t pairs;
+    std::uint64_t fingerprint;
+};
+
+std::vector<Case> Cases() {
+    return {
+        // A packed pile on the dense grid, with the wide skin's margin and with a narrow one.
+        {"pile", MakeScene(40, 60, 1.2f, 0.19f, 1), 150099, 0x336323af5d467260ull},
+        {"pile_narrow", MakeScene(40, 60, 1.2f, 0.01f, 2), 7057, 0x08a56038dd0fefa6ull},
+        // Bodies far apart: a grid over their bounds would be mostly empty, so it is coarsened
+        // (a few bodies 14 m off) or the buckets are used (40 m off).
+        {"coarsened", MakeScene(30, 40, 1.0f, 0.19f, 3, 10, 14.0f), 40243, 0x029ae8829cc2fe91ull},
+        {"hashed", MakeScene(30, 40, 1.0f, 0.19f, 4, 3, 40.0f), 30335, 0x934f8019efa78f64ull},
+    };
+}
+
+TEST(SpatialHash, FindsEveryPairWithinReachOnceInTheOrderItAlwaysHas) {
+    SpatialHash hash;
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const std::vector<ParticlePair> pairs = Search(hash, c.scene);
+        ExpectExactlyThePairsWithinReach(c.scene, pairs);
+        EXPECT_EQ(pairs.size(), c.pairs);
+        EXPECT_EQ(Fingerprint(pairs), c.fingerprint);
+        // Searched again with the buffers grown: the same list.
+        EXPECT_EQ(Fingerprint(Search(hash, c.scene)), Fingerprint(pairs));
+    }
+}
+
+}  // namespace
+}  // namespace jw::softbody
