@@ -122,7 +122,7 @@ void PairCache::Filter(const PairInputs& in, float margin) {
 }
 
 void PairCache::Search(const PairInputs& in, float margin) {
-    _widePairs.clear();
+    _widePairs = {};
     ++_searches;
     const std::span<const PairBody> bodies = in.bodies;
     // Bodies whose bounds come within the margin of each other, by sweeping along x. Ties are
@@ -156,8 +156,6 @@ void PairCache::Search(const PairInputs& in, float margin) {
     _neighbours.resize(_overlaps.size());
     for (std::size_t i = 0; i < _overlaps.size(); ++i) _neighbours[i] = _overlaps[i].second;
 
-    _zonePos.clear();
-    _zoneRadius.clear();
     _zoneGroup.clear();
     _zoneIndex.clear();
     for (std::uint32_t k = 0; k < bodies.size(); ++k) {
@@ -174,18 +172,19 @@ void PairCache::Search(const PairInputs& in, float margin) {
                          p.y <= b.boxMax.y + reach && p.z >= b.boxMin.z - reach && p.z <= b.boxMax.z + reach;
             }
             if (!inside) continue;
-            _zonePos.push_back(p);
-            _zoneRadius.push_back(in.radii[i]);
             _zoneGroup.push_back(a.group);
             _zoneIndex.push_back(i);
         }
     }
-    _hash.FindPairs(_zonePos.data(), _zoneRadius.data(), _zoneGroup.data(), _zonePos.size(), 2.0f * _maxRadius + margin,
-                    margin, _widePairs);
-    for (ParticlePair& pr : _widePairs) {
-        pr.a = _zoneIndex[pr.a];
-        pr.b = _zoneIndex[pr.b];
-    }
+    PairQuery q;
+    q.positions = in.positions.data();
+    q.radius = in.radii.data();
+    q.groups = _zoneGroup.data();
+    q.ids = _zoneIndex.data();
+    q.count = _zoneIndex.size();
+    q.cellSize = 2.0f * _maxRadius + margin;
+    q.margin = margin;
+    _widePairs = _hash.FindPairs(q);
 }
 
 void PairCache::PickSolved(const PairInputs& in) {

@@ -106,7 +106,8 @@ private:
     bool _builtWide = false, _builtList = false;  // this substep
     std::uint64_t _searches = 0;
 
-    std::vector<ParticlePair> _widePairs, _pairs, _pairScratch;
+    std::span<const ParticlePair> _widePairs;  // the search's own list
+    std::vector<ParticlePair> _pairs, _pairScratch;
     std::vector<float> _pairReach, _pairFriction;  // per entry of _pairs
     std::vector<std::uint32_t> _solved;            // entries of _pairs the passes solve, unless _solvedAll
     bool _solvedAll = true;
@@ -119,8 +120,6 @@ private:
     std::vector<std::uint32_t> _sweep;
     std::vector<std::uint32_t> _neighbourStart, _neighbours;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> _overlaps;
-    std::vector<glm::vec4> _zonePos;
-    std::vector<float> _zoneRadius;
     std::vector<std::int32_t> _zoneGroup;
     std::vector<std::uint32_t> _zoneIndex;
 };

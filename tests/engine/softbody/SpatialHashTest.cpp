@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -58,10 +59,18 @@ Scene MakeScene(int bodies, int perBody, float spread, float margin, std::uint32
     return s;
 }
 
-std::vector<ParticlePair> Search(SpatialHash& hash, const Scene& s) {
-    std::vector<ParticlePair> pairs;
-    hash.FindPairs(s.pos.data(), s.radius.data(), s.group.data(), s.pos.size(), s.cellSize, s.margin, pairs);
-    return pairs;
+std::vector<ParticlePair> Search(SpatialHash& hash, const Scene& s, const std::uint32_t* ids = nullptr,
+                                 const std::int32_t* groups = nullptr, std::size_t count = 0) {
+    PairQuery q;
+    q.positions = s.pos.data();
+    q.radius = s.radius.data();
+    q.groups = ids ? groups : s.group.data();
+    q.ids = ids;
+    q.count = ids ? count : s.pos.size();
+    q.cellSize = s.cellSize;
+    q.margin = s.margin;
+    const std::span<const ParticlePair> found = hash.FindPairs(q);
+    return {found.begin(), found.end()};
 }
 
 std::uint64_t Fingerprint(const std::vector<ParticlePair>& pairs) {
@@ -123,6 +132,33 @@ TEST(SpatialHash, FindsEveryPairWithinReachOnceInTheOrderItAlwaysHas) {
         EXPECT_EQ(Fingerprint(pairs), c.fingerprint);
         // Searched again with the buffers grown: the same list.
         EXPECT_EQ(Fingerprint(Search(hash, c.scene)), Fingerprint(pairs));
+    }
+}
+
+// Searching some of the particles by id lists the pairs a search of a copy of just those
+// particles lists, in the same order, by id.
+TEST(SpatialHash, SearchByIdListsWhatASearchOfACopyLists) {
+    SpatialHash hash;
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const Scene& s = c.scene;
+        Scene copy = s;
+        copy.pos.clear();
+        copy.radius.clear();
+        copy.group.clear();
+        std::vector<std::uint32_t> ids;
+        for (std::uint32_t i = 0; i < s.pos.size(); ++i) {
+            if (i % 5 == 2 || i % 7 == 0) continue;
+            ids.push_back(i);
+            copy.pos.push_back(s.pos[i]);
+            copy.radius.push_back(s.radius[i]);
+            copy.group.push_back(s.group[i]);
+        }
+        std::vector<ParticlePair> expected = Search(hash, copy);
+        for (ParticlePair& p : expected) p = {ids[p.a], ids[p.b]};
+        const std::vector<ParticlePair> byId = Search(hash, s, ids.data(), copy.group.data(), ids.size());
+        ASSERT_EQ(byId.size(), expected.size());
+        EXPECT_EQ(Fingerprint(byId), Fingerprint(expected));
     }
 }
 
