@@ -15,10 +15,12 @@ HWY_BEFORE_NAMESPACE();
 namespace jw::softbody::HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// Appends to out (from n on; room for every candidate is made beforehand) each entry t of
-// [begin, end) of another group within reach of entry k, in entry order. The sums are the plain
-// loop's, in its order, a vector of candidates at a time; lanes past `end` are read (the arrays
-// are padded) and dropped.
+// Appends to out (from n on; room for every candidate and a vector more is made beforehand) each
+// entry t of [begin, end) of another group within reach of entry k, in entry order. The sums are
+// the plain loop's, in its order, a vector of candidates at a time; lanes past `end` are read
+// (the arrays are padded) and dropped. With AVX-512 the hits are packed into place rather than
+// picked out one by one: how many a vector holds is anyone's guess, and a branch on it is mostly
+// wrong.
 HWY_INLINE std::size_t ScanRange(const DenseGrid& g, std::uint32_t k, std::uint32_t begin, std::uint32_t end,
                                  ParticlePair* out, std::size_t n) {
     const hn::ScalableTag<float> df;
@@ -29,6 +31,11 @@ HWY_INLINE std::size_t ScanRange(const DenseGrid& g, std::uint32_t k, std::uint3
     const auto pr = hn::Set(df, g.r[k] + g.margin);
     const auto pg = hn::Set(di, g.group[k]);
     const std::uint32_t ik = g.id[k];
+#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3
+    // A pair is (a, b) in memory, so as a 64-bit lane it is a + (b << 32).
+    static_assert(sizeof(ParticlePair) == sizeof(std::uint64_t));
+    const __m512i first = _mm512_set1_epi64(static_cast<long long>(ik));
+#endif
     for (std::uint32_t t = begin; t < end; t += lanes) {
         const auto dx = hn::Sub(px, hn::LoadU(df, g.x + t));
         const auto dy = hn::Sub(py, hn::LoadU(df, g.y + t));
@@ -38,6 +45,18 @@ HWY_INLINE std::size_t ScanRange(const DenseGrid& g, std::uint32_t k, std::uint3
         auto hit =
             hn::And(hn::Lt(d2, hn::Mul(reach, reach)), hn::RebindMask(df, hn::Ne(hn::LoadU(di, g.group + t), pg)));
         if (end - t < lanes) hit = hn::And(hit, hn::FirstN(df, end - t));
+#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3
+        const __mmask16 bits = static_cast<__mmask16>(hit.raw);
+        const __m512i ids = _mm512_loadu_si512(g.id + t);
+        const __m512i lo =
+            _mm512_or_si512(_mm512_slli_epi64(_mm512_cvtepu32_epi64(_mm512_castsi512_si256(ids)), 32), first);
+        const __m512i hi =
+            _mm512_or_si512(_mm512_slli_epi64(_mm512_cvtepu32_epi64(_mm512_extracti64x4_epi64(ids, 1)), 32), first);
+        _mm512_storeu_si512(out + n, _mm512_maskz_compress_epi64(static_cast<__mmask8>(bits), lo));
+        n += static_cast<std::size_t>(__builtin_popcount(bits & 0xffu));
+        _mm512_storeu_si512(out + n, _mm512_maskz_compress_epi64(static_cast<__mmask8>(bits >> 8), hi));
+        n += static_cast<std::size_t>(__builtin_popcount(bits >> 8));
+#else
         if (hn::AllFalse(df, hit)) continue;
         std::uint8_t bytes[8] = {};
         hn::StoreMaskBits(df, hit, bytes);
@@ -47,6 +66,7 @@ HWY_INLINE std::size_t ScanRange(const DenseGrid& g, std::uint32_t k, std::uint3
             out[n++] = {ik, g.id[t + static_cast<std::uint32_t>(__builtin_ctzll(bits))]};
             bits &= bits - 1;
         }
+#endif
     }
     return n;
 }
@@ -85,7 +105,8 @@ std::size_t SweepDenseGrid(const DenseGrid& g, int z0, int z1, std::vector<Parti
                     }
                 }
                 // Room for every candidate of the cell, so the scans never check.
-                const std::size_t room = static_cast<std::size_t>(end - begin) * (end - begin + candidates);
+                const std::size_t room =
+                    static_cast<std::size_t>(end - begin) * (end - begin + candidates) + DenseGrid::kPad;
                 if (n + room > out.size()) out.resize(std::max<std::size_t>(out.size() * 2, n + room + 4096));
                 ParticlePair* o = out.data();
                 for (std::uint32_t k = begin; k < end; ++k) {
