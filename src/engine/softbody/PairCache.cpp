@@ -10,9 +10,7 @@ namespace jw::softbody {
 using solver::Distance2;
 
 void PairCache::Clear() {
-    _pairs.clear();
-    _pairReach.clear();
-    _pairFriction.clear();
+    _pairCount = 0;
     _solved.clear();
     _solvedAll = true;
     Invalidate();
@@ -96,29 +94,33 @@ void PairCache::EndSubstep(std::span<const glm::vec4> positions) {
 }
 
 void PairCache::Filter(const PairInputs& in, float margin) {
-    // Every candidate is written and the write position moves on only for a kept pair, into a
-    // scratch buffer that only ever grows.
-    if (_pairScratch.size() < _widePairs.size()) _pairScratch.resize(_widePairs.size());
+    // Into buffers that only ever grow; what the passes need of each kept pair besides the
+    // particles' motion is written beside it, so a pass reads it in order instead of gathering it.
+    const std::size_t room = _widePairs.size();
+    if (_pairs.size() < room) {
+        _pairs.resize(room);
+        _pairReach.resize(room);
+        _pairFriction.resize(room);
+    }
+    // Every candidate is written and the write position moves on only for a kept pair.
     const glm::vec4* pos = in.positions.data();
     const float* radius = in.radii.data();
-    ParticlePair* out = _pairScratch.data();
+    const float* friction = in.friction.data();
+    ParticlePair* out = _pairs.data();
+    float* reach = _pairReach.data();
+    float* meanFriction = _pairFriction.data();
     std::size_t n = 0;
-    for (const ParticlePair& pr : _widePairs) {
+    for (const ParticlePair pr : _widePairs) {
         const glm::vec4 a = pos[pr.a], b = pos[pr.b];
         const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-        const float reach = radius[pr.a] + radius[pr.b] + margin;
+        const float sum = radius[pr.a] + radius[pr.b];
+        const float r = sum + margin;
         out[n] = pr;
-        n += dx * dx + dy * dy + dz * dz < reach * reach;
+        reach[n] = sum;
+        meanFriction[n] = 0.5f * (friction[pr.a] + friction[pr.b]);
+        n += dx * dx + dy * dy + dz * dz < r * r;
     }
-    _pairs.assign(out, out + n);
-    // What the passes need of each kept pair besides the particles' motion, so a pass reads it
-    // in order instead of gathering it.
-    _pairReach.resize(n);
-    _pairFriction.resize(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        _pairReach[k] = radius[out[k].a] + radius[out[k].b];
-        _pairFriction[k] = 0.5f * (in.friction[out[k].a] + in.friction[out[k].b]);
-    }
+    _pairCount = n;
 }
 
 void PairCache::Search(const PairInputs& in, float margin) {
@@ -193,7 +195,7 @@ void PairCache::PickSolved(const PairInputs& in) {
     _solvedAll = in.allAwake;
     _solved.clear();
     if (_solvedAll) return;
-    for (std::size_t k = 0; k < _pairs.size(); ++k) {
+    for (std::size_t k = 0; k < _pairCount; ++k) {
         if (in.stepInvMass[_pairs[k].a] + in.stepInvMass[_pairs[k].b] > 0.0f)
             _solved.push_back(static_cast<std::uint32_t>(k));
     }

@@ -88,7 +88,13 @@ public:
     // Per substep, once the positions are predicted: takes again whichever list no longer holds.
     bool searchDue() const { return !_wideValid; }
     void Refresh(const PairInputs& in, bool firstSubstep);
-    PairView view() const { return {_pairs, _pairReach, _pairFriction, _solved, _solvedAll}; }
+    PairView view() const {
+        return {{_pairs.data(), _pairCount},
+                {_pairReach.data(), _pairCount},
+                {_pairFriction.data(), _pairCount},
+                _solved,
+                _solvedAll};
+    }
     DriftProbe Probe(std::size_t particleCount);
     // Once the substep has settled the particles: a list just taken starts from here; one that
     // has drifted past half its skin is dropped.
@@ -106,10 +112,11 @@ private:
     bool _builtWide = false, _builtList = false;  // this substep
     std::uint64_t _searches = 0;
 
-    std::span<const ParticlePair> _widePairs;  // the search's own list
-    std::vector<ParticlePair> _pairs, _pairScratch;
+    std::span<const ParticlePair> _widePairs;      // the search's own list
+    std::vector<ParticlePair> _pairs;              // the narrow list: the first _pairCount; only ever grows
     std::vector<float> _pairReach, _pairFriction;  // per entry of _pairs
-    std::vector<std::uint32_t> _solved;            // entries of _pairs the passes solve, unless _solvedAll
+    std::size_t _pairCount = 0;
+    std::vector<std::uint32_t> _solved;  // entries of _pairs the passes solve, unless _solvedAll
     bool _solvedAll = true;
     std::vector<glm::vec4> _widePos, _listPos;    // where the particles were when each list was taken
     std::vector<float> _driftWide2, _driftList2;  // per body
