@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/softbody/SolverMath.h"
 
@@ -163,16 +168,48 @@ void PairCache::Search(const PairInputs& in, float margin) {
     for (std::uint32_t k = 0; k < bodies.size(); ++k) {
         const std::uint32_t nb = _neighbourStart[k], ne = _neighbourStart[k + 1];
         if (nb == ne) continue;
+        // The neighbours' bounds side by side, so that each particle is tested against four of
+        // them at once rather than one after the other; padded to a multiple of four with boxes
+        // that hold nothing.
+        const std::uint32_t m = (ne - nb + 3) & ~3u;
+        _nearBounds.resize(6 * static_cast<std::size_t>(m));
+        float* const minX = _nearBounds.data();
+        float *const minY = minX + m, *const minZ = minY + m, *const maxX = minZ + m, *const maxY = maxX + m,
+                     *const maxZ = maxY + m;
+        constexpr float kInf = std::numeric_limits<float>::infinity();
+        for (std::uint32_t n = 0; n < m; ++n) {
+            const bool real = nb + n < ne;
+            const glm::vec3 lo = real ? bodies[_neighbours[nb + n]].boxMin : glm::vec3(kInf);
+            const glm::vec3 hi = real ? bodies[_neighbours[nb + n]].boxMax : glm::vec3(-kInf);
+            minX[n] = lo.x;
+            minY[n] = lo.y;
+            minZ[n] = lo.z;
+            maxX[n] = hi.x;
+            maxY[n] = hi.y;
+            maxZ[n] = hi.z;
+        }
         const PairBody& a = bodies[k];
         for (std::uint32_t i = a.first; i < a.first + a.count; ++i) {
             const glm::vec4 p = in.positions[i];
             const float reach = in.radii[i] + margin;
             bool inside = false;
-            for (std::uint32_t n = nb; n < ne && !inside; ++n) {
-                const PairBody& b = bodies[_neighbours[n]];
-                inside = p.x >= b.boxMin.x - reach && p.x <= b.boxMax.x + reach && p.y >= b.boxMin.y - reach &&
-                         p.y <= b.boxMax.y + reach && p.z >= b.boxMin.z - reach && p.z <= b.boxMax.z + reach;
+#if defined(__SSE2__)
+            const __m128 px = _mm_set1_ps(p.x), py = _mm_set1_ps(p.y), pz = _mm_set1_ps(p.z), r = _mm_set1_ps(reach);
+            for (std::uint32_t n = 0; n < m && !inside; n += 4) {
+                __m128 in4 = _mm_cmpge_ps(px, _mm_sub_ps(_mm_loadu_ps(minX + n), r));
+                in4 = _mm_and_ps(in4, _mm_cmple_ps(px, _mm_add_ps(_mm_loadu_ps(maxX + n), r)));
+                in4 = _mm_and_ps(in4, _mm_cmpge_ps(py, _mm_sub_ps(_mm_loadu_ps(minY + n), r)));
+                in4 = _mm_and_ps(in4, _mm_cmple_ps(py, _mm_add_ps(_mm_loadu_ps(maxY + n), r)));
+                in4 = _mm_and_ps(in4, _mm_cmpge_ps(pz, _mm_sub_ps(_mm_loadu_ps(minZ + n), r)));
+                in4 = _mm_and_ps(in4, _mm_cmple_ps(pz, _mm_add_ps(_mm_loadu_ps(maxZ + n), r)));
+                inside = _mm_movemask_ps(in4) != 0;
             }
+#else
+            for (std::uint32_t n = 0; n < m && !inside; ++n) {
+                inside = p.x >= minX[n] - reach && p.x <= maxX[n] + reach && p.y >= minY[n] - reach &&
+                         p.y <= maxY[n] + reach && p.z >= minZ[n] - reach && p.z <= maxZ[n] + reach;
+            }
+#endif
             if (!inside) continue;
             _zoneGroup.push_back(a.group);
             _zoneIndex.push_back(i);

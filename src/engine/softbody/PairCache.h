@@ -127,6 +127,7 @@ private:
     std::vector<std::uint32_t> _sweep;
     std::vector<std::uint32_t> _neighbourStart, _neighbours;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> _overlaps;
+    std::vector<float> _nearBounds;  // one body's neighbours' bounds, by coordinate
     std::vector<std::int32_t> _zoneGroup;
     std::vector<std::uint32_t> _zoneIndex;
 };
