@@ -223,7 +223,7 @@ void PairCache::Search(const PairInputs& in, float margin) {
     q.count = _zoneIndex.size();
     q.cellSize = 2.0f * _maxRadius + margin;
     q.margin = margin;
-    _widePairs = _hash.FindPairs(q);
+    _widePairs = _hash.FindPairs(q, in.pool);
 }
 
 void PairCache::PickSolved(const PairInputs& in) {

@@ -39,6 +39,7 @@ struct PairInputs {
     std::span<const float> stepInvMass;  // this step's: zero for asleep and kinematic particles
     std::span<const PairBody> bodies;    // in body order; read only when a search is due
     bool allAwake = true;
+    WorkerPool* pool = nullptr;  // threads for the search, if any
 };
 
 // The narrow list as the passes read it.

@@ -157,13 +157,13 @@ constexpr int kHalfStencil[13][3] = {
 
 }  // namespace
 
-std::span<const ParticlePair> SpatialHash::FindPairs(const PairQuery& q) {
+std::span<const ParticlePair> SpatialHash::FindPairs(const PairQuery& q, WorkerPool* pool) {
     _found = 0;
-    if (q.count > 0 && !FindPairsDense(q)) FindPairsHashed(q);
+    if (q.count > 0 && !FindPairsDense(q, pool)) FindPairsHashed(q);
     return {_out.data(), _found};
 }
 
-bool SpatialHash::FindPairsDense(const PairQuery& q) {
+bool SpatialHash::FindPairsDense(const PairQuery& q, WorkerPool* pool) {
     const std::size_t count = q.count;
     auto at = [&](std::size_t i) { return q.ids ? q.ids[i] : static_cast<std::uint32_t>(i); };
     glm::vec3 lo(q.positions[at(0)]), hi = lo;
@@ -245,7 +245,29 @@ bool SpatialHash::FindPairsDense(const PairQuery& q) {
     g.ny = ny;
     g.nz = nz;
     g.margin = q.margin;
-    _found = HWY_DYNAMIC_DISPATCH(SweepDenseGrid)(g, 0, nz, _out, 0);
+    const int threads = pool ? pool->threads() : 1;
+    if (threads == 1 || nz < 2) {
+        _found = HWY_DYNAMIC_DISPATCH(SweepDenseGrid)(g, 0, nz, _out, 0);
+        return true;
+    }
+    // Slabs of slices, a few per thread so that a crowded slab does not hold up the rest, each
+    // swept into its own buffer; joined in slab order they are the list one sweep over the whole
+    // grid gives, however they were cut.
+    const std::size_t slabs = static_cast<std::size_t>(std::min(nz, 4 * threads));
+    _slabOut.resize(slabs);
+    _slabFound.resize(slabs);
+    pool->ParallelFor(slabs, 1, [&](std::size_t s) {
+        const int z0 = static_cast<int>(static_cast<std::size_t>(nz) * s / slabs);
+        const int z1 = static_cast<int>(static_cast<std::size_t>(nz) * (s + 1) / slabs);
+        _slabFound[s] = HWY_DYNAMIC_DISPATCH(SweepDenseGrid)(g, z0, z1, _slabOut[s], 0);
+    });
+    std::size_t total = 0;
+    for (std::size_t found : _slabFound) total += found;
+    if (_out.size() < total) _out.resize(total);
+    for (std::size_t s = 0; s < slabs; ++s) {
+        std::copy_n(_slabOut[s].begin(), _slabFound[s], _out.begin() + static_cast<std::ptrdiff_t>(_found));
+        _found += _slabFound[s];
+    }
     return true;
 }
 

@@ -15,6 +15,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/softbody/WorkerPool.h"
+
 namespace jw::softbody {
 
 struct ParticlePair {
@@ -51,11 +53,12 @@ class SpatialHash {
 public:
     // Every pair (a, b) of particles of different groups whose distance is below
     // radius[a] + radius[b] + margin, by particle id. The list is the search's own and holds until
-    // the next search.
-    std::span<const ParticlePair> FindPairs(const PairQuery& q);
+    // the next search. With a pool, slabs of the grid are swept on its threads; the list is the
+    // same whatever the thread count.
+    std::span<const ParticlePair> FindPairs(const PairQuery& q, WorkerPool* pool = nullptr);
 
 private:
-    bool FindPairsDense(const PairQuery& q);
+    bool FindPairsDense(const PairQuery& q, WorkerPool* pool);
     void FindPairsHashed(const PairQuery& q);
 
     std::vector<std::uint32_t> _cellEnd;    // dense grid: like _bucketEnd, per cell
@@ -68,6 +71,8 @@ private:
     std::vector<std::uint32_t> _sortedIndex;
     std::vector<ParticlePair> _out;  // the pairs found: the first _found; only ever grows
     std::size_t _found = 0;
+    std::vector<std::vector<ParticlePair>> _slabOut;  // per slab of the grid, when swept on threads
+    std::vector<std::size_t> _slabFound;
 };
 
 }  // namespace jw::softbody

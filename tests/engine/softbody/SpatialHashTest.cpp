@@ -59,8 +59,9 @@ Scene MakeScene(int bodies, int perBody, float spread, float margin, std::uint32
     return s;
 }
 
-std::vector<ParticlePair> Search(SpatialHash& hash, const Scene& s, const std::uint32_t* ids = nullptr,
-                                 const std::int32_t* groups = nullptr, std::size_t count = 0) {
+std::vector<ParticlePair> Search(SpatialHash& hash, const Scene& s, WorkerPool* pool = nullptr,
+                                 const std::uint32_t* ids = nullptr, const std::int32_t* groups = nullptr,
+                                 std::size_t count = 0) {
     PairQuery q;
     q.positions = s.pos.data();
     q.radius = s.radius.data();
@@ -69,7 +70,7 @@ std::vector<ParticlePair> Search(SpatialHash& hash, const Scene& s, const std::u
     q.count = ids ? count : s.pos.size();
     q.cellSize = s.cellSize;
     q.margin = s.margin;
-    const std::span<const ParticlePair> found = hash.FindPairs(q);
+    const std::span<const ParticlePair> found = hash.FindPairs(q, pool);
     return {found.begin(), found.end()};
 }
 
@@ -130,8 +131,12 @@ TEST(SpatialHash, FindsEveryPairWithinReachOnceInTheOrderItAlwaysHas) {
         ExpectExactlyThePairsWithinReach(c.scene, pairs);
         EXPECT_EQ(pairs.size(), c.pairs);
         EXPECT_EQ(Fingerprint(pairs), c.fingerprint);
-        // Searched again with the buffers grown: the same list.
+        // Searched again with the buffers grown, and with the grid swept on threads: the same list.
         EXPECT_EQ(Fingerprint(Search(hash, c.scene)), Fingerprint(pairs));
+        for (int threads : {1, 2, 4}) {
+            WorkerPool pool(threads);
+            EXPECT_EQ(Fingerprint(Search(hash, c.scene, &pool)), Fingerprint(pairs)) << threads << " threads";
+        }
     }
 }
 
@@ -156,7 +161,7 @@ TEST(SpatialHash, SearchByIdListsWhatASearchOfACopyLists) {
         }
         std::vector<ParticlePair> expected = Search(hash, copy);
         for (ParticlePair& p : expected) p = {ids[p.a], ids[p.b]};
-        const std::vector<ParticlePair> byId = Search(hash, s, ids.data(), copy.group.data(), ids.size());
+        const std::vector<ParticlePair> byId = Search(hash, s, nullptr, ids.data(), copy.group.data(), ids.size());
         ASSERT_EQ(byId.size(), expected.size());
         EXPECT_EQ(Fingerprint(byId), Fingerprint(expected));
     }
