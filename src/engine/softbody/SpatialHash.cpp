@@ -104,12 +104,11 @@ std::size_t SweepDenseGrid(const DenseGrid& g, int z0, int z1, std::vector<Parti
                         addRow(cellEnd[r + x0], cellEnd[r + x1 + 1]);
                     }
                 }
-                // Room for every candidate of the cell, so the scans never check.
-                const std::size_t room =
-                    static_cast<std::size_t>(end - begin) * (end - begin + candidates) + DenseGrid::kPad;
-                if (n + room > out.size()) out.resize(std::max<std::size_t>(out.size() * 2, n + room + 4096));
-                ParticlePair* o = out.data();
                 for (std::uint32_t k = begin; k < end; ++k) {
+                    // Room for every candidate of this particle, so the scans never check.
+                    const std::size_t room = (end - k - 1) + candidates + DenseGrid::kPad;
+                    if (n + room > out.size()) out.resize(std::max<std::size_t>(out.size() * 2, n + room + 4096));
+                    ParticlePair* o = out.data();
                     n = ScanRange(g, k, k + 1, end, o, n);
                     for (int r = 0; r < nrows; ++r) n = ScanRange(g, k, rows[r][0], rows[r][1], o, n);
                 }

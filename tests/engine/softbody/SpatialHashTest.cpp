@@ -167,5 +167,28 @@ TEST(SpatialHash, SearchByIdListsWhatASearchOfACopyLists) {
     }
 }
 
+// A body crushed to a point puts all its particles in one cell: the search still lists only the
+// pairs with the one particle of another body beside it, without room for every pair in the cell.
+TEST(SpatialHash, ABodyCrushedToAPointIsSearchedInLinearRoom) {
+    Scene s;
+    s.margin = 0.01f;
+    s.cellSize = 2.0f * 0.05f + s.margin;
+    for (int i = 0; i < 20000; ++i) {
+        s.pos.emplace_back(1.0f, 2.0f, 3.0f, 0.0f);
+        s.radius.push_back(0.05f);
+        s.group.push_back(1);
+    }
+    s.pos.emplace_back(1.05f, 2.0f, 3.0f, 0.0f);
+    s.radius.push_back(0.05f);
+    s.group.push_back(2);
+    SpatialHash hash;
+    const std::vector<ParticlePair> pairs = Search(hash, s);
+    ASSERT_EQ(pairs.size(), 20000u);
+    for (std::uint32_t i = 0; i < pairs.size(); ++i) {
+        ASSERT_EQ(pairs[i].a, i);
+        ASSERT_EQ(pairs[i].b, 20000u);
+    }
+}
+
 }  // namespace
 }  // namespace jw::softbody
