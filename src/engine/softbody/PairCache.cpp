@@ -4,13 +4,54 @@
 #include <cmath>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/softbody/PairCache.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
 
 #include "engine/softbody/SolverMath.h"
 
+// The broad phase's particle test is compiled once per instruction set Highway targets here (one
+// for a static build such as the web's), picked at run time once per body.
+HWY_BEFORE_NAMESPACE();
+namespace jw::softbody::HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+// Appends to near each particle of [first, first + count) that comes within its radius and the
+// margin of any of m boxes, laid out as six rows of m (min x, y, z, then max x, y, z) and padded
+// with empty boxes to a multiple of four; four boxes at a time (one where there are no vectors).
+void AppendNearParticles(const float* bounds, std::uint32_t m, const glm::vec4* positions, const float* radii,
+                         std::uint32_t first, std::uint32_t count, float margin, std::vector<std::uint32_t>& near) {
+    const hn::CappedTag<float, 4> d;
+    const std::uint32_t lanes = static_cast<std::uint32_t>(hn::Lanes(d));
+    const float *const minX = bounds, *const minY = minX + m, *const minZ = minY + m, *const maxX = minZ + m,
+                       *const maxY = maxX + m, *const maxZ = maxY + m;
+    for (std::uint32_t i = first; i < first + count; ++i) {
+        const glm::vec4 p = positions[i];
+        const auto px = hn::Set(d, p.x), py = hn::Set(d, p.y), pz = hn::Set(d, p.z);
+        const auto r = hn::Set(d, radii[i] + margin);
+        for (std::uint32_t n = 0; n < m; n += lanes) {
+            auto in = hn::Ge(px, hn::Sub(hn::LoadU(d, minX + n), r));
+            in = hn::And(in, hn::Le(px, hn::Add(hn::LoadU(d, maxX + n), r)));
+            in = hn::And(in, hn::Ge(py, hn::Sub(hn::LoadU(d, minY + n), r)));
+            in = hn::And(in, hn::Le(py, hn::Add(hn::LoadU(d, maxY + n), r)));
+            in = hn::And(in, hn::Ge(pz, hn::Sub(hn::LoadU(d, minZ + n), r)));
+            in = hn::And(in, hn::Le(pz, hn::Add(hn::LoadU(d, maxZ + n), r)));
+            if (!hn::AllFalse(d, in)) {
+                near.push_back(i);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace jw::softbody::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
 namespace jw::softbody {
+
+HWY_EXPORT(AppendNearParticles);
 
 using solver::Distance2;
 
@@ -189,31 +230,9 @@ void PairCache::Search(const PairInputs& in, float margin) {
             maxZ[n] = hi.z;
         }
         const PairBody& a = bodies[k];
-        for (std::uint32_t i = a.first; i < a.first + a.count; ++i) {
-            const glm::vec4 p = in.positions[i];
-            const float reach = in.radii[i] + margin;
-            bool inside = false;
-#if defined(__SSE2__)
-            const __m128 px = _mm_set1_ps(p.x), py = _mm_set1_ps(p.y), pz = _mm_set1_ps(p.z), r = _mm_set1_ps(reach);
-            for (std::uint32_t n = 0; n < m && !inside; n += 4) {
-                __m128 in4 = _mm_cmpge_ps(px, _mm_sub_ps(_mm_loadu_ps(minX + n), r));
-                in4 = _mm_and_ps(in4, _mm_cmple_ps(px, _mm_add_ps(_mm_loadu_ps(maxX + n), r)));
-                in4 = _mm_and_ps(in4, _mm_cmpge_ps(py, _mm_sub_ps(_mm_loadu_ps(minY + n), r)));
-                in4 = _mm_and_ps(in4, _mm_cmple_ps(py, _mm_add_ps(_mm_loadu_ps(maxY + n), r)));
-                in4 = _mm_and_ps(in4, _mm_cmpge_ps(pz, _mm_sub_ps(_mm_loadu_ps(minZ + n), r)));
-                in4 = _mm_and_ps(in4, _mm_cmple_ps(pz, _mm_add_ps(_mm_loadu_ps(maxZ + n), r)));
-                inside = _mm_movemask_ps(in4) != 0;
-            }
-#else
-            for (std::uint32_t n = 0; n < m && !inside; ++n) {
-                inside = p.x >= minX[n] - reach && p.x <= maxX[n] + reach && p.y >= minY[n] - reach &&
-                         p.y <= maxY[n] + reach && p.z >= minZ[n] - reach && p.z <= maxZ[n] + reach;
-            }
-#endif
-            if (!inside) continue;
-            _zoneGroup.push_back(a.group);
-            _zoneIndex.push_back(i);
-        }
+        HWY_DYNAMIC_DISPATCH(AppendNearParticles)
+        (minX, m, in.positions.data(), in.radii.data(), a.first, a.count, margin, _zoneIndex);
+        _zoneGroup.resize(_zoneIndex.size(), a.group);
     }
     PairQuery q;
     q.positions = in.positions.data();
@@ -239,3 +258,4 @@ void PairCache::PickSolved(const PairInputs& in) {
 }
 
 }  // namespace jw::softbody
+#endif  // HWY_ONCE

@@ -18,9 +18,10 @@ namespace hn = hwy::HWY_NAMESPACE;
 // Appends to out (from n on; room for every candidate and a vector more is made beforehand) each
 // entry t of [begin, end) of another group within reach of entry k, in entry order. The sums are
 // the plain loop's, in its order, a vector of candidates at a time; lanes past `end` are read
-// (the arrays are padded) and dropped. With AVX-512 the hits are packed into place rather than
-// picked out one by one: how many a vector holds is anyone's guess, and a branch on it is mostly
-// wrong.
+// (the arrays are padded) and dropped. Where packing a vector's 32-bit lanes is one instruction
+// (AVX-512), the hit ids are packed, widened to pairs and stored whole rather than picked out one
+// by one: how many a vector holds is anyone's guess, and a branch on it is mostly wrong. Elsewhere
+// packing goes through a table and costs more than the few hits a vector has.
 HWY_INLINE std::size_t ScanRange(const DenseGrid& g, std::uint32_t k, std::uint32_t begin, std::uint32_t end,
                                  ParticlePair* out, std::size_t n) {
     const hn::ScalableTag<float> df;
@@ -34,7 +35,11 @@ HWY_INLINE std::size_t ScanRange(const DenseGrid& g, std::uint32_t k, std::uint3
 #if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3
     // A pair is (a, b) in memory, so as a 64-bit lane it is a + (b << 32).
     static_assert(sizeof(ParticlePair) == sizeof(std::uint64_t));
-    const __m512i first = _mm512_set1_epi64(static_cast<long long>(ik));
+    const hn::RebindToUnsigned<decltype(df)> du;
+    const hn::Half<decltype(du)> dh;
+    const hn::Repartition<std::uint64_t, decltype(du)> dp;
+    const auto first = hn::Set(dp, ik);
+    const std::size_t half = hn::Lanes(dp);
 #endif
     for (std::uint32_t t = begin; t < end; t += lanes) {
         const auto dx = hn::Sub(px, hn::LoadU(df, g.x + t));
@@ -46,16 +51,13 @@ HWY_INLINE std::size_t ScanRange(const DenseGrid& g, std::uint32_t k, std::uint3
             hn::And(hn::Lt(d2, hn::Mul(reach, reach)), hn::RebindMask(df, hn::Ne(hn::LoadU(di, g.group + t), pg)));
         if (end - t < lanes) hit = hn::And(hit, hn::FirstN(df, end - t));
 #if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3
-        const __mmask16 bits = static_cast<__mmask16>(hit.raw);
-        const __m512i ids = _mm512_loadu_si512(g.id + t);
-        const __m512i lo =
-            _mm512_or_si512(_mm512_slli_epi64(_mm512_cvtepu32_epi64(_mm512_castsi512_si256(ids)), 32), first);
-        const __m512i hi =
-            _mm512_or_si512(_mm512_slli_epi64(_mm512_cvtepu32_epi64(_mm512_extracti64x4_epi64(ids, 1)), 32), first);
-        _mm512_storeu_si512(out + n, _mm512_maskz_compress_epi64(static_cast<__mmask8>(bits), lo));
-        n += static_cast<std::size_t>(__builtin_popcount(bits & 0xffu));
-        _mm512_storeu_si512(out + n, _mm512_maskz_compress_epi64(static_cast<__mmask8>(bits >> 8), hi));
-        n += static_cast<std::size_t>(__builtin_popcount(bits >> 8));
+        const auto ids = hn::Compress(hn::LoadU(du, g.id + t), hn::RebindMask(du, hit));
+        const auto lo = hn::Or(hn::ShiftLeft<32>(hn::PromoteTo(dp, hn::LowerHalf(dh, ids))), first);
+        const auto hi = hn::Or(hn::ShiftLeft<32>(hn::PromoteTo(dp, hn::UpperHalf(dh, ids))), first);
+        std::uint32_t* const to = &out[n].a;
+        hn::StoreU(hn::BitCast(du, lo), du, to);
+        hn::StoreU(hn::BitCast(du, hi), du, to + 2 * half);
+        n += hn::CountTrue(df, hit);
 #else
         if (hn::AllFalse(df, hit)) continue;
         std::uint8_t bytes[8] = {};

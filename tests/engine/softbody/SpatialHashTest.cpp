@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 
 #include "engine/softbody/SpatialHash.h"
 
@@ -137,6 +138,22 @@ TEST(SpatialHash, FindsEveryPairWithinReachOnceInTheOrderItAlwaysHas) {
             WorkerPool pool(threads);
             EXPECT_EQ(Fingerprint(Search(hash, c.scene, &pool)), Fingerprint(pairs)) << threads << " threads";
         }
+    }
+}
+
+// Each instruction set the sweep is built for (packing a vector's hits, or picking them out one by
+// one) lists the same pairs in the same order.
+TEST(SpatialHash, EveryInstructionSetListsTheSamePairs) {
+    SpatialHash hash;
+    for (const Case& c : Cases()) {
+        for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+            SCOPED_TRACE(testing::Message() << c.name << " on " << hwy::TargetName(target));
+            hwy::SetSupportedTargetsForTest(target);
+            const std::vector<ParticlePair> pairs = Search(hash, c.scene);
+            EXPECT_EQ(pairs.size(), c.pairs);
+            EXPECT_EQ(Fingerprint(pairs), c.fingerprint);
+        }
+        hwy::SetSupportedTargetsForTest(0);
     }
 }
 
