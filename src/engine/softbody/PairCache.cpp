@@ -2,17 +2,61 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/softbody/PairCache.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
 
 #include "engine/softbody/SolverMath.h"
 
+// The broad phase's particle test is compiled once per instruction set Highway targets here (one
+// for a static build such as the web's), picked at run time once per body.
+HWY_BEFORE_NAMESPACE();
+namespace jw::softbody::HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+// Appends to near each particle of [first, first + count) that comes within its radius and the
+// margin of any of m boxes, laid out as six rows of m (min x, y, z, then max x, y, z) and padded
+// with empty boxes to a multiple of four; four boxes at a time (one where there are no vectors).
+void AppendNearParticles(const float* bounds, std::uint32_t m, const glm::vec4* positions, const float* radii,
+                         std::uint32_t first, std::uint32_t count, float margin, std::vector<std::uint32_t>& near) {
+    const hn::CappedTag<float, 4> d;
+    const std::uint32_t lanes = static_cast<std::uint32_t>(hn::Lanes(d));
+    const float *const minX = bounds, *const minY = minX + m, *const minZ = minY + m, *const maxX = minZ + m,
+                       *const maxY = maxX + m, *const maxZ = maxY + m;
+    for (std::uint32_t i = first; i < first + count; ++i) {
+        const glm::vec4 p = positions[i];
+        const auto px = hn::Set(d, p.x), py = hn::Set(d, p.y), pz = hn::Set(d, p.z);
+        const auto r = hn::Set(d, radii[i] + margin);
+        for (std::uint32_t n = 0; n < m; n += lanes) {
+            auto in = hn::Ge(px, hn::Sub(hn::LoadU(d, minX + n), r));
+            in = hn::And(in, hn::Le(px, hn::Add(hn::LoadU(d, maxX + n), r)));
+            in = hn::And(in, hn::Ge(py, hn::Sub(hn::LoadU(d, minY + n), r)));
+            in = hn::And(in, hn::Le(py, hn::Add(hn::LoadU(d, maxY + n), r)));
+            in = hn::And(in, hn::Ge(pz, hn::Sub(hn::LoadU(d, minZ + n), r)));
+            in = hn::And(in, hn::Le(pz, hn::Add(hn::LoadU(d, maxZ + n), r)));
+            if (!hn::AllFalse(d, in)) {
+                near.push_back(i);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace jw::softbody::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
 namespace jw::softbody {
+
+HWY_EXPORT(AppendNearParticles);
 
 using solver::Distance2;
 
 void PairCache::Clear() {
-    _pairs.clear();
-    _pairReach.clear();
-    _pairFriction.clear();
+    _pairCount = 0;
     _solved.clear();
     _solvedAll = true;
     Invalidate();
@@ -96,33 +140,37 @@ void PairCache::EndSubstep(std::span<const glm::vec4> positions) {
 }
 
 void PairCache::Filter(const PairInputs& in, float margin) {
-    // Every candidate is written and the write position moves on only for a kept pair, into a
-    // scratch buffer that only ever grows.
-    if (_pairScratch.size() < _widePairs.size()) _pairScratch.resize(_widePairs.size());
+    // Into buffers that only ever grow; what the passes need of each kept pair besides the
+    // particles' motion is written beside it, so a pass reads it in order instead of gathering it.
+    const std::size_t room = _widePairs.size();
+    if (_pairs.size() < room) {
+        _pairs.resize(room);
+        _pairReach.resize(room);
+        _pairFriction.resize(room);
+    }
+    // Every candidate is written and the write position moves on only for a kept pair.
     const glm::vec4* pos = in.positions.data();
     const float* radius = in.radii.data();
-    ParticlePair* out = _pairScratch.data();
+    const float* friction = in.friction.data();
+    ParticlePair* out = _pairs.data();
+    float* reach = _pairReach.data();
+    float* meanFriction = _pairFriction.data();
     std::size_t n = 0;
-    for (const ParticlePair& pr : _widePairs) {
+    for (const ParticlePair pr : _widePairs) {
         const glm::vec4 a = pos[pr.a], b = pos[pr.b];
         const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-        const float reach = radius[pr.a] + radius[pr.b] + margin;
+        const float sum = radius[pr.a] + radius[pr.b];
+        const float r = sum + margin;
         out[n] = pr;
-        n += dx * dx + dy * dy + dz * dz < reach * reach;
+        reach[n] = sum;
+        meanFriction[n] = 0.5f * (friction[pr.a] + friction[pr.b]);
+        n += dx * dx + dy * dy + dz * dz < r * r;
     }
-    _pairs.assign(out, out + n);
-    // What the passes need of each kept pair besides the particles' motion, so a pass reads it
-    // in order instead of gathering it.
-    _pairReach.resize(n);
-    _pairFriction.resize(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        _pairReach[k] = radius[out[k].a] + radius[out[k].b];
-        _pairFriction[k] = 0.5f * (in.friction[out[k].a] + in.friction[out[k].b]);
-    }
+    _pairCount = n;
 }
 
 void PairCache::Search(const PairInputs& in, float margin) {
-    _widePairs.clear();
+    _widePairs = {};
     ++_searches;
     const std::span<const PairBody> bodies = in.bodies;
     // Bodies whose bounds come within the margin of each other, by sweeping along x. Ties are
@@ -156,36 +204,45 @@ void PairCache::Search(const PairInputs& in, float margin) {
     _neighbours.resize(_overlaps.size());
     for (std::size_t i = 0; i < _overlaps.size(); ++i) _neighbours[i] = _overlaps[i].second;
 
-    _zonePos.clear();
-    _zoneRadius.clear();
     _zoneGroup.clear();
     _zoneIndex.clear();
     for (std::uint32_t k = 0; k < bodies.size(); ++k) {
         const std::uint32_t nb = _neighbourStart[k], ne = _neighbourStart[k + 1];
         if (nb == ne) continue;
-        const PairBody& a = bodies[k];
-        for (std::uint32_t i = a.first; i < a.first + a.count; ++i) {
-            const glm::vec4 p = in.positions[i];
-            const float reach = in.radii[i] + margin;
-            bool inside = false;
-            for (std::uint32_t n = nb; n < ne && !inside; ++n) {
-                const PairBody& b = bodies[_neighbours[n]];
-                inside = p.x >= b.boxMin.x - reach && p.x <= b.boxMax.x + reach && p.y >= b.boxMin.y - reach &&
-                         p.y <= b.boxMax.y + reach && p.z >= b.boxMin.z - reach && p.z <= b.boxMax.z + reach;
-            }
-            if (!inside) continue;
-            _zonePos.push_back(p);
-            _zoneRadius.push_back(in.radii[i]);
-            _zoneGroup.push_back(a.group);
-            _zoneIndex.push_back(i);
+        // The neighbours' bounds side by side, so that each particle is tested against four of
+        // them at once rather than one after the other; padded to a multiple of four with boxes
+        // that hold nothing.
+        const std::uint32_t m = (ne - nb + 3) & ~3u;
+        _nearBounds.resize(6 * static_cast<std::size_t>(m));
+        float* const minX = _nearBounds.data();
+        float *const minY = minX + m, *const minZ = minY + m, *const maxX = minZ + m, *const maxY = maxX + m,
+                     *const maxZ = maxY + m;
+        constexpr float kInf = std::numeric_limits<float>::infinity();
+        for (std::uint32_t n = 0; n < m; ++n) {
+            const bool real = nb + n < ne;
+            const glm::vec3 lo = real ? bodies[_neighbours[nb + n]].boxMin : glm::vec3(kInf);
+            const glm::vec3 hi = real ? bodies[_neighbours[nb + n]].boxMax : glm::vec3(-kInf);
+            minX[n] = lo.x;
+            minY[n] = lo.y;
+            minZ[n] = lo.z;
+            maxX[n] = hi.x;
+            maxY[n] = hi.y;
+            maxZ[n] = hi.z;
         }
+        const PairBody& a = bodies[k];
+        HWY_DYNAMIC_DISPATCH(AppendNearParticles)
+        (minX, m, in.positions.data(), in.radii.data(), a.first, a.count, margin, _zoneIndex);
+        _zoneGroup.resize(_zoneIndex.size(), a.group);
     }
-    _hash.FindPairs(_zonePos.data(), _zoneRadius.data(), _zoneGroup.data(), _zonePos.size(), 2.0f * _maxRadius + margin,
-                    margin, _widePairs);
-    for (ParticlePair& pr : _widePairs) {
-        pr.a = _zoneIndex[pr.a];
-        pr.b = _zoneIndex[pr.b];
-    }
+    PairQuery q;
+    q.positions = in.positions.data();
+    q.radius = in.radii.data();
+    q.groups = _zoneGroup.data();
+    q.ids = _zoneIndex.data();
+    q.count = _zoneIndex.size();
+    q.cellSize = 2.0f * _maxRadius + margin;
+    q.margin = margin;
+    _widePairs = _hash.FindPairs(q, in.pool);
 }
 
 void PairCache::PickSolved(const PairInputs& in) {
@@ -194,10 +251,11 @@ void PairCache::PickSolved(const PairInputs& in) {
     _solvedAll = in.allAwake;
     _solved.clear();
     if (_solvedAll) return;
-    for (std::size_t k = 0; k < _pairs.size(); ++k) {
+    for (std::size_t k = 0; k < _pairCount; ++k) {
         if (in.stepInvMass[_pairs[k].a] + in.stepInvMass[_pairs[k].b] > 0.0f)
             _solved.push_back(static_cast<std::uint32_t>(k));
     }
 }
 
 }  // namespace jw::softbody
+#endif  // HWY_ONCE

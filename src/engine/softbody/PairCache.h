@@ -39,6 +39,7 @@ struct PairInputs {
     std::span<const float> stepInvMass;  // this step's: zero for asleep and kinematic particles
     std::span<const PairBody> bodies;    // in body order; read only when a search is due
     bool allAwake = true;
+    WorkerPool* pool = nullptr;  // threads for the search, if any
 };
 
 // The narrow list as the passes read it.
@@ -88,7 +89,13 @@ public:
     // Per substep, once the positions are predicted: takes again whichever list no longer holds.
     bool searchDue() const { return !_wideValid; }
     void Refresh(const PairInputs& in, bool firstSubstep);
-    PairView view() const { return {_pairs, _pairReach, _pairFriction, _solved, _solvedAll}; }
+    PairView view() const {
+        return {{_pairs.data(), _pairCount},
+                {_pairReach.data(), _pairCount},
+                {_pairFriction.data(), _pairCount},
+                _solved,
+                _solvedAll};
+    }
     DriftProbe Probe(std::size_t particleCount);
     // Once the substep has settled the particles: a list just taken starts from here; one that
     // has drifted past half its skin is dropped.
@@ -106,9 +113,11 @@ private:
     bool _builtWide = false, _builtList = false;  // this substep
     std::uint64_t _searches = 0;
 
-    std::vector<ParticlePair> _widePairs, _pairs, _pairScratch;
+    std::span<const ParticlePair> _widePairs;      // the search's own list
+    std::vector<ParticlePair> _pairs;              // the narrow list: the first _pairCount; only ever grows
     std::vector<float> _pairReach, _pairFriction;  // per entry of _pairs
-    std::vector<std::uint32_t> _solved;            // entries of _pairs the passes solve, unless _solvedAll
+    std::size_t _pairCount = 0;
+    std::vector<std::uint32_t> _solved;  // entries of _pairs the passes solve, unless _solvedAll
     bool _solvedAll = true;
     std::vector<glm::vec4> _widePos, _listPos;    // where the particles were when each list was taken
     std::vector<float> _driftWide2, _driftList2;  // per body
@@ -119,8 +128,7 @@ private:
     std::vector<std::uint32_t> _sweep;
     std::vector<std::uint32_t> _neighbourStart, _neighbours;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> _overlaps;
-    std::vector<glm::vec4> _zonePos;
-    std::vector<float> _zoneRadius;
+    std::vector<float> _nearBounds;  // one body's neighbours' bounds, by coordinate
     std::vector<std::int32_t> _zoneGroup;
     std::vector<std::uint32_t> _zoneIndex;
 };

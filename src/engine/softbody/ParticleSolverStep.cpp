@@ -274,7 +274,8 @@ void ParticleSolver::RefreshPairs(StepContext& ctx) {
                                       a.settings.kinematic};
         }
     }
-    _pairCache.Refresh(PairInputs{_pos, _radius, _friction, _stepInvMass, _pairBodies, ctx.allAwake}, ctx.substep == 0);
+    _pairCache.Refresh(PairInputs{_pos, _radius, _friction, _stepInvMass, _pairBodies, ctx.allAwake, _pool.get()},
+                       ctx.substep == 0);
     ctx.pairs = _pairCache.view();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 
 #include "engine/softbody/PairCache.h"
 
@@ -218,6 +219,24 @@ TEST(PairCache, ManyWanderingBodiesNeverMissAPairWithinReach) {
         EXPECT_LE(cache.searches(), c.maxSearches);
         EXPECT_GT(cache.searches(), 1u);
     }
+}
+
+// The broad phase tests each particle against its body's neighbours four at a time where there
+// are vectors and one at a time where there are none: on every instruction set it is built for,
+// bodies that cross the wide skin within a step or two still miss no pair.
+TEST(PairCache, EveryInstructionSetNeverMissesAPairWithinReach) {
+    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        SCOPED_TRACE(hwy::TargetName(target));
+        hwy::SetSupportedTargetsForTest(target);
+        std::mt19937 rng(11);
+        Particles p(12, 8, rng);
+        PairCache cache;
+        const Motion m{.travel = 1.0f * kRadius, .solve = 0.5f * kRadius, .substeps = 1};
+        for (int s = 0; s < 60 && !testing::Test::HasFatalFailure(); ++s)
+            Step(cache, p, m, rng, [&] { ExpectListSound(cache, p, 2.0f * m.solve); });
+        EXPECT_GT(cache.searches(), 10u);
+    }
+    hwy::SetSupportedTargetsForTest(0);
 }
 
 TEST(PairCache, JitterInPlaceKeepsTheFirstSearch) {
