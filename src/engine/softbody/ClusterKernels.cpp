@@ -91,40 +91,7 @@ void RotationOf(VL qw, VL qx, VL qy, VL qz, VL r[9]) {
 }
 
 #if HWY_MAX_BYTES >= 32
-// Two members side by side in one eight-lane vector: the even member in the lower block, the odd
-// one in the upper, so the two blocks are the even and the odd sums.
-HWY_INLINE void ClusterMomentsOne(const glm::vec4* pos, const std::uint32_t* idx, const glm::vec4* rest,
-                                  std::uint32_t count, const glm::vec4& anchor, glm::vec4* out) {
-    const D4 d4;
-    const hn::FixedTag<float, 8> d8;
-    const auto a = hn::LoadDup128(d8, &anchor.x);
-    auto sum = hn::Zero(d8), m0 = hn::Zero(d8), m1 = hn::Zero(d8), m2 = hn::Zero(d8);
-    std::uint32_t e = 0;
-    for (; e + 1 < count; e += 2) {
-        const auto p = hn::Combine(d8, hn::LoadU(d4, &pos[idx[e + 1]].x), hn::LoadU(d4, &pos[idx[e]].x));
-        const auto q = hn::LoadU(d8, &rest[e].x);
-        const auto x = hn::Mul(hn::Sub(p, a), hn::Broadcast<3>(q));
-        sum = hn::Add(sum, x);
-        m0 = hn::Add(m0, hn::Mul(x, hn::Broadcast<0>(q)));
-        m1 = hn::Add(m1, hn::Mul(x, hn::Broadcast<1>(q)));
-        m2 = hn::Add(m2, hn::Mul(x, hn::Broadcast<2>(q)));
-    }
-    auto evenSum = hn::LowerHalf(d4, sum), even0 = hn::LowerHalf(d4, m0), even1 = hn::LowerHalf(d4, m1),
-         even2 = hn::LowerHalf(d4, m2);
-    if (e < count) {
-        const glm::vec4& q = rest[e];
-        const auto x = hn::Mul(hn::Sub(hn::LoadU(d4, &pos[idx[e]].x), hn::LowerHalf(d4, a)), hn::Set(d4, q.w));
-        evenSum = hn::Add(evenSum, x);
-        even0 = hn::Add(even0, hn::Mul(x, hn::Set(d4, q.x)));
-        even1 = hn::Add(even1, hn::Mul(x, hn::Set(d4, q.y)));
-        even2 = hn::Add(even2, hn::Mul(x, hn::Set(d4, q.z)));
-    }
-    hn::StoreU(hn::Add(evenSum, hn::UpperHalf(d4, sum)), d4, &out[0].x);
-    hn::StoreU(hn::Add(even0, hn::UpperHalf(d4, m0)), d4, &out[1].x);
-    hn::StoreU(hn::Add(even1, hn::UpperHalf(d4, m1)), d4, &out[2].x);
-    hn::StoreU(hn::Add(even2, hn::UpperHalf(d4, m2)), d4, &out[3].x);
-}
-
+// Two members side by side in one eight-lane vector, one in each block.
 HWY_INLINE void AddClusterGoalsOne(glm::vec4* goal, const std::uint32_t* idx, const glm::vec4* rest,
                                    std::uint32_t count, const glm::vec4& centre, const glm::vec4& r0,
                                    const glm::vec4& r1, const glm::vec4& r2) {
@@ -153,26 +120,6 @@ HWY_INLINE void AddClusterGoalsOne(glm::vec4* goal, const std::uint32_t* idx, co
     }
 }
 #else
-// Four lanes only: the even and the odd sums in separate registers.
-HWY_INLINE void ClusterMomentsOne(const glm::vec4* pos, const std::uint32_t* idx, const glm::vec4* rest,
-                                  std::uint32_t count, const glm::vec4& anchor, glm::vec4* out) {
-    const D4 d;
-    const auto a = hn::LoadU(d, &anchor.x);
-    hn::Vec<D4> sums[2][4];
-    for (auto& half : sums)
-        for (auto& v : half) v = hn::Zero(d);
-    for (std::uint32_t e = 0; e < count; ++e) {
-        const glm::vec4& q = rest[e];
-        auto* s = sums[e & 1u];
-        const auto x = hn::Mul(hn::Sub(hn::LoadU(d, &pos[idx[e]].x), a), hn::Set(d, q.w));
-        s[0] = hn::Add(s[0], x);
-        s[1] = hn::Add(s[1], hn::Mul(x, hn::Set(d, q.x)));
-        s[2] = hn::Add(s[2], hn::Mul(x, hn::Set(d, q.y)));
-        s[3] = hn::Add(s[3], hn::Mul(x, hn::Set(d, q.z)));
-    }
-    for (int k = 0; k < 4; ++k) hn::StoreU(hn::Add(sums[0][k], sums[1][k]), d, &out[k].x);
-}
-
 HWY_INLINE void AddClusterGoalsOne(glm::vec4* goal, const std::uint32_t* idx, const glm::vec4* rest,
                                    std::uint32_t count, const glm::vec4& centre, const glm::vec4& r0,
                                    const glm::vec4& r1, const glm::vec4& r2) {
@@ -189,13 +136,70 @@ HWY_INLINE void AddClusterGoalsOne(glm::vec4* goal, const std::uint32_t* idx, co
 }
 #endif  // HWY_MAX_BYTES >= 32
 
+// Adds members from..count of a cluster to its sums s (the sum, then the moments about q.x, .y, .z),
+// one after another.
+HWY_INLINE void AddMoments(const glm::vec4* pos, const std::uint32_t* idx, const glm::vec4* rest, std::uint32_t from,
+                           std::uint32_t count, hn::Vec<D4> a, hn::Vec<D4> s[4]) {
+    const D4 d;
+    for (std::uint32_t e = from; e < count; ++e) {
+        const glm::vec4& q = rest[e];
+        const auto x = hn::Mul(hn::Sub(hn::LoadU(d, &pos[idx[e]].x), a), hn::Set(d, q.w));
+        s[0] = hn::Add(s[0], x);
+        s[1] = hn::Add(s[1], hn::Mul(x, hn::Set(d, q.x)));
+        s[2] = hn::Add(s[2], hn::Mul(x, hn::Set(d, q.y)));
+        s[3] = hn::Add(s[3], hn::Mul(x, hn::Set(d, q.z)));
+    }
+}
+
+HWY_INLINE hn::Vec<D4> Anchor(const glm::vec4* pos, const std::uint32_t* idx, const ClusterSpan& span) {
+    const glm::vec4& first = pos[idx[span.first]];
+    const glm::vec4 anchor(first.x, first.y, first.z, 0.0f);
+    return hn::LoadU(D4(), &anchor.x);
+}
+
 void ClusterMomentsWide(const glm::vec4* pos, const std::uint32_t* idx, const glm::vec4* rest, const ClusterSpan* spans,
                         std::uint32_t lanes, glm::vec4 (*out)[4]) {
-    for (std::uint32_t k = 0; k < lanes; ++k) {
+    const D4 d4;
+    std::uint32_t k = 0;
+#if HWY_MAX_BYTES >= 32
+    // Two clusters side by side, one in each block of an eight-lane vector: each one's sums are
+    // still taken member after member, but two chains of additions run at once. The longer
+    // cluster's last members follow on four lanes.
+    const hn::FixedTag<float, 8> d8;
+    for (; k + 1 < lanes; k += 2) {
+        const ClusterSpan &lo = spans[k], &hi = spans[k + 1];
+        const std::uint32_t *idxLo = idx + lo.first, *idxHi = idx + hi.first;
+        const glm::vec4 *restLo = rest + lo.first, *restHi = rest + hi.first;
+        const auto aLo = Anchor(pos, idx, lo), aHi = Anchor(pos, idx, hi);
+        const auto a = hn::Combine(d8, aHi, aLo);
+        auto sum = hn::Zero(d8), m0 = hn::Zero(d8), m1 = hn::Zero(d8), m2 = hn::Zero(d8);
+        const std::uint32_t both = std::min(lo.count, hi.count);
+        for (std::uint32_t e = 0; e < both; ++e) {
+            const auto p = hn::Combine(d8, hn::LoadU(d4, &pos[idxHi[e]].x), hn::LoadU(d4, &pos[idxLo[e]].x));
+            const auto q = hn::Combine(d8, hn::LoadU(d4, &restHi[e].x), hn::LoadU(d4, &restLo[e].x));
+            const auto x = hn::Mul(hn::Sub(p, a), hn::Broadcast<3>(q));
+            sum = hn::Add(sum, x);
+            m0 = hn::Add(m0, hn::Mul(x, hn::Broadcast<0>(q)));
+            m1 = hn::Add(m1, hn::Mul(x, hn::Broadcast<1>(q)));
+            m2 = hn::Add(m2, hn::Mul(x, hn::Broadcast<2>(q)));
+        }
+        hn::Vec<D4> sLo[4] = {hn::LowerHalf(d4, sum), hn::LowerHalf(d4, m0), hn::LowerHalf(d4, m1),
+                              hn::LowerHalf(d4, m2)};
+        hn::Vec<D4> sHi[4] = {hn::UpperHalf(d4, sum), hn::UpperHalf(d4, m0), hn::UpperHalf(d4, m1),
+                              hn::UpperHalf(d4, m2)};
+        AddMoments(pos, idxLo, restLo, both, lo.count, aLo, sLo);
+        AddMoments(pos, idxHi, restHi, both, hi.count, aHi, sHi);
+        for (int i = 0; i < 4; ++i) {
+            hn::StoreU(sLo[i], d4, &out[k][i].x);
+            hn::StoreU(sHi[i], d4, &out[k + 1][i].x);
+        }
+    }
+#endif  // HWY_MAX_BYTES >= 32
+    for (; k < lanes; ++k) {
         const ClusterSpan& span = spans[k];
-        const glm::vec4& first = pos[idx[span.first]];
-        const glm::vec4 anchor(first.x, first.y, first.z, 0.0f);
-        ClusterMomentsOne(pos, idx + span.first, rest + span.first, span.count, anchor, out[k]);
+        hn::Vec<D4> s[4] = {hn::Zero(d4), hn::Zero(d4), hn::Zero(d4), hn::Zero(d4)};
+        AddMoments(pos, idx + span.first, rest + span.first, 0, span.count, Anchor(pos, idx, span), s);
+        for (int i = 0; i < 4; ++i) hn::StoreU(s[i], d4, &out[k][i].x);
     }
 }
 
@@ -467,16 +471,15 @@ void ClusterMomentsScalar(const glm::vec4* pos, const std::uint32_t* idx, const 
     for (std::uint32_t k = 0; k < lanes; ++k) {
         const std::uint32_t first = spans[k].first, end = first + spans[k].count;
         const glm::vec4 anchor(glm::vec3(pos[idx[first]]), 0.0f);
-        glm::vec4 sums[2][4] = {};
+        glm::vec4 s[4] = {};
         for (std::uint32_t e = first; e < end; ++e) {
-            glm::vec4* s = sums[(e - first) & 1u];
             const glm::vec4 x = (pos[idx[e]] - anchor) * rest[e].w;
             s[0] += x;
             s[1] += x * rest[e].x;
             s[2] += x * rest[e].y;
             s[3] += x * rest[e].z;
         }
-        for (int i = 0; i < 4; ++i) out[k][i] = sums[0][i] + sums[1][i];
+        for (int i = 0; i < 4; ++i) out[k][i] = s[i];
     }
 }
 

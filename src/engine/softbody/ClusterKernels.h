@@ -27,9 +27,8 @@ struct ClusterSpan {
 };
 
 // Moments of clusters k < lanes about their first members' places a (w = 0): out[k][0] = sum(m * (x -
-// a)), out[k][1..3] = sum(m * (x - a) * q.x, .y, .z), for members at pos[idx[e]]. The even and the odd
-// members are summed apart, each in member order, and the two sums added last: two chains of
-// additions wait on each other half as long as one. Only the xyz parts of the results mean anything.
+// a)), out[k][1..3] = sum(m * (x - a) * q.x, .y, .z), for members at pos[idx[e]], summed in member
+// order. Only the xyz parts of the results mean anything.
 void ClusterMoments(const glm::vec4* pos, const std::uint32_t* idx, const glm::vec4* rest, const ClusterSpan* spans,
                     std::uint32_t lanes, glm::vec4 (*out)[4]);
 

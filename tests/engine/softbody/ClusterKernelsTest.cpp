@@ -43,22 +43,23 @@ ClusterFixture MakeCluster(std::uint32_t members) {
 bool SameXyz(const glm::vec4& a, const glm::vec4& b) { return std::memcmp(&a, &b, 3 * sizeof(float)) == 0; }
 
 TEST(ClusterKernels, EveryInstructionSetGivesTheScalarBits) {
-    // Clusters of one member, an even count and an odd one (which leaves a last even member on its
-    // own), laid end to end in the member lists; the share of particle 3 is zero (it keeps its place).
+    // Clusters of one member, of an even and an odd count, the longer one first and last in a pair,
+    // and one left over at the end (the wide moments take two clusters at a time); the last one
+    // names every particle again. The share of particle 3 is zero (it keeps its place).
     const ClusterFixture f = MakeCluster(44);
-    const ClusterSpan spans[3] = {{0, 1}, {1, 6}, {7, 37}};
-    const glm::vec4 frames[3][4] = {
-        {glm::vec4(1.5f, -2.25f, 3.125f, 0.0f), glm::vec4(0.8f, 0.6f, 0.0f, 0.0f), glm::vec4(-0.6f, 0.8f, 0.0f, 0.0f),
-         glm::vec4(0.0f, 0.0f, 1.0f, 0.0f)},
-        {glm::vec4(-7.0f, 0.5f, 1e-3f, 0.0f), glm::vec4(1.0f, 0.0f, 0.0f, 0.0f), glm::vec4(0.0f, 0.6f, 0.8f, 0.0f),
-         glm::vec4(0.0f, -0.8f, 0.6f, 0.0f)},
-        {glm::vec4(100.0f, 3.0f, -0.25f, 0.0f), glm::vec4(0.36f, 0.48f, -0.8f, 0.0f),
-         glm::vec4(-0.8f, 0.6f, 0.0f, 0.0f), glm::vec4(0.48f, 0.64f, 0.6f, 0.0f)},
-    };
-    glm::vec4 expected[3][4];
-    kernels::ClusterMomentsScalar(f.pos.data(), f.idx.data(), f.rest.data(), spans, 3, expected);
+    constexpr std::uint32_t kClusters = 5;
+    const ClusterSpan spans[kClusters] = {{0, 1}, {1, 6}, {7, 30}, {37, 7}, {0, 44}};
+    glm::vec4 frames[kClusters][4];
+    for (std::uint32_t k = 0; k < kClusters; ++k) {
+        const glm::mat3 turn =
+            glm::mat3_cast(glm::angleAxis(0.4f + static_cast<float>(k), glm::vec3(0.36f, 0.48f, 0.8f)));
+        frames[k][0] = glm::vec4(1.5f - 40.0f * static_cast<float>(k), -2.25f, 3.125f, 0.0f);
+        for (int c = 0; c < 3; ++c) frames[k][1 + c] = glm::vec4(turn[c], 0.0f);
+    }
+    glm::vec4 expected[kClusters][4];
+    kernels::ClusterMomentsScalar(f.pos.data(), f.idx.data(), f.rest.data(), spans, kClusters, expected);
     std::vector<glm::vec4> expectedGoal = f.goal;
-    kernels::AddClusterGoalsScalar(expectedGoal.data(), f.idx.data(), f.rest.data(), spans, 3, frames);
+    kernels::AddClusterGoalsScalar(expectedGoal.data(), f.idx.data(), f.rest.data(), spans, kClusters, frames);
     std::vector<float> share(f.pos.size());
     for (std::size_t i = 0; i < share.size(); ++i) share[i] = i == 3 ? 0.0f : 1.0f / static_cast<float>(1 + i % 3);
     const std::uint32_t particles = static_cast<std::uint32_t>(f.pos.size());
@@ -68,12 +69,12 @@ TEST(ClusterKernels, EveryInstructionSetGivesTheScalarBits) {
     for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
         SCOPED_TRACE(hwy::TargetName(target));
         hwy::SetSupportedTargetsForTest(target);
-        glm::vec4 sums[3][4];
-        ClusterMoments(f.pos.data(), f.idx.data(), f.rest.data(), spans, 3, sums);
-        for (int k = 0; k < 3; ++k)
+        glm::vec4 sums[kClusters][4];
+        ClusterMoments(f.pos.data(), f.idx.data(), f.rest.data(), spans, kClusters, sums);
+        for (std::uint32_t k = 0; k < kClusters; ++k)
             for (int i = 0; i < 4; ++i) EXPECT_TRUE(SameXyz(sums[k][i], expected[k][i])) << "moment " << k << ", " << i;
         std::vector<glm::vec4> goal = f.goal;
-        AddClusterGoals(goal.data(), f.idx.data(), f.rest.data(), spans, 3, frames);
+        AddClusterGoals(goal.data(), f.idx.data(), f.rest.data(), spans, kClusters, frames);
         for (std::size_t i = 0; i < goal.size(); ++i) EXPECT_TRUE(SameXyz(goal[i], expectedGoal[i])) << "goal " << i;
         std::vector<glm::vec4> pos = f.pos;
         BlendClusterGoals(pos.data(), goal.data(), share.data(), particles, 0.37f);
