@@ -216,7 +216,21 @@ void BlendClusterGoalsWide(glm::vec4* pos, glm::vec4* goal, const float* share, 
     const D4 d;
     const auto k = hn::Set(d, alpha);
     const auto zero = hn::Zero(d);
-    for (std::uint32_t i = 0; i < count; ++i) {
+    std::uint32_t i = 0;
+#if HWY_MAX_BYTES >= 32
+    // Two particles at a time, one in each block.
+    const hn::FixedTag<float, 8> d8;
+    const auto k8 = hn::Set(d8, alpha);
+    const auto zero8 = hn::Zero(d8);
+    for (; i + 1 < count; i += 2) {
+        const auto w = hn::Combine(d8, hn::Set(d, share[i + 1]), hn::Set(d, share[i]));
+        const auto x = hn::LoadU(d8, &pos[i].x);
+        const auto moved = hn::Add(x, hn::Mul(hn::Sub(hn::Mul(hn::LoadU(d8, &goal[i].x), w), x), k8));
+        hn::StoreU(hn::IfThenElse(hn::Gt(w, zero8), moved, x), d8, &pos[i].x);
+        hn::StoreU(zero8, d8, &goal[i].x);
+    }
+#endif  // HWY_MAX_BYTES >= 32
+    for (; i < count; ++i) {
         const float w = share[i];
         float* p = &pos[i].x;
         float* g = &goal[i].x;
@@ -228,16 +242,19 @@ void BlendClusterGoalsWide(glm::vec4* pos, glm::vec4* goal, const float* share, 
     }
 }
 // One group of lanes of a block, from lane `base`.
-void ExtractRotationsGroup(const ClusterRows m[9], ClusterRows q[4], std::uint32_t base, int rounds) {
+void ExtractRotationsGroup(const ClusterRows m[9], ClusterRows q[4], std::uint32_t base, std::uint32_t lanes,
+                           int rounds) {
     const DL d;
+    // Lanes past the block's clusters start with no shape at all and stay as they are.
+    const ML live = hn::FirstN(d, lanes - base);
     const std::uint32_t n = static_cast<std::uint32_t>(hn::Lanes(d));
     using V = hn::Vec<decltype(d)>;
     using M = hn::Mask<decltype(d)>;
     auto k = [&](float v) { return hn::Set(d, v); };
     V a[9];
-    for (int i = 0; i < 9; ++i) a[i] = hn::LoadU(d, m[i] + base);
-    V qw = hn::LoadU(d, q[0] + base), qx = hn::LoadU(d, q[1] + base), qy = hn::LoadU(d, q[2] + base),
-      qz = hn::LoadU(d, q[3] + base);
+    for (int i = 0; i < 9; ++i) a[i] = hn::MaskedLoad(live, d, m[i] + base);
+    V qw = hn::MaskedLoad(live, d, q[0] + base), qx = hn::MaskedLoad(live, d, q[1] + base),
+      qy = hn::MaskedLoad(live, d, q[2] + base), qz = hn::MaskedLoad(live, d, q[3] + base);
     auto length3 = [&](V x, V y, V z) {
         return hn::Sqrt(hn::Add(hn::Add(hn::Mul(x, x), hn::Mul(y, y)), hn::Mul(z, z)));
     };
@@ -359,17 +376,19 @@ void ExtractRotationsGroup(const ClusterRows m[9], ClusterRows q[4], std::uint32
 void ExtractRotationsWide(const ClusterRows m[9], ClusterRows q[4], std::uint32_t lanes, int rounds) {
     const DL d;
     for (std::uint32_t base = 0; base < lanes; base += static_cast<std::uint32_t>(hn::Lanes(d)))
-        ExtractRotationsGroup(m, q, base, rounds);
+        ExtractRotationsGroup(m, q, base, lanes, rounds);
 }
 
 void ClusterGoalFramesGroup(const ClusterRows m[9], const ClusterRows invRest[9], const ClusterRows q[4],
-                            std::uint32_t base, float beta, ClusterRows out[9]) {
+                            std::uint32_t base, std::uint32_t lanes, float beta, ClusterRows out[9]) {
     const DL d;
+    // Lanes past the block's clusters are no rotation and no shape, so never trusted.
+    const ML live = hn::FirstN(d, lanes - base);
     using V = hn::Vec<decltype(d)>;
     auto k = [&](float v) { return hn::Set(d, v); };
     // The rotation as glm::mat3_cast builds it; r[c * 3 + i] is component i of column c.
-    const V qw = hn::LoadU(d, q[0] + base), qx = hn::LoadU(d, q[1] + base), qy = hn::LoadU(d, q[2] + base),
-            qz = hn::LoadU(d, q[3] + base);
+    const V qw = hn::MaskedLoad(live, d, q[0] + base), qx = hn::MaskedLoad(live, d, q[1] + base),
+            qy = hn::MaskedLoad(live, d, q[2] + base), qz = hn::MaskedLoad(live, d, q[3] + base);
     V r[9];
     RotationOf(qw, qx, qy, qz, r);
     auto done = [&]() {
@@ -379,8 +398,8 @@ void ClusterGoalFramesGroup(const ClusterRows m[9], const ClusterRows invRest[9]
     // linear = moment * invRest, summed as glm's mat3 product does.
     V mo[9], ir[9], lin[9];
     for (int i = 0; i < 9; ++i) {
-        mo[i] = hn::LoadU(d, m[i] + base);
-        ir[i] = hn::LoadU(d, invRest[i] + base);
+        mo[i] = hn::MaskedLoad(live, d, m[i] + base);
+        ir[i] = hn::MaskedLoad(live, d, invRest[i] + base);
     }
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
@@ -425,7 +444,7 @@ void ClusterGoalFramesWide(const ClusterRows m[9], const ClusterRows invRest[9],
                            std::uint32_t lanes, float beta, ClusterRows out[9]) {
     const DL d;
     for (std::uint32_t base = 0; base < lanes; base += static_cast<std::uint32_t>(hn::Lanes(d)))
-        ClusterGoalFramesGroup(m, invRest, q, base, beta, out);
+        ClusterGoalFramesGroup(m, invRest, q, base, lanes, beta, out);
 }
 #endif  // HWY_TARGET == HWY_SCALAR
 

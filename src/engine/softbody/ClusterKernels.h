@@ -12,10 +12,9 @@
 namespace jw::softbody {
 
 // Clusters are fitted a block at a time, one cluster per lane: row k of a block's array holds
-// element k of every cluster's matrix or quaternion. The fits run over whole groups of
-// kClusterLanes lanes (the widest vector), so a block's lanes past its last cluster up to the next
-// multiple of kClusterLanes must hold some finite cluster (a copy of lane 0 does); their results
-// mean nothing.
+// element k of every cluster's matrix or quaternion. The fits run over whole groups of up to
+// kClusterLanes lanes (the widest vector); lanes past a block's last cluster are never read, but
+// the results rows may be written up to the next multiple of kClusterLanes.
 constexpr std::uint32_t kClusterBlock = 64;
 constexpr std::uint32_t kClusterLanes = 16;
 using ClusterRows = float[kClusterBlock];

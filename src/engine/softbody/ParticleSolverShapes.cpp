@@ -49,15 +49,6 @@ void ParticleSolver::ProjectShapes(Actor& a) {
             b.q[2][lane] = cl.rotation.y;
             b.q[3][lane] = cl.rotation.z;
         }
-        // Spare lanes of the last group repeat the first cluster; their results are dropped.
-        const std::uint32_t padded = (lanes + kClusterLanes - 1) / kClusterLanes * kClusterLanes;
-        for (std::uint32_t lane = lanes; lane < padded; ++lane) {
-            for (int i = 0; i < 9; ++i) {
-                b.m[i][lane] = b.m[i][0];
-                b.invRest[i][lane] = b.invRest[i][0];
-            }
-            for (int i = 0; i < 4; ++i) b.q[i][lane] = b.q[i][0];
-        }
         // Warm-started, so usually one or two rounds; a lagging fit would slow every spin.
         ExtractRotations(b.m, b.q, lanes, 6);
         ClusterGoalFrames(b.m, b.invRest, b.q, lanes, a.shapeBeta, b.frames);

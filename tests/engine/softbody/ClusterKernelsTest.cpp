@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -62,7 +63,8 @@ TEST(ClusterKernels, EveryInstructionSetGivesTheScalarBits) {
     kernels::AddClusterGoalsScalar(expectedGoal.data(), f.idx.data(), f.rest.data(), spans, kClusters, frames);
     std::vector<float> share(f.pos.size());
     for (std::size_t i = 0; i < share.size(); ++i) share[i] = i == 3 ? 0.0f : 1.0f / static_cast<float>(1 + i % 3);
-    const std::uint32_t particles = static_cast<std::uint32_t>(f.pos.size());
+    // An odd count: the wide blend takes two particles at a time and the last one alone.
+    const std::uint32_t particles = static_cast<std::uint32_t>(f.pos.size()) - 1;
     std::vector<glm::vec4> expectedPos = f.pos, expectedBlendGoal = expectedGoal;
     kernels::BlendClusterGoalsScalar(expectedPos.data(), expectedBlendGoal.data(), share.data(), particles, 0.37f);
 
@@ -80,7 +82,7 @@ TEST(ClusterKernels, EveryInstructionSetGivesTheScalarBits) {
         BlendClusterGoals(pos.data(), goal.data(), share.data(), particles, 0.37f);
         for (std::size_t i = 0; i < pos.size(); ++i) {
             EXPECT_TRUE(SameXyz(pos[i], expectedPos[i])) << "blended " << i;
-            EXPECT_EQ(goal[i], glm::vec4(0.0f)) << "cleared " << i;
+            EXPECT_TRUE(SameXyz(goal[i], expectedBlendGoal[i])) << "cleared " << i;
         }
     }
     hwy::SetSupportedTargetsForTest(0);
@@ -88,14 +90,15 @@ TEST(ClusterKernels, EveryInstructionSetGivesTheScalarBits) {
     EXPECT_EQ(glm::vec3(expected[0][1]), glm::vec3(0.0f));
     EXPECT_NE(glm::vec3(expected[2][1]), glm::vec3(0.0f));
     EXPECT_EQ(expectedPos[3], f.pos[3]);
-    EXPECT_NE(expectedPos[2], f.pos[2]);
+    EXPECT_NE(expectedPos[particles - 1], f.pos[particles - 1]);
+    EXPECT_EQ(expectedBlendGoal[particles - 1], glm::vec4(0.0f));
 }
 
-// A block's lanes as the solver fills them: the first `lanes` clusters, then copies of lane 0 up to
-// the next whole group of kClusterLanes.
-template <int Rows> void PadLanes(ClusterRows (&rows)[Rows], std::uint32_t lanes) {
-    for (std::uint32_t lane = lanes; lane < (lanes + kClusterLanes - 1) / kClusterLanes * kClusterLanes; ++lane)
-        for (int i = 0; i < Rows; ++i) rows[i][lane] = rows[i][0];
+// The lanes of a block past its clusters hold whatever was there: NaN here, which would spread to
+// every result that read it.
+template <int Rows> void SpoilSpareLanes(ClusterRows (&rows)[Rows], std::uint32_t lanes) {
+    for (std::uint32_t lane = lanes; lane < kClusterBlock; ++lane)
+        for (int i = 0; i < Rows; ++i) rows[i][lane] = std::numeric_limits<float>::quiet_NaN();
 }
 
 // 21 lanes: groups of 4, 8 and 16 lanes all end inside the block's clusters and one past them.
@@ -121,8 +124,8 @@ TEST(ClusterKernels, RotationsOfABlockMatchOneAtATime) {
         q[2][lane] = guess.y;
         q[3][lane] = guess.z;
     }
-    PadLanes(m, kLanes);
-    PadLanes(q, kLanes);
+    SpoilSpareLanes(m, kLanes);
+    SpoilSpareLanes(q, kLanes);
     alignas(64) ClusterRows expected[4];
     std::memcpy(expected, q, sizeof q);
     kernels::ExtractRotationsScalar(m, expected, kLanes, 6);
@@ -166,9 +169,9 @@ TEST(ClusterKernels, GoalFramesOfABlockMatchOneAtATime) {
         q[2][lane] = turn.y;
         q[3][lane] = turn.z;
     }
-    PadLanes(m, kLanes);
-    PadLanes(invRest, kLanes);
-    PadLanes(q, kLanes);
+    SpoilSpareLanes(m, kLanes);
+    SpoilSpareLanes(invRest, kLanes);
+    SpoilSpareLanes(q, kLanes);
     for (const float beta : {0.0f, 0.35f}) {
         alignas(64) ClusterRows expected[9];
         kernels::ClusterGoalFramesScalar(m, invRest, q, kLanes, beta, expected);
