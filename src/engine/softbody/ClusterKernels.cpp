@@ -8,28 +8,6 @@
 #include "engine/softbody/BestFitRotation.h"
 #include "engine/softbody/SolverMath.h"
 
-#ifndef JW_SOFTBODY_CLUSTER_VOLUME_TERMS
-#define JW_SOFTBODY_CLUSTER_VOLUME_TERMS
-namespace jw::softbody::kernels {
-// det^(-1/3) and |ln det| for a volume ratio det in (1/4, 4), from square roots (correctly rounded on
-// every instruction set) and separate multiplies and adds, so the wide form gives the same bits.
-// det^(-1/4 - 1/16 - 1/64) is within 0.8% of det^(-1/3); two Newton steps make it good to a couple
-// of ulps. The logarithm is 4 ln det^(1/4), whose series in (a - 1) / (a + 1) needs four terms.
-inline void VolumeTerms(float det, float& invCbrt, float& absLog) {
-    const float a = std::sqrt(std::sqrt(1.0f / det));
-    const float b = std::sqrt(std::sqrt(a));
-    const float c = std::sqrt(std::sqrt(b));
-    float y = (a * b) * c;
-    const float third = det * (1.0f / 3.0f);
-    for (int k = 0; k < 2; ++k) y = y * (4.0f / 3.0f - third * ((y * y) * y));
-    invCbrt = y;
-    const float z = (a - 1.0f) / (a + 1.0f), z2 = z * z;
-    const float series = z * (1.0f + z2 * (1.0f / 3.0f + z2 * (1.0f / 5.0f + z2 * (1.0f / 7.0f))));
-    absLog = std::fabs(series * 8.0f);
-}
-}  // namespace jw::softbody::kernels
-#endif
-
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/softbody/ClusterKernels.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -382,6 +360,7 @@ void ExtractRotationsWide(const ClusterRows m[9], ClusterRows q[4], std::uint32_
 void ClusterGoalFramesGroup(const ClusterRows m[9], const ClusterRows invRest[9], const ClusterRows q[4],
                             std::uint32_t base, std::uint32_t lanes, float beta, ClusterRows out[9]) {
     const DL d;
+    const std::uint32_t n = static_cast<std::uint32_t>(hn::Lanes(d));
     // Lanes past the block's clusters are no rotation and no shape, so never trusted.
     const ML live = hn::FirstN(d, lanes - base);
     using V = hn::Vec<decltype(d)>;
@@ -411,20 +390,15 @@ void ClusterGoalFramesGroup(const ClusterRows m[9], const ClusterRows invRest[9]
                           hn::Mul(lin[6], hn::Sub(hn::Mul(lin[1], lin[5]), hn::Mul(lin[4], lin[2]))));
     const auto trusted = hn::And(hn::Gt(det, k(0.25f)), hn::Lt(det, k(4.0f)));
     if (hn::AllFalse(d, trusted)) return done();
-    // kernels::VolumeTerms, lane by lane with its arithmetic.
-    const V a = hn::Sqrt(hn::Sqrt(hn::Div(k(1.0f), det)));
-    const V b = hn::Sqrt(hn::Sqrt(a));
-    const V c = hn::Sqrt(hn::Sqrt(b));
-    V y = hn::Mul(hn::Mul(a, b), c);
-    const V third = hn::Mul(det, k(1.0f / 3.0f));
-    for (int step = 0; step < 2; ++step)
-        y = hn::Mul(y, hn::Sub(k(4.0f / 3.0f), hn::Mul(third, hn::Mul(hn::Mul(y, y), y))));
-    const V z = hn::Div(hn::Sub(a, k(1.0f)), hn::Add(a, k(1.0f))), z2 = hn::Mul(z, z);
-    const V series = hn::Mul(
-        z, hn::Add(k(1.0f), hn::Mul(z2, hn::Add(k(1.0f / 3.0f),
-                                                hn::Mul(z2, hn::Add(k(1.0f / 5.0f), hn::Mul(z2, k(1.0f / 7.0f))))))));
-    const V absLog = hn::Abs(hn::Mul(series, k(8.0f)));
-    const V inv = y;
+    // The cube root and the logarithm are the C library's, lane by lane, as in the scalar form.
+    HWY_ALIGN float dets[kClusterLanes], invCbrt[kClusterLanes], absLog[kClusterLanes];
+    hn::Store(det, d, dets);
+    for (std::uint32_t lane = 0; lane < n; ++lane) {
+        const bool ok = dets[lane] > 0.25f && dets[lane] < 4.0f;
+        invCbrt[lane] = ok ? 1.0f / std::cbrt(dets[lane]) : 0.0f;
+        absLog[lane] = ok ? std::fabs(std::log(dets[lane])) : 0.0f;
+    }
+    const V inv = hn::Load(d, invCbrt);
     V shear[9];
     for (int i = 0; i < 9; ++i) shear[i] = hn::Sub(hn::Mul(lin[i], inv), r[i]);
     auto dot3 = [&](int c) {
@@ -432,7 +406,7 @@ void ClusterGoalFramesGroup(const ClusterRows m[9], const ClusterRows invRest[9]
                        hn::Mul(shear[c * 3 + 2], shear[c * 3 + 2]));
     };
     const V size = hn::Sqrt(hn::Add(hn::Add(dot3(0), dot3(1)), dot3(2)));
-    const V trust = hn::Sub(k(1.0f), hn::Mul(absLog, k(solver::kInvLog4)));
+    const V trust = hn::Sub(k(1.0f), hn::Mul(hn::Load(d, absLog), k(solver::kInvLog4)));
     const V cap =
         hn::IfThenElse(hn::Gt(size, k(solver::kMaxDeformation)), hn::Div(k(solver::kMaxDeformation), size), k(1.0f));
     const V keep = hn::Mul(hn::Mul(k(beta), trust), cap);
@@ -545,12 +519,10 @@ glm::mat3 ClusterGoalFrame(const glm::mat3& moment, const glm::mat3& invRest, co
     const glm::mat3 linear = moment * invRest;
     const float det = glm::determinant(linear);
     if (det > 0.25f && det < 4.0f) {
-        float invCbrt, absLog;
-        VolumeTerms(det, invCbrt, absLog);
-        const glm::mat3 shear = linear * invCbrt - r;
+        const glm::mat3 shear = linear * (1.0f / std::cbrt(det)) - r;
         const float size =
             std::sqrt(glm::dot(shear[0], shear[0]) + glm::dot(shear[1], shear[1]) + glm::dot(shear[2], shear[2]));
-        const float trust = 1.0f - absLog * solver::kInvLog4;
+        const float trust = 1.0f - std::fabs(std::log(det)) * solver::kInvLog4;
         const float keep = beta * trust * (size > solver::kMaxDeformation ? solver::kMaxDeformation / size : 1.0f);
         r += shear * keep;
     }
