@@ -11,10 +11,11 @@
 
 namespace jw::softbody {
 
-// Clusters are fitted a block at a time, one cluster per lane: row k of a block's array holds
-// element k of every cluster's matrix or quaternion. The fits run over whole groups of up to
-// kClusterLanes lanes (the widest vector); lanes past a block's last cluster are never read, but
-// the results rows may be written up to the next multiple of kClusterLanes.
+// Clusters are fitted a block of at most kClusterBlock at a time, one cluster per lane: row k of a
+// block's array holds element k of every cluster's matrix or quaternion. The fits run over whole
+// groups of up to kClusterLanes lanes (the widest vector): whatever the lanes past a block's last
+// cluster hold has no effect on the results, and the result rows may be written up to the next
+// multiple of kClusterLanes.
 constexpr std::uint32_t kClusterBlock = 64;
 constexpr std::uint32_t kClusterLanes = 16;
 using ClusterRows = float[kClusterBlock];
