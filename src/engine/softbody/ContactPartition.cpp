@@ -1,12 +1,16 @@
 #include "engine/softbody/ContactPartition.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace jw::softbody {
 
 namespace {
 
 constexpr std::size_t kBins = 256;
+constexpr std::size_t kSmooth = 2;   // bins either side counted with a bin when looking for a sparse one
+constexpr float kCutSlack = 0.1f;    // how far (as a share of the pairs) a new cut may stray from its quartile
+constexpr float kKeepSlack = 0.15f;  // and how far the pairs may shift before the cut moves
 
 template <std::size_t N> std::size_t CellAlong(float c, const std::array<float, N>& cuts) {
     std::size_t cell = 0;
@@ -21,9 +25,13 @@ bool Finite(float v) { return v * 0.0f == 0.0f; }
 void ContactPartition::Build(const PairView& pairs, std::span<const glm::vec4> positions, int up, bool newList) {
     const std::size_t listed = std::min({pairs.pairs.size(), pairs.reach.size(), pairs.friction.size()});
     _tookAll = pairs.solveAll;
+    // The cells come from one look at the list's particles: the pick may change every step, the
+    // order of the pairs it keeps does not.
     if (newList || _groupOf.size() != listed) {
-        _axisU = up == 0 ? 1 : 0;
-        _axisV = up == 2 ? 1 : 2;
+        const int u = up == 0 ? 1 : 0, v = up == 2 ? 1 : 2;
+        if (u != _axisU || v != _axisV) _haveCuts = false;
+        _axisU = u;
+        _axisV = v;
         FindCuts(pairs, positions);
         _groupOf.resize(listed);
         for (std::size_t k = 0; k < listed; ++k)
@@ -38,19 +46,21 @@ void ContactPartition::Build(const PairView& pairs, std::span<const glm::vec4> p
                 if (k < listed) fn(k);
         }
     };
+    auto groupOf = [&](std::size_t k) { return _groupOf[k]; };
     std::array<std::uint32_t, kGroups + 1> fill{};
-    forTaken([&](std::size_t k) { ++fill[_groupOf[k] + 1]; });
+    forTaken([&](std::size_t k) { ++fill[groupOf(k) + 1]; });
     for (std::size_t g = 1; g <= kGroups; ++g) fill[g] += fill[g - 1];
     _begin = fill;
     for (std::size_t g = 0; g < kGroups; ++g) _bySize[g] = static_cast<std::uint8_t>(g);
     for (Phase p : {Phase::First, Phase::Second, Phase::Rest}) {
-        std::stable_sort(_bySize.begin() + static_cast<std::ptrdiff_t>(GroupsBegin(p)),
-                         _bySize.begin() + static_cast<std::ptrdiff_t>(GroupsEnd(p)),
-                         [&](std::uint8_t x, std::uint8_t y) { return _begin[x + 1] - _begin[x] > _begin[y + 1] - _begin[y]; });
+        std::stable_sort(
+            _bySize.begin() + static_cast<std::ptrdiff_t>(GroupsBegin(p)),
+            _bySize.begin() + static_cast<std::ptrdiff_t>(GroupsEnd(p)),
+            [&](std::uint8_t x, std::uint8_t y) { return _begin[x + 1] - _begin[x] > _begin[y + 1] - _begin[y]; });
     }
     _entries.resize(fill[kGroups]);
     forTaken([&](std::size_t k) {
-        _entries[fill[_groupOf[k]]++] = {pairs.pairs[k].a, pairs.pairs[k].b, pairs.reach[k], pairs.friction[k]};
+        _entries[fill[groupOf(k)]++] = {pairs.pairs[k].a, pairs.pairs[k].b, pairs.reach[k], pairs.friction[k]};
     });
 }
 
@@ -66,8 +76,7 @@ std::uint8_t ContactPartition::GroupOf(const glm::vec4& a, const glm::vec4& b) c
 }
 
 void ContactPartition::FindCuts(const PairView& pairs, std::span<const glm::vec4> positions) {
-    // The cuts lie at the quantiles of the pairs' midpoints along each axis, read off a histogram:
-    // the first grid's at 1/4, 2/4, 3/4, the second's halfway between them and the ends.
+    // The cuts are read off a histogram of the pairs' midpoints along each axis.
     const std::size_t listed = std::min({pairs.pairs.size(), pairs.reach.size(), pairs.friction.size()});
     auto midpoint = [&](std::size_t k, int axis) {
         return 0.5f * (positions[pairs.pairs[k].a][axis] + positions[pairs.pairs[k].b][axis]);
@@ -102,26 +111,65 @@ void ContactPartition::FindCuts(const PairView& pairs, std::span<const glm::vec4
                 ++total;
             });
         }
-        // Where the share q of the midpoints lies below, within the bin that holds it.
-        auto quantile = [&](float q) {
-            if (total == 0) return lo;
+        auto& first = axis == _axisU ? _firstU : _firstV;
+        auto& second = axis == _axisU ? _secondU : _secondV;
+        if (total == 0) continue;  // the cuts as they were: nothing to share out
+        // Cuts that still share the pairs out fairly stay where they are: moving them changes the
+        // order of the pairs near them, and a pile at rest would be disturbed every time its lists
+        // are taken again.
+        auto shareBelow = [&](float cut) {
+            std::uint32_t n = 0;
+            for (std::size_t bin = 0; bin < kBins && lo + (static_cast<float>(bin) + 0.5f) * width < cut; ++bin)
+                n += _histogram[bin];
+            return static_cast<float>(n) / static_cast<float>(total);
+        };
+        bool fair = _haveCuts;
+        for (std::size_t i = 0; i < first.size() && fair; ++i) {
+            const float q = static_cast<float>(i + 1) / static_cast<float>(kCells);
+            fair = std::fabs(shareBelow(first[i]) - q) <= kKeepSlack;
+        }
+        if (fair) continue;
+        // The bin that holds the share q of the midpoints below it.
+        auto binAt = [&](float q) {
             const float target = q * static_cast<float>(total);
             float below = 0.0f;
             for (std::size_t bin = 0; bin < kBins; ++bin) {
-                const auto n = static_cast<float>(_histogram[bin]);
-                if (below + n >= target && n > 0.0f)
-                    return lo + (static_cast<float>(bin) + (target - below) / n) * width;
-                below += n;
+                below += static_cast<float>(_histogram[bin]);
+                if (below >= target) return bin;
             }
-            return hi;
+            return kBins - 1;
         };
-        auto& first = axis == _axisU ? _firstU : _firstV;
-        auto& second = axis == _axisU ? _secondU : _secondV;
-        for (std::size_t i = 0; i < first.size(); ++i)
-            first[i] = quantile(static_cast<float>(i + 1) / static_cast<float>(kCells));
-        for (std::size_t i = 0; i < second.size(); ++i)
-            second[i] = quantile((static_cast<float>(i) + 0.5f) / static_cast<float>(kCells));
+        // The sparsest bin of [from, to] (counted with its neighbours), the nearest to `aim` of
+        // equals: a cut there crosses the fewest pairs, and seldom a stack.
+        auto sparsest = [&](std::size_t from, std::size_t to, std::size_t aim) {
+            std::size_t best = aim;
+            std::uint32_t bestCount = ~0u;
+            for (std::size_t bin = from; bin <= to; ++bin) {
+                std::uint32_t n = 0;
+                for (std::size_t k = bin >= kSmooth ? bin - kSmooth : 0; k <= std::min(kBins - 1, bin + kSmooth); ++k)
+                    n += _histogram[k];
+                const auto off = [aim](std::size_t b) { return b > aim ? b - aim : aim - b; };
+                if (n < bestCount || (n == bestCount && off(bin) < off(best))) best = bin, bestCount = n;
+            }
+            return best;
+        };
+        auto at = [&](std::size_t bin) { return lo + (static_cast<float>(bin) + 0.5f) * width; };
+        // The first grid's cuts near the quartiles, close enough to share the pairs out fairly
+        // evenly; the second's in the middle half between them (and the ends).
+        std::array<std::size_t, kCells + 1> bins{};
+        bins[kCells] = kBins - 1;
+        for (std::size_t i = 1; i < kCells; ++i) {
+            const float q = static_cast<float>(i) / static_cast<float>(kCells);
+            const std::size_t from = std::max(binAt(q - kCutSlack), bins[i - 1]);
+            bins[i] = sparsest(from, std::max(from, binAt(q + kCutSlack)), binAt(q));
+            first[i - 1] = at(bins[i]);
+        }
+        for (std::size_t i = 0; i < kCells; ++i) {
+            const std::size_t a = bins[i], b = bins[i + 1], quarter = (b - a) / 4;
+            second[i] = at(sparsest(a + quarter, b - quarter, (a + b) / 2));
+        }
     }
+    _haveCuts = true;
 }
 
 }  // namespace jw::softbody

@@ -75,6 +75,7 @@ private:
     // Per axis: the first grid's cuts, then the second grid's, ascending.
     std::array<float, kCells - 1> _firstU{}, _firstV{};
     std::array<float, kCells> _secondU{}, _secondV{};
+    bool _haveCuts = false;
     std::vector<std::uint8_t> _groupOf;  // per pair of the list
     std::array<std::uint32_t, kGroups + 1> _begin{};
     std::array<std::uint8_t, kGroups> _bySize{};  // per phase: its groups, largest first

@@ -301,7 +301,7 @@ private:
     std::vector<std::uint32_t> _freeColliders;
 
     PairCache _pairCache;
-    std::vector<PairBody> _pairBodies;  // in _order's order, filled when the cache searches
+    std::vector<PairBody> _pairBodies;   // in _order's order, filled when the cache searches
     ContactPartition _contactPartition;  // the narrow list's pairs in solve order
     std::vector<ColliderContact> _colliderContacts;
     std::vector<std::uint32_t> _candidates;    // particles, by collider, then by body in _order
