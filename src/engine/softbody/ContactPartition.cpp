@@ -140,18 +140,24 @@ void ContactPartition::FindCuts(const PairView& pairs, std::span<const glm::vec4
             return kBins - 1;
         };
         // The sparsest bin of [from, to] (counted with its neighbours), the nearest to `aim` of
-        // equals: a cut there crosses the fewest pairs, and seldom a stack.
+        // equals: a cut there crosses the fewest pairs, and seldom a stack. Unless it is much
+        // sparser than `aim` itself (a gap between heaps), the cut stays at `aim`, which shares
+        // the pairs out best.
+        auto around = [&](std::size_t bin) {
+            std::uint32_t n = 0;
+            for (std::size_t k = bin >= kSmooth ? bin - kSmooth : 0; k <= std::min(kBins - 1, bin + kSmooth); ++k)
+                n += _histogram[k];
+            return n;
+        };
         auto sparsest = [&](std::size_t from, std::size_t to, std::size_t aim) {
             std::size_t best = aim;
             std::uint32_t bestCount = ~0u;
+            const auto off = [aim](std::size_t b) { return b > aim ? b - aim : aim - b; };
             for (std::size_t bin = from; bin <= to; ++bin) {
-                std::uint32_t n = 0;
-                for (std::size_t k = bin >= kSmooth ? bin - kSmooth : 0; k <= std::min(kBins - 1, bin + kSmooth); ++k)
-                    n += _histogram[k];
-                const auto off = [aim](std::size_t b) { return b > aim ? b - aim : aim - b; };
+                const std::uint32_t n = around(bin);
                 if (n < bestCount || (n == bestCount && off(bin) < off(best))) best = bin, bestCount = n;
             }
-            return best;
+            return 2 * bestCount < around(aim) ? best : aim;
         };
         auto at = [&](std::size_t bin) { return lo + (static_cast<float>(bin) + 0.5f) * width; };
         // The first grid's cuts near the quartiles, close enough to share the pairs out fairly
