@@ -46,9 +46,8 @@ void ContactPartition::Build(const PairView& pairs, std::span<const glm::vec4> p
                 if (k < listed) fn(k);
         }
     };
-    auto groupOf = [&](std::size_t k) { return _groupOf[k]; };
     std::array<std::uint32_t, kGroups + 1> fill{};
-    forTaken([&](std::size_t k) { ++fill[groupOf(k) + 1]; });
+    forTaken([&](std::size_t k) { ++fill[_groupOf[k] + 1]; });
     for (std::size_t g = 1; g <= kGroups; ++g) fill[g] += fill[g - 1];
     _begin = fill;
     for (std::size_t g = 0; g < kGroups; ++g) _bySize[g] = static_cast<std::uint8_t>(g);
@@ -60,7 +59,7 @@ void ContactPartition::Build(const PairView& pairs, std::span<const glm::vec4> p
     }
     _entries.resize(fill[kGroups]);
     forTaken([&](std::size_t k) {
-        _entries[fill[groupOf(k)]++] = {pairs.pairs[k].a, pairs.pairs[k].b, pairs.reach[k], pairs.friction[k]};
+        _entries[fill[_groupOf[k]]++] = {pairs.pairs[k].a, pairs.pairs[k].b, pairs.reach[k], pairs.friction[k]};
     });
 }
 
@@ -150,6 +149,7 @@ void ContactPartition::FindCuts(const PairView& pairs, std::span<const glm::vec4
             return n;
         };
         auto sparsest = [&](std::size_t from, std::size_t to, std::size_t aim) {
+            if (from > to) return aim;
             std::size_t best = aim;
             std::uint32_t bestCount = ~0u;
             const auto off = [aim](std::size_t b) { return b > aim ? b - aim : aim - b; };
@@ -167,7 +167,7 @@ void ContactPartition::FindCuts(const PairView& pairs, std::span<const glm::vec4
         for (std::size_t i = 1; i < kCells; ++i) {
             const float q = static_cast<float>(i) / static_cast<float>(kCells);
             const std::size_t from = std::max(binAt(q - kCutSlack), bins[i - 1]);
-            bins[i] = sparsest(from, std::max(from, binAt(q + kCutSlack)), binAt(q));
+            bins[i] = std::max(bins[i - 1], sparsest(from, std::max(from, binAt(q + kCutSlack)), binAt(q)));
             first[i - 1] = at(bins[i]);
         }
         for (std::size_t i = 0; i < kCells; ++i) {

@@ -2,13 +2,15 @@
 // The particle pairs of a contact pass sorted into spatial groups, so that threads can solve groups
 // side by side and still give the same bits whatever their number.
 //
-// Two grids lie across the two axes flattest to gravity, never across gravity: a stack of bodies
-// stays in one cell and a pass still pushes through it from bottom to top in one go. The first
-// grid's cuts share the pairs out evenly along each axis (kCells by kCells cells); the second's
-// lie halfway between them, so that a pair across a cut of the first lies inside a cell of the
-// second. Each particle falls into one cell of each grid by where it was when the list was taken.
-// A pair goes to the first grid's cell if both of its particles are in it, else to the second
-// grid's, else to the rest: a few pairs near where the cuts of both grids cross.
+// Two grids lie across the two axes flattest to gravity, never across gravity: pairs stacked
+// straight up are never cut apart, and a pass still pushes up through a stack in one go inside a
+// cell. The first grid's cuts (kCells by kCells cells) lie at the quartiles of the pairs along
+// each axis, or in a much sparser stretch near one (a gap between heaps), and stay while they
+// still share the pairs out fairly; the second's lie between them, so that a pair across a cut of
+// the first lies inside a cell of the second. Each particle falls into one cell of each grid by
+// where it was when the list was taken. A pair goes to the first grid's cell if both of its
+// particles are in it, else to the second grid's, else to the rest: the few near where the cuts
+// of both grids cross.
 //
 // The cells of one grid hold disjoint particles, so a pass solves the first grid's cells side by
 // side, then the second's, then the rest; the reverse pass runs the exact reverse. Inside a cell
