@@ -32,13 +32,16 @@ void JellyCollisionHandler::Solver_OnParticleCollision(Component* sender, const 
     HandleReport(e, letter_parts::ParticleOwners(sender));
 }
 
-const JellyCollisionHandler::OwnerKind& JellyCollisionHandler::KindOf(GameObject& owner) {
+JellyCollisionHandler::OwnerKind& JellyCollisionHandler::KindOf(GameObject& owner, int side) {
+    if (_lastOwner[side] == &owner) return *_lastKind[side];
     auto [it, fresh] = _ownerKinds.try_emplace(&owner);
     if (fresh) {
         it->second.breakable = owner.CompareTag("breakable");
         it->second.letterTag = owner.CompareTag("Letter");
         if (it->second.letterTag) it->second.letter = owner.GetComponent<JellyLetter>();
     }
+    _lastOwner[side] = &owner;
+    _lastKind[side] = &it->second;
     return it->second;
 }
 
@@ -58,24 +61,32 @@ void JellyCollisionHandler::HandleReport(const softbody::ContactReport& e, const
     };
 
     _ownerKinds.clear();
+    _lastOwner[0] = _lastOwner[1] = nullptr;
+    OwnerKind* firstKind = nullptr;  // what `first` was taken from
     for (const softbody::ParticleContact& contact : e.contacts) {
         if (!(contact.distance < 0.01f)) continue;
 
         for (std::int32_t p : particlesOf(contact.bodyA)) {
             GameObject* go = owner(p);
             if (!go) continue;
-            if (const OwnerKind& kind = KindOf(*go); kind.letterTag) first = kind.letter;
+            if (OwnerKind& kind = KindOf(*go, 0); kind.letterTag && &kind != firstKind) {
+                first = kind.letter;
+                firstKind = &kind;
+            }
         }
         for (std::int32_t p : particlesOf(contact.bodyB)) {
             GameObject* go = owner(p);
             if (!go) continue;
-            const OwnerKind& kind = KindOf(*go);
+            const OwnerKind& kind = KindOf(*go, 1);
             if (kind.breakable) {
                 if (Destroyable* d = go->GetComponentInParent<Destroyable>(true)) d->OnCollision();
             } else if (kind.letterTag) {
                 second = kind.letter;
                 JellyLetter* a = first.Get();
-                if (a && !_isCollideLetetrSoundPlayed && glm::length2(a->GetVelocity()) > 9.0f) {
+                // Velocities do not change while a report is handled: each letter's is read once.
+                if (a && !_isCollideLetetrSoundPlayed && firstKind->speed2 < 0.0f)
+                    firstKind->speed2 = glm::length2(a->GetVelocity());
+                if (a && !_isCollideLetetrSoundPlayed && firstKind->speed2 > 9.0f) {
                     _isCollideLetetrSoundPlayed = true;
                     tween::Delay(
                         0.5f, [this] { _isCollideLetetrSoundPlayed = false; }, this)

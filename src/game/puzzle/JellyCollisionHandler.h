@@ -46,10 +46,15 @@ private:
         bool breakable = false;
         bool letterTag = false;
         JellyLetter* letter = nullptr;  // tagged a letter: its letter component, possibly none
+        float speed2 = -1.0f;           // the letter's squared speed, once asked for (below 0: not yet)
     };
-    const OwnerKind& KindOf(GameObject& owner);
+    // `side` 0 or 1: the contacts' two sides each remember the owner they saw last, as a report's
+    // contacts come body pair by body pair.
+    OwnerKind& KindOf(GameObject& owner, int side);
 
     std::unordered_map<GameObject*, OwnerKind> _ownerKinds;  // for the report being handled
+    GameObject* _lastOwner[2] = {nullptr, nullptr};
+    OwnerKind* _lastKind[2] = {nullptr, nullptr};
     int _maxActiveJellyCount = 4;
     Ref<LetterSpawner> _letterSpawner;
     Ref<Component> _solver;
