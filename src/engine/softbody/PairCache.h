@@ -57,6 +57,10 @@ struct DriftProbe {
     const glm::vec4* listFrom = nullptr;
     float* wide2 = nullptr;  // per body: squared distance its furthest particle has drifted
     float* list2 = nullptr;
+    // For a list taken this substep: where its particles' places go, every body writing its own
+    // (then EndSubstepRecorded instead of EndSubstep); null otherwise.
+    glm::vec4* wideTo = nullptr;
+    glm::vec4* listTo = nullptr;
 };
 
 class PairCache {
@@ -93,6 +97,8 @@ public:
     // Once the substep has settled the particles: a list just taken starts from here; one that
     // has drifted past half its skin is dropped.
     void EndSubstep(std::span<const glm::vec4> positions);
+    // The same, once the velocity update has written the new lists' places through the probe.
+    void EndSubstepRecorded();
 
 private:
     void Search(const PairInputs& in, float margin);
