@@ -32,17 +32,29 @@ void JellyCollisionHandler::Solver_OnParticleCollision(Component* sender, const 
     HandleReport(e, letter_parts::ParticleOwners(sender));
 }
 
-JellyCollisionHandler::OwnerKind& JellyCollisionHandler::KindOf(GameObject& owner, int side) {
-    if (_lastOwner[side] == &owner) return *_lastKind[side];
+JellyCollisionHandler::OwnerKind& JellyCollisionHandler::KindOf(GameObject& owner) {
     auto [it, fresh] = _ownerKinds.try_emplace(&owner);
     if (fresh) {
         it->second.breakable = owner.CompareTag("breakable");
         it->second.letterTag = owner.CompareTag("Letter");
         if (it->second.letterTag) it->second.letter = owner.GetComponent<JellyLetter>();
     }
-    _lastOwner[side] = &owner;
-    _lastKind[side] = &it->second;
     return it->second;
+}
+
+JellyCollisionHandler::Owner JellyCollisionHandler::OwnerOf(std::int32_t particle, const softbody::ContactReport& e,
+                                                            const ParticleOwner& owner) {
+    const auto ask = [&] {
+        GameObject* go = owner(particle);
+        return Owner{go, go ? &KindOf(*go) : nullptr};
+    };
+    const auto p = static_cast<std::size_t>(particle);
+    if (particle < 0 || p >= e.particleActor.size() || e.particleActor[p] < 0) return ask();
+    const auto actor = static_cast<std::size_t>(e.particleActor[p]);
+    if (_actorOwners.size() <= actor) _actorOwners.resize(actor + 1);
+    KnownOwner& known = _actorOwners[actor];
+    if (!known.known) known = {true, ask()};
+    return known.owner;
 }
 
 void JellyCollisionHandler::HandleReport(const softbody::ContactReport& e, const ParticleOwner& owner) {
@@ -60,24 +72,27 @@ void JellyCollisionHandler::HandleReport(const softbody::ContactReport& e, const
         return e.simplices.subspan(start, count);
     };
 
+    // Owners and their kinds hold while the report is handled: destruction waits for the frame's
+    // end.
     _ownerKinds.clear();
-    _lastOwner[0] = _lastOwner[1] = nullptr;
+    _actorOwners.clear();
     OwnerKind* firstKind = nullptr;  // what `first` was taken from
     for (const softbody::ParticleContact& contact : e.contacts) {
         if (!(contact.distance < 0.01f)) continue;
 
         for (std::int32_t p : particlesOf(contact.bodyA)) {
-            GameObject* go = owner(p);
-            if (!go) continue;
-            if (OwnerKind& kind = KindOf(*go, 0); kind.letterTag && &kind != firstKind) {
+            const Owner o = OwnerOf(p, e, owner);
+            if (!o.go) continue;
+            if (OwnerKind& kind = *o.kind; kind.letterTag && &kind != firstKind) {
                 first = kind.letter;
                 firstKind = &kind;
             }
         }
         for (std::int32_t p : particlesOf(contact.bodyB)) {
-            GameObject* go = owner(p);
+            const Owner o = OwnerOf(p, e, owner);
+            GameObject* go = o.go;
             if (!go) continue;
-            const OwnerKind& kind = KindOf(*go, 1);
+            const OwnerKind& kind = *o.kind;
             if (kind.breakable) {
                 if (Destroyable* d = go->GetComponentInParent<Destroyable>(true)) d->OnCollision();
             } else if (kind.letterTag) {
