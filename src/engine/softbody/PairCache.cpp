@@ -88,13 +88,7 @@ DriftProbe PairCache::Probe(std::size_t particleCount) {
     return probe;
 }
 
-void PairCache::EndSubstep(std::span<const glm::vec4> positions) {
-    if (_builtWide) _widePos.assign(positions.begin(), positions.end());
-    if (_builtList) _listPos.assign(positions.begin(), positions.end());
-    EndSubstepRecorded();
-}
-
-void PairCache::EndSubstepRecorded() {
+void PairCache::EndSubstep() {
     if (_builtWide) {
         std::fill(_driftWide2.begin(), _driftWide2.end(), 0.0f);
     } else if (DriftWide() > 0.5f * _wideSkin) {

@@ -57,8 +57,8 @@ struct DriftProbe {
     const glm::vec4* listFrom = nullptr;
     float* wide2 = nullptr;  // per body: squared distance its furthest particle has drifted
     float* list2 = nullptr;
-    // For a list taken this substep: where its particles' places go, every body writing its own
-    // (then EndSubstepRecorded instead of EndSubstep); null otherwise.
+    // For a list taken this substep: where the particles' places go, every body writing its own;
+    // null otherwise.
     glm::vec4* wideTo = nullptr;
     glm::vec4* listTo = nullptr;
 };
@@ -94,11 +94,10 @@ public:
     void Refresh(const PairInputs& in, bool firstSubstep);
     PairView view() const { return {_pairs, _pairReach, _pairFriction, _solved, _solvedAll}; }
     DriftProbe Probe(std::size_t particleCount);
-    // Once the substep has settled the particles: a list just taken starts from here; one that
-    // has drifted past half its skin is dropped.
-    void EndSubstep(std::span<const glm::vec4> positions);
-    // The same, once the velocity update has written the new lists' places through the probe.
-    void EndSubstepRecorded();
+    // Once the substep has settled the particles and the probe has been filled in (drifts
+    // measured, and a list just taken given the places it starts from): a list that has drifted
+    // past half its skin is dropped.
+    void EndSubstep();
 
 private:
     void Search(const PairInputs& in, float margin);

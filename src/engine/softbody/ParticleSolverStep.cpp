@@ -296,7 +296,7 @@ void ParticleSolver::UpdateVelocitiesAndPredict(StepContext& ctx) {
         UpdateVelocitiesActor(k, a, probe, ctx);
         PredictActor(a, ctx);
     });
-    _pairCache.EndSubstepRecorded();
+    _pairCache.EndSubstep();
     PredictColliders(ctx);
 }
 
@@ -308,7 +308,7 @@ void ParticleSolver::FinishSubsteps(const StepContext& ctx) {
         SettleActor(a, ctx);
         EndStepActor(a, ctx);
     });
-    _pairCache.EndSubstepRecorded();
+    _pairCache.EndSubstep();
     float maxSpeed2 = 0.0f;
     for (std::uint32_t slot : _order) maxSpeed2 = std::max(maxSpeed2, _actors[slot].settledSpeed2);
     _lastMaxSpeed = std::sqrt(maxSpeed2);
