@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/softbody/BestFitRotation.h"
 #include "engine/softbody/SolverMath.h"
 #include "engine/softbody/StepContext.h"
@@ -15,6 +19,50 @@ namespace {
 
 // The share of a body's particles that may still move while the body counts as at rest.
 constexpr float kJigglingShare = 1.0f / 16.0f;
+
+// Particles looked at together when asking whether the game touched an asleep body.
+constexpr std::uint32_t kTouchRun = 16;
+
+// a != b, component by component as the comparison operator does (NaN differs from everything,
+// -0 equals 0), without stopping at the first difference.
+inline bool Differs(const glm::vec4& a, const glm::vec4& b) {
+    return (a.x != b.x) | (a.y != b.y) | (a.z != b.z) | (a.w != b.w);
+}
+
+// A particle's four floats in one register where there is one, for the per-particle loops of
+// the prediction and the velocity update. Every operation gives the bits the glm expression it
+// stands for gives: the same operations lane by lane, sums of squares in the same order, and
+// min/max picking the same operand.
+#if defined(__SSE2__)
+using Lanes = __m128;
+inline Lanes Load(const glm::vec4& v) { return _mm_loadu_ps(&v.x); }
+inline void Store(glm::vec4& to, Lanes v) { _mm_storeu_ps(&to.x, v); }
+inline Lanes Splat(float f) { return _mm_set1_ps(f); }
+// +, - and * are the compiler's own, lane by lane (addps, subps, mulps).
+// glm::min(a, b) is (b < a ? b : a); _mm_min_ps(x, y) is (x < y ? x : y).
+inline Lanes MinOf(Lanes a, Lanes b) { return _mm_min_ps(b, a); }
+// glm::max(a, b) is (a < b ? b : a); _mm_max_ps(x, y) is (x > y ? x : y).
+inline Lanes MaxOf(Lanes a, Lanes b) { return _mm_max_ps(b, a); }
+// x*x + y*y + z*z, added left to right.
+inline float Length2(Lanes v) {
+    const Lanes sq = _mm_mul_ps(v, v);
+    return _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(sq, _mm_shuffle_ps(sq, sq, 1)), _mm_movehl_ps(sq, sq)));
+}
+inline glm::vec4 ToVec4(Lanes v) {
+    glm::vec4 out;
+    Store(out, v);
+    return out;
+}
+#else
+using Lanes = glm::vec4;
+inline Lanes Load(const glm::vec4& v) { return v; }
+inline void Store(glm::vec4& to, Lanes v) { to = v; }
+inline Lanes Splat(float f) { return glm::vec4(f); }
+inline Lanes MinOf(Lanes a, Lanes b) { return glm::min(a, b); }
+inline Lanes MaxOf(Lanes a, Lanes b) { return glm::max(a, b); }
+inline float Length2(Lanes v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
+inline glm::vec4 ToVec4(Lanes v) { return v; }
+#endif
 
 }  // namespace
 
@@ -106,11 +154,16 @@ void ParticleSolver::BeginStep(StepContext& ctx) {
         if (a.asleep) {
             // Anything the game wrote to an asleep body's particles since it fell asleep (a
             // force, a velocity, a spin, a new position; NaN too) wakes it.
-            const glm::vec4 spin = V4(a.lastSpin);
+            // Looked at a run of particles at a time without a branch per value: nearly every
+            // asleep body is untouched, and this runs for every one of them every step.
+            const glm::vec4 spin = V4(a.lastSpin), zero(0.0f);
             bool touched = false;
-            for (std::uint32_t i = begin; i < end && !touched; ++i) {
-                touched =
-                    force[i] != glm::vec4(0.0f) || vel[i] != glm::vec4(0.0f) || angVel[i] != spin || pos[i] != prev[i];
+            for (std::uint32_t run = begin; run < end && !touched; run += kTouchRun) {
+                const std::uint32_t runEnd = std::min(end, run + kTouchRun);
+                for (std::uint32_t i = run; i < runEnd; ++i) {
+                    touched |= Differs(force[i], zero) | Differs(vel[i], zero) | Differs(angVel[i], spin) |
+                               Differs(pos[i], prev[i]);
+                }
             }
             if (!touched) {
                 std::fill(_stepInvMass.begin() + begin, _stepInvMass.begin() + end, 0.0f);
@@ -226,25 +279,30 @@ void ParticleSolver::PredictActor(Actor& a, const StepContext& ctx) {
             hi = glm::max(hi, glm::max(pos[i], prev[i]));
         }
     } else {
-        const glm::vec4 dv = V4(_gravity * h);
-        const float keep = _settings.airDamping > 0.0f ? std::max(0.0f, 1.0f - _settings.airDamping * h) : 1.0f;
+        const Lanes dv = Load(V4(_gravity * h));
+        const float keepBy = _settings.airDamping > 0.0f ? std::max(0.0f, 1.0f - _settings.airDamping * h) : 1.0f;
+        const Lanes keep = Splat(keepBy), step = Splat(h);
         const float vmax = _settings.maxSpeed, vmax2 = vmax * vmax;
         const glm::vec4* const start = _stepStart.data();
         float travel2 = a.stepTravel2;
+        Lanes low = Load(lo), high = Load(hi);
         for (std::uint32_t i = begin; i < end; ++i) {
-            glm::vec4 v = (vel[i] + dv) * keep;
-            const float s2 = v.x * v.x + v.y * v.y + v.z * v.z;
-            if (s2 > vmax2) v *= vmax / std::sqrt(s2);
-            vel[i] = v;
-            const glm::vec4 p = pos[i];
-            const glm::vec4 q = p + v * h;
-            prev[i] = p;
-            pos[i] = q;
-            lo = glm::min(lo, glm::min(p, q));
-            hi = glm::max(hi, glm::max(p, q));
-            travel2 = std::max(travel2, std::max(Distance2(p, start[i]), Distance2(q, start[i])));
+            Lanes v = (Load(vel[i]) + dv) * keep;
+            const float s2 = Length2(v);
+            if (s2 > vmax2) v = v * Splat(vmax / std::sqrt(s2));
+            Store(vel[i], v);
+            const Lanes p = Load(pos[i]);
+            const Lanes q = p + v * step;
+            Store(prev[i], p);
+            Store(pos[i], q);
+            low = MinOf(low, MinOf(p, q));
+            high = MaxOf(high, MaxOf(p, q));
+            const Lanes from = Load(start[i]);
+            travel2 = std::max(travel2, std::max(Length2(p - from), Length2(q - from)));
         }
         a.stepTravel2 = travel2;
+        lo = ToVec4(low);
+        hi = ToVec4(high);
     }
     const float r = a.particles.count ? _radius[begin] : 0.0f;
     a.boxMin = V3(lo) - glm::vec3(r);
@@ -327,25 +385,23 @@ void ParticleSolver::UpdateVelocitiesActor(std::size_t k, Actor& a, const DriftP
     const glm::vec4* const prev = _prev.data();
     glm::vec4* const vel = _vel.data();
     if (!a.settings.kinematic) {
+        const Lanes byInvH = Splat(invH);
         for (std::uint32_t i = begin; i < end; ++i) {
-            glm::vec4 v = (pos[i] - prev[i]) * invH;
-            const float s2 = v.x * v.x + v.y * v.y + v.z * v.z;
-            if (s2 > vmax2) v *= vmax / std::sqrt(s2);
-            vel[i] = v;
+            Lanes v = (Load(pos[i]) - Load(prev[i])) * byInvH;
+            const float s2 = Length2(v);
+            if (s2 > vmax2) v = v * Splat(vmax / std::sqrt(s2));
+            Store(vel[i], v);
         }
     }
     // Kinematic particles were put in place by the prediction and stay there; their drift
     // counts all the same. A list just taken has none.
-    if (probe.wideFrom) {
-        float wide2 = 0.0f;
-        for (std::uint32_t i = begin; i < end; ++i) wide2 = std::max(wide2, Distance2(pos[i], probe.wideFrom[i]));
-        probe.wide2[k] = wide2;
-    }
-    if (probe.listFrom) {
-        float list2 = 0.0f;
-        for (std::uint32_t i = begin; i < end; ++i) list2 = std::max(list2, Distance2(pos[i], probe.listFrom[i]));
-        probe.list2[k] = list2;
-    }
+    const auto drift2 = [&](const glm::vec4* from) {
+        float moved2 = 0.0f;
+        for (std::uint32_t i = begin; i < end; ++i) moved2 = std::max(moved2, Length2(Load(pos[i]) - Load(from[i])));
+        return moved2;
+    };
+    if (probe.wideFrom) probe.wide2[k] = drift2(probe.wideFrom);
+    if (probe.listFrom) probe.list2[k] = drift2(probe.listFrom);
 }
 
 void ParticleSolver::SettleActor(Actor& a, const StepContext& ctx) {
