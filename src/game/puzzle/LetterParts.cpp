@@ -1,7 +1,5 @@
 #include "game/puzzle/LetterParts.h"
 
-#include <span>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectApi.h"
 #include "engine/core/Ref.h"
@@ -65,23 +63,9 @@ void UnsubscribeContacts(Component& solver, int id) {
 
 std::function<GameObject*(std::int32_t)> ParticleOwners(Component* solver) {
     auto* s = dynamic_cast<softbody::SoftBodySolver*>(solver);
-    // A report lists thousands of contacts between a few dozen bodies: each body's owner is looked
-    // up once, by its actor table entry. The answers hold for as long as the report does
-    // (destruction waits for the frame's end, and the solver's tables stay as they are while the
-    // report is handed out).
-    using Known = std::optional<GameObject*>;
-    return [s, owners = std::vector<Known>()](std::int32_t particle) mutable -> GameObject* {
-        const auto table = s ? s->solver().particleActor() : std::span<const std::int32_t>{};
-        if (particle < 0 || static_cast<std::size_t>(particle) >= table.size()) return nullptr;
-        const std::int32_t index = table[static_cast<std::size_t>(particle)];
-        if (index < 0) return nullptr;
-        const auto at = static_cast<std::size_t>(index);
-        if (owners.size() <= at) owners.resize(at + 1);
-        if (!owners[at]) {
-            softbody::SoftBodyActor* actor = s->ActorAt(index);
-            owners[at] = actor ? &actor->gameObject() : nullptr;
-        }
-        return *owners[at];
+    return [s](std::int32_t particle) -> GameObject* {
+        softbody::SoftBodyActor* actor = s ? s->ActorOfParticle(particle) : nullptr;
+        return actor ? &actor->gameObject() : nullptr;
     };
 }
 
