@@ -121,18 +121,24 @@ DriftProbe PairCache::Probe(std::size_t particleCount) {
     if (!_builtList && _listPos.size() == particleCount) probe.listFrom = _listPos.data();
     probe.wide2 = _driftWide2.data();
     probe.list2 = _driftList2.data();
+    if (_builtWide) {
+        _widePos.resize(particleCount);
+        probe.wideTo = _widePos.data();
+    }
+    if (_builtList) {
+        _listPos.resize(particleCount);
+        probe.listTo = _listPos.data();
+    }
     return probe;
 }
 
-void PairCache::EndSubstep(std::span<const glm::vec4> positions) {
+void PairCache::EndSubstep() {
     if (_builtWide) {
-        _widePos.assign(positions.begin(), positions.end());
         std::fill(_driftWide2.begin(), _driftWide2.end(), 0.0f);
     } else if (DriftWide() > 0.5f * _wideSkin) {
         _wideValid = false;
     }
     if (_builtList) {
-        _listPos.assign(positions.begin(), positions.end());
         std::fill(_driftList2.begin(), _driftList2.end(), 0.0f);
     } else if (DriftList() > 0.5f * _skin) {
         _listValid = false;

@@ -58,6 +58,10 @@ struct DriftProbe {
     const glm::vec4* listFrom = nullptr;
     float* wide2 = nullptr;  // per body: squared distance its furthest particle has drifted
     float* list2 = nullptr;
+    // For a list taken this substep: where the particles' places go, every body writing its own;
+    // null otherwise.
+    glm::vec4* wideTo = nullptr;
+    glm::vec4* listTo = nullptr;
 };
 
 class PairCache {
@@ -97,9 +101,10 @@ public:
                 _solvedAll};
     }
     DriftProbe Probe(std::size_t particleCount);
-    // Once the substep has settled the particles: a list just taken starts from here; one that
-    // has drifted past half its skin is dropped.
-    void EndSubstep(std::span<const glm::vec4> positions);
+    // Once the substep has settled the particles and the probe has been filled in (drifts
+    // measured, and a list just taken given the places it starts from): a list that has drifted
+    // past half its skin is dropped.
+    void EndSubstep();
 
 private:
     void Search(const PairInputs& in, float margin);

@@ -248,14 +248,28 @@ private:
     void ProjectShapes();
     void SolveParticleContacts(const StepContext& ctx);
     void SolveColliderContacts(const StepContext& ctx);
-    void UpdateVelocities(const StepContext& ctx);
-    void DampRecovery(const StepContext& ctx);
-    void SettleParticles(const StepContext& ctx);
+    // Between two substeps, one pass over each body: the velocities of the substep that ends,
+    // their damping while the body springs back, and the prediction of the next (ctx moves on to it).
+    void UpdateVelocitiesAndPredict(StepContext& ctx);
+    // After the last substep, one pass over each body: its velocities and their damping, then what
+    // the particles carry into the next step (SettleActor), then the body's fit (EndStepActor).
+    void FinishSubsteps(const StepContext& ctx);
+    // Which bodies touch a collider this substep, for DampRecovery's rolling loss.
+    void MarkBodiesOnColliders();
+    void DampRecovery(Actor& a, const StepContext& ctx);
+    // A step without substeps (nothing can move) ends here instead.
     void EndStep(const StepContext& ctx);
     void BuildReport();
     void UpdateSleep(const StepContext& ctx);
 
-    // Helpers of the stages.
+    // Helpers of the stages. The per-body parts touch only their body's particles and fields
+    // (and its place k in the drift probe).
+    void PredictActor(Actor& a, const StepContext& ctx);
+    void PredictColliders(const StepContext& ctx);
+    void UpdateVelocitiesActor(std::size_t k, Actor& a, const DriftProbe& probe, const StepContext& ctx);
+    void SettleActor(Actor& a, const StepContext& ctx);
+    void EndStepActor(Actor& a, const StepContext& ctx);
+    void EndStepColliders();
     int ChooseSubsteps(float dt) const;
     // Once a step: the particles that may come near each collider during the step, judged from
     // where they start with room for `travel`; the substeps test only those (or every particle of

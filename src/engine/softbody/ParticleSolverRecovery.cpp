@@ -23,6 +23,12 @@ constexpr float kRollingLoss = 4.0f;
 
 }  // namespace
 
+void ParticleSolver::MarkBodiesOnColliders() {
+    for (std::uint32_t slot : _order) _actors[slot].onCollider = false;
+    for (const ColliderContact& c : _colliderContacts)
+        _actors[static_cast<std::uint32_t>(_particleActor[c.particle])].onCollider = true;
+}
+
 // A body that hits the floor squashes, and its shape then pushes it back at the wobble (or, past
 // the squash the goals allow, the local) frequency. Left alone that spring-back returns nearly
 // all the energy of the fall within a frame or two, as a hop. So, once a substep, each body is
@@ -37,76 +43,71 @@ constexpr float kRollingLoss = 4.0f;
 // the body rises out of it, and the energy leaves as a short wobble instead of a hop. Damping
 // only the deformation keeps the body's momentum and angular momentum, so its flight, its spin
 // and what it pushes are unchanged.
-void ParticleSolver::DampRecovery(const StepContext& ctx) {
+void ParticleSolver::DampRecovery(Actor& a, const StepContext& ctx) {
     const float h = ctx.h;
-    for (std::uint32_t slot : _order) _actors[slot].onCollider = false;
-    for (const ColliderContact& c : _colliderContacts)
-        _actors[static_cast<std::uint32_t>(_particleActor[c.particle])].onCollider = true;
-    ForEachActor([&](Actor& a) {
-        if (a.asleep) return;
-        a.recoveryScale = 1.0f;
-        const float ratio = Finite(a.settings.recoveryDamping) ? std::max(a.settings.recoveryDamping, 0.0f) : 0.0f;
-        if (a.settings.kinematic || a.particles.count < 2 || ratio == 0.0f) return;
-        const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
-        // One pass gathers the body's rigid motion and how fast it is moving away from its rest
-        // shape, posed as the last step left it. A rigid error of that pose (a turn or a shift
-        // since) changes nothing: the deformation velocity has no net momentum or spin.
-        const glm::mat3 rot = glm::mat3_cast(a.state.rotation);
-        const glm::vec3 anchor = V3(_pos[begin]);
-        glm::vec3 sumMX(0.0f), sumMV(0.0f), sumL(0.0f), sumMY(0.0f), sumXY(0.0f);
-        float sumVY = 0.0f;
-        float sxx = 0, syy = 0, szz = 0, sxy = 0, sxz = 0, syz = 0;
-        for (std::uint32_t i = begin; i < end; ++i) {
-            const float m = _rest[i].w;
-            const glm::vec3 x = V3(_pos[i]) - anchor;
-            const glm::vec3 v = V3(_vel[i]);
-            const glm::vec3 y = x - rot * V3(_rest[i]);  // away from the rest shape (plus a rigid offset)
-            const glm::vec3 mx = x * m;
-            sumMX += mx;
-            sumMV += v * m;
-            sumL += glm::cross(mx, v);
-            sumMY += y * m;
-            sumXY += glm::cross(mx, y);
-            sumVY += m * glm::dot(v, y);
-            sxx += mx.x * x.x;
-            syy += mx.y * x.y;
-            szz += mx.z * x.z;
-            sxy += mx.x * x.y;
-            sxz += mx.x * x.z;
-            syz += mx.y * x.z;
-        }
-        const float mass = a.totalMass;
-        const glm::vec3 offset = sumMX / mass;
-        const glm::vec3 velocity = sumMV / mass;
-        sxx -= mass * offset.x * offset.x;
-        syy -= mass * offset.y * offset.y;
-        szz -= mass * offset.z * offset.z;
-        sxy -= mass * offset.x * offset.y;
-        sxz -= mass * offset.x * offset.z;
-        syz -= mass * offset.y * offset.z;
-        const float nudge = 1e-5f * (sxx + syy + szz) + 1e-12f * mass;
-        const glm::mat3 inertia(syy + szz + nudge, -sxy, -sxz, -sxy, sxx + szz + nudge, -syz, -sxz, -syz,
-                                sxx + syy + nudge);
-        const glm::vec3 spin = glm::inverse(inertia) * (sumL - glm::cross(offset, sumMV));
-        // The rate the deformation grows at: sum of m u . y over the particles, u the deformation
-        // velocity. Below zero the body is springing back.
-        const float growth = sumVY - glm::dot(velocity, sumMY) - glm::dot(spin, sumXY - glm::cross(offset, sumMY));
-        const bool recovering = Finite(spin) && Finite(velocity) && growth < 0.0f;
-        float alpha = 0.0f, beta = 0.0f;
-        ShapeWeights(a.settings, ctx.h, _settings.iterations, alpha, beta);
-        a.recoveryScale = recovering ? 1.0f / (1.0f + ratio / kHalvingRatio) : 1.0f;
-        a.shapeAlpha = alpha * a.recoveryScale;
-        const bool rolling = a.onCollider && Finite(spin);
-        if (!recovering && !rolling) return;
-        const float keep = recovering ? std::exp(-2.0f * ratio * WobbleOmega(a.settings) * h) : 1.0f;
-        const glm::vec3 lost = rolling ? spin * (std::exp(-kRollingLoss * ratio * h) - 1.0f) : glm::vec3(0.0f);
-        for (std::uint32_t i = begin; i < end; ++i) {
-            const glm::vec3 r = V3(_pos[i]) - anchor - offset;
-            const glm::vec3 rigid = velocity + glm::cross(spin, r);
-            const glm::vec3 v = V3(_vel[i]);
-            _vel[i] = V4(rigid + (v - rigid) * keep + glm::cross(lost, r));
-        }
-    });
+    if (a.asleep) return;
+    a.recoveryScale = 1.0f;
+    const float ratio = Finite(a.settings.recoveryDamping) ? std::max(a.settings.recoveryDamping, 0.0f) : 0.0f;
+    if (a.settings.kinematic || a.particles.count < 2 || ratio == 0.0f) return;
+    const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
+    // One pass gathers the body's rigid motion and how fast it is moving away from its rest
+    // shape, posed as the last step left it. A rigid error of that pose (a turn or a shift
+    // since) changes nothing: the deformation velocity has no net momentum or spin.
+    const glm::mat3 rot = glm::mat3_cast(a.state.rotation);
+    const glm::vec3 anchor = V3(_pos[begin]);
+    glm::vec3 sumMX(0.0f), sumMV(0.0f), sumL(0.0f), sumMY(0.0f), sumXY(0.0f);
+    float sumVY = 0.0f;
+    float sxx = 0, syy = 0, szz = 0, sxy = 0, sxz = 0, syz = 0;
+    for (std::uint32_t i = begin; i < end; ++i) {
+        const float m = _rest[i].w;
+        const glm::vec3 x = V3(_pos[i]) - anchor;
+        const glm::vec3 v = V3(_vel[i]);
+        const glm::vec3 y = x - rot * V3(_rest[i]);  // away from the rest shape (plus a rigid offset)
+        const glm::vec3 mx = x * m;
+        sumMX += mx;
+        sumMV += v * m;
+        sumL += glm::cross(mx, v);
+        sumMY += y * m;
+        sumXY += glm::cross(mx, y);
+        sumVY += m * glm::dot(v, y);
+        sxx += mx.x * x.x;
+        syy += mx.y * x.y;
+        szz += mx.z * x.z;
+        sxy += mx.x * x.y;
+        sxz += mx.x * x.z;
+        syz += mx.y * x.z;
+    }
+    const float mass = a.totalMass;
+    const glm::vec3 offset = sumMX / mass;
+    const glm::vec3 velocity = sumMV / mass;
+    sxx -= mass * offset.x * offset.x;
+    syy -= mass * offset.y * offset.y;
+    szz -= mass * offset.z * offset.z;
+    sxy -= mass * offset.x * offset.y;
+    sxz -= mass * offset.x * offset.z;
+    syz -= mass * offset.y * offset.z;
+    const float nudge = 1e-5f * (sxx + syy + szz) + 1e-12f * mass;
+    const glm::mat3 inertia(syy + szz + nudge, -sxy, -sxz, -sxy, sxx + szz + nudge, -syz, -sxz, -syz,
+                            sxx + syy + nudge);
+    const glm::vec3 spin = glm::inverse(inertia) * (sumL - glm::cross(offset, sumMV));
+    // The rate the deformation grows at: sum of m u . y over the particles, u the deformation
+    // velocity. Below zero the body is springing back.
+    const float growth = sumVY - glm::dot(velocity, sumMY) - glm::dot(spin, sumXY - glm::cross(offset, sumMY));
+    const bool recovering = Finite(spin) && Finite(velocity) && growth < 0.0f;
+    float alpha = 0.0f, beta = 0.0f;
+    ShapeWeights(a.settings, ctx.h, _settings.iterations, alpha, beta);
+    a.recoveryScale = recovering ? 1.0f / (1.0f + ratio / kHalvingRatio) : 1.0f;
+    a.shapeAlpha = alpha * a.recoveryScale;
+    const bool rolling = a.onCollider && Finite(spin);
+    if (!recovering && !rolling) return;
+    const float keep = recovering ? std::exp(-2.0f * ratio * WobbleOmega(a.settings) * h) : 1.0f;
+    const glm::vec3 lost = rolling ? spin * (std::exp(-kRollingLoss * ratio * h) - 1.0f) : glm::vec3(0.0f);
+    for (std::uint32_t i = begin; i < end; ++i) {
+        const glm::vec3 r = V3(_pos[i]) - anchor - offset;
+        const glm::vec3 rigid = velocity + glm::cross(spin, r);
+        const glm::vec3 v = V3(_vel[i]);
+        _vel[i] = V4(rigid + (v - rigid) * keep + glm::cross(lost, r));
+    }
 }
 
 }  // namespace jw::softbody

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/softbody/BestFitRotation.h"
 #include "engine/softbody/SolverMath.h"
 #include "engine/softbody/StepContext.h"
@@ -16,11 +20,58 @@ namespace {
 // The share of a body's particles that may still move while the body counts as at rest.
 constexpr float kJigglingShare = 1.0f / 16.0f;
 
+// Particles looked at together when asking whether the game touched an asleep body.
+constexpr std::uint32_t kTouchRun = 16;
+
+// a != b, component by component as the comparison operator does (NaN differs from everything,
+// -0 equals 0), without stopping at the first difference.
+inline bool Differs(const glm::vec4& a, const glm::vec4& b) {
+    return (a.x != b.x) | (a.y != b.y) | (a.z != b.z) | (a.w != b.w);
+}
+
+// A particle's four floats in one register where there is one, for the per-particle loops of
+// the prediction and the velocity update. Every operation gives the bits the glm expression it
+// stands for gives: the same operations lane by lane, sums of squares in the same order, and
+// min/max picking the same operand.
+#if defined(__SSE2__)
+using Lanes = __m128;
+inline Lanes Load(const glm::vec4& v) { return _mm_loadu_ps(&v.x); }
+inline void Store(glm::vec4& to, Lanes v) { _mm_storeu_ps(&to.x, v); }
+inline Lanes Splat(float f) { return _mm_set1_ps(f); }
+// +, - and * are the compiler's own, lane by lane (addps, subps, mulps).
+// glm::min(a, b) is (b < a ? b : a); _mm_min_ps(x, y) is (x < y ? x : y).
+inline Lanes MinOf(Lanes a, Lanes b) { return _mm_min_ps(b, a); }
+// glm::max(a, b) is (a < b ? b : a); _mm_max_ps(x, y) is (x > y ? x : y).
+inline Lanes MaxOf(Lanes a, Lanes b) { return _mm_max_ps(b, a); }
+// x*x + y*y + z*z, added left to right.
+inline float Length2(Lanes v) {
+    const Lanes sq = _mm_mul_ps(v, v);
+    return _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(sq, _mm_shuffle_ps(sq, sq, 1)), _mm_movehl_ps(sq, sq)));
+}
+inline glm::vec4 ToVec4(Lanes v) {
+    glm::vec4 out;
+    Store(out, v);
+    return out;
+}
+#else
+using Lanes = glm::vec4;
+inline Lanes Load(const glm::vec4& v) { return v; }
+inline void Store(glm::vec4& to, Lanes v) { to = v; }
+inline Lanes Splat(float f) { return glm::vec4(f); }
+inline Lanes MinOf(Lanes a, Lanes b) { return glm::min(a, b); }
+inline Lanes MaxOf(Lanes a, Lanes b) { return glm::max(a, b); }
+inline float Length2(Lanes v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
+inline glm::vec4 ToVec4(Lanes v) { return v; }
+#endif
+
 }  // namespace
 
 // The step as its stage list. Each stage runs over every awake body (side by side where the
 // bodies are independent) before the next starts; the pair cache is refreshed once the substep's
-// positions are predicted and judges their drift once the substep has settled them.
+// positions are predicted and judges their drift once the substep has settled them. Stages that
+// follow one another without needing the other bodies in between run as one pass over each body:
+// a substep's velocities with the next substep's prediction, and the last substep's velocities with
+// what the particles carry into the next step and the bodies' fit.
 void ParticleSolver::Step(float dt) {
     if (!Finite(dt) || dt <= 0.0f) return;
     StepContext ctx(std::min(dt, 0.25f), _timing ? &_stageTimes : nullptr);
@@ -36,10 +87,10 @@ void ParticleSolver::Step(float dt) {
     }
     PlanSubsteps(ctx);
     ctx.Lap(Stage::BeginStep);
+    ctx.BeginSubstep(0);
+    Predict(ctx);
+    ctx.Lap(Stage::Predict);
     for (int sub = 0; sub < ctx.substeps; ++sub) {
-        ctx.BeginSubstep(sub);
-        Predict(ctx);
-        ctx.Lap(Stage::Predict);
         RefreshPairs(ctx);
         ctx.Lap(Stage::RefreshPairs);
         FindColliderContacts();
@@ -52,14 +103,12 @@ void ParticleSolver::Step(float dt) {
             SolveColliderContacts(ctx);
             ctx.Lap(Stage::SolveColliderContacts);
         }
-        UpdateVelocities(ctx);
-        DampRecovery(ctx);
-        _pairCache.EndSubstep(_pos);
-        ctx.Lap(Stage::UpdateVelocities);
+        if (sub + 1 < ctx.substeps) {
+            UpdateVelocitiesAndPredict(ctx);
+            ctx.Lap(Stage::UpdateVelocities);
+        }
     }
-    SettleParticles(ctx);
-    ctx.Lap(Stage::SettleParticles);
-    EndStep(ctx);
+    FinishSubsteps(ctx);
     ctx.Lap(Stage::EndStep);
     BuildReport();
     ctx.Lap(Stage::BuildReport);
@@ -105,11 +154,16 @@ void ParticleSolver::BeginStep(StepContext& ctx) {
         if (a.asleep) {
             // Anything the game wrote to an asleep body's particles since it fell asleep (a
             // force, a velocity, a spin, a new position; NaN too) wakes it.
-            const glm::vec4 spin = V4(a.lastSpin);
+            // Looked at a run of particles at a time without a branch per value: nearly every
+            // asleep body is untouched, and this runs for every one of them every step.
+            const glm::vec4 spin = V4(a.lastSpin), zero(0.0f);
             bool touched = false;
-            for (std::uint32_t i = begin; i < end && !touched; ++i) {
-                touched =
-                    force[i] != glm::vec4(0.0f) || vel[i] != glm::vec4(0.0f) || angVel[i] != spin || pos[i] != prev[i];
+            for (std::uint32_t run = begin; run < end && !touched; run += kTouchRun) {
+                const std::uint32_t runEnd = std::min(end, run + kTouchRun);
+                for (std::uint32_t i = run; i < runEnd; ++i) {
+                    touched |= Differs(force[i], zero) | Differs(vel[i], zero) | Differs(angVel[i], spin) |
+                               Differs(pos[i], prev[i]);
+                }
             }
             if (!touched) {
                 std::fill(_stepInvMass.begin() + begin, _stepInvMass.begin() + end, 0.0f);
@@ -197,54 +251,67 @@ int ParticleSolver::ChooseSubsteps(float dt) const {
 }
 
 void ParticleSolver::Predict(const StepContext& ctx) {
-    const float h = ctx.h, t0 = ctx.t0, t1 = ctx.t1;
-    const glm::vec4 dv = V4(_gravity * h);
-    const float keep = _settings.airDamping > 0.0f ? std::max(0.0f, 1.0f - _settings.airDamping * h) : 1.0f;
-    const float vmax = _settings.maxSpeed, vmax2 = vmax * vmax;
     // Bodies predict their own particles and bounds, side by side.
-    ForEachActor([&](Actor& a) {
-        if (a.asleep) return;  // still where its last bounds were taken
-        const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
-        glm::vec4 lo(1e30f), hi(-1e30f);
-        if (a.settings.kinematic) {
-            const glm::vec3 p = glm::mix(a.kinematicFrom.position, a.kinematicTo.position, t1);
-            const glm::quat q = glm::slerp(a.kinematicFrom.rotation, a.kinematicTo.rotation, t1);
-            const glm::mat3 r = glm::mat3_cast(q);
-            const float invH = 1.0f / h;
-            a.posed = true;
-            for (std::uint32_t i = begin; i < end; ++i) {
-                _prev[i] = _pos[i];
-                _pos[i] = V4(p + r * (a.centreInBody + V3(_rest[i])));
-                _vel[i] = (_pos[i] - _prev[i]) * invH;
-                lo = glm::min(lo, glm::min(_pos[i], _prev[i]));
-                hi = glm::max(hi, glm::max(_pos[i], _prev[i]));
-            }
-        } else {
-            // Plain pointers: stores through the vectors' own would make every load wait for them.
-            glm::vec4* const pos = _pos.data();
-            glm::vec4* const prev = _prev.data();
-            glm::vec4* const vel = _vel.data();
-            const glm::vec4* const start = _stepStart.data();
-            float travel2 = a.stepTravel2;
-            for (std::uint32_t i = begin; i < end; ++i) {
-                glm::vec4 v = (vel[i] + dv) * keep;
-                const float s2 = v.x * v.x + v.y * v.y + v.z * v.z;
-                if (s2 > vmax2) v *= vmax / std::sqrt(s2);
-                vel[i] = v;
-                const glm::vec4 p = pos[i];
-                const glm::vec4 q = p + v * h;
-                prev[i] = p;
-                pos[i] = q;
-                lo = glm::min(lo, glm::min(p, q));
-                hi = glm::max(hi, glm::max(p, q));
-                travel2 = std::max(travel2, std::max(Distance2(p, start[i]), Distance2(q, start[i])));
-            }
-            a.stepTravel2 = travel2;
+    ForEachActor([&](Actor& a) { PredictActor(a, ctx); });
+    PredictColliders(ctx);
+}
+
+void ParticleSolver::PredictActor(Actor& a, const StepContext& ctx) {
+    if (a.asleep) return;  // still where its last bounds were taken
+    const float h = ctx.h;
+    const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
+    glm::vec4 lo(1e30f), hi(-1e30f);
+    // Plain pointers: stores through the vectors' own would make every load wait for them.
+    glm::vec4* const pos = _pos.data();
+    glm::vec4* const prev = _prev.data();
+    glm::vec4* const vel = _vel.data();
+    if (a.settings.kinematic) {
+        const float t1 = ctx.t1;
+        const glm::vec3 p = glm::mix(a.kinematicFrom.position, a.kinematicTo.position, t1);
+        const glm::quat q = glm::slerp(a.kinematicFrom.rotation, a.kinematicTo.rotation, t1);
+        const glm::mat3 r = glm::mat3_cast(q);
+        const float invH = 1.0f / h;
+        a.posed = true;
+        for (std::uint32_t i = begin; i < end; ++i) {
+            prev[i] = pos[i];
+            pos[i] = V4(p + r * (a.centreInBody + V3(_rest[i])));
+            vel[i] = (pos[i] - prev[i]) * invH;
+            lo = glm::min(lo, glm::min(pos[i], prev[i]));
+            hi = glm::max(hi, glm::max(pos[i], prev[i]));
         }
-        const float r = a.particles.count ? _radius[begin] : 0.0f;
-        a.boxMin = V3(lo) - glm::vec3(r);
-        a.boxMax = V3(hi) + glm::vec3(r);
-    });
+    } else {
+        const Lanes dv = Load(V4(_gravity * h));
+        const float keepBy = _settings.airDamping > 0.0f ? std::max(0.0f, 1.0f - _settings.airDamping * h) : 1.0f;
+        const Lanes keep = Splat(keepBy), step = Splat(h);
+        const float vmax = _settings.maxSpeed, vmax2 = vmax * vmax;
+        const glm::vec4* const start = _stepStart.data();
+        float travel2 = a.stepTravel2;
+        Lanes low = Load(lo), high = Load(hi);
+        for (std::uint32_t i = begin; i < end; ++i) {
+            Lanes v = (Load(vel[i]) + dv) * keep;
+            const float s2 = Length2(v);
+            if (s2 > vmax2) v = v * Splat(vmax / std::sqrt(s2));
+            Store(vel[i], v);
+            const Lanes p = Load(pos[i]);
+            const Lanes q = p + v * step;
+            Store(prev[i], p);
+            Store(pos[i], q);
+            low = MinOf(low, MinOf(p, q));
+            high = MaxOf(high, MaxOf(p, q));
+            const Lanes from = Load(start[i]);
+            travel2 = std::max(travel2, std::max(Length2(p - from), Length2(q - from)));
+        }
+        a.stepTravel2 = travel2;
+        lo = ToVec4(low);
+        hi = ToVec4(high);
+    }
+    const float r = a.particles.count ? _radius[begin] : 0.0f;
+    a.boxMin = V3(lo) - glm::vec3(r);
+    a.boxMax = V3(hi) + glm::vec3(r);
+}
+
+void ParticleSolver::PredictColliders(const StepContext& ctx) {
+    const float t0 = ctx.t0, t1 = ctx.t1;
     const float reach = _maxRadius + _settings.collisionMargin;
     for (Collider& c : _colliders) {
         if (!c.alive) continue;
@@ -282,44 +349,71 @@ void ParticleSolver::RefreshPairs(StepContext& ctx) {
     if (newList || ctx.substep == 0) PartitionContacts(ctx, newList);
 }
 
-void ParticleSolver::UpdateVelocities(const StepContext& ctx) {
-    const float invH = 1.0f / ctx.h;
-    const float vmax = _settings.maxSpeed, vmax2 = vmax * vmax;
+void ParticleSolver::UpdateVelocitiesAndPredict(StepContext& ctx) {
     // Drift is judged from where the substeps leave the particles: how hard shape and contacts
     // push a loaded particle to and fro inside a substep does not matter, only where it ends up.
-    // It is measured here on the way; a list just taken has none.
     const DriftProbe probe = _pairCache.Probe(_pos.size());
+    MarkBodiesOnColliders();
+    ctx.BeginSubstep(ctx.substep + 1);
     _pool->ParallelFor(_order.size(), 2, [&](std::size_t k) {
         Actor& a = _actors[_order[k]];
-        if (a.asleep) return;
-        const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
-        float wide2 = 0.0f, list2 = 0.0f;
-        const glm::vec4* const pos = _pos.data();
-        const glm::vec4* const prev = _prev.data();
-        glm::vec4* const vel = _vel.data();
-        if (!a.settings.kinematic) {
-            for (std::uint32_t i = begin; i < end; ++i) {
-                glm::vec4 v = (pos[i] - prev[i]) * invH;
-                const float s2 = v.x * v.x + v.y * v.y + v.z * v.z;
-                if (s2 > vmax2) v *= vmax / std::sqrt(s2);
-                vel[i] = v;
-            }
-        }
-        // Kinematic particles were put in place by the prediction and stay there; their drift
-        // counts all the same.
-        if (probe.wideFrom) {
-            for (std::uint32_t i = begin; i < end; ++i) wide2 = std::max(wide2, Distance2(pos[i], probe.wideFrom[i]));
-        }
-        if (probe.listFrom) {
-            for (std::uint32_t i = begin; i < end; ++i) list2 = std::max(list2, Distance2(pos[i], probe.listFrom[i]));
-        }
-        if (probe.wideFrom) probe.wide2[k] = wide2;
-        if (probe.listFrom) probe.list2[k] = list2;
+        UpdateVelocitiesActor(k, a, probe, ctx);
+        DampRecovery(a, ctx);
+        PredictActor(a, ctx);
     });
+    _pairCache.EndSubstep();
+    PredictColliders(ctx);
 }
 
-void ParticleSolver::SettleParticles(const StepContext& ctx) {
-    const float dt = ctx.dt, holdSpeed = ctx.holdSpeed;
+void ParticleSolver::FinishSubsteps(const StepContext& ctx) {
+    const DriftProbe probe = _pairCache.Probe(_pos.size());
+    MarkBodiesOnColliders();
+    _pool->ParallelFor(_order.size(), 2, [&](std::size_t k) {
+        Actor& a = _actors[_order[k]];
+        UpdateVelocitiesActor(k, a, probe, ctx);
+        DampRecovery(a, ctx);
+        SettleActor(a, ctx);
+        EndStepActor(a, ctx);
+    });
+    _pairCache.EndSubstep();
+    float maxSpeed2 = 0.0f;
+    for (std::uint32_t slot : _order) maxSpeed2 = std::max(maxSpeed2, _actors[slot].settledSpeed2);
+    _lastMaxSpeed = std::sqrt(maxSpeed2);
+    EndStepColliders();
+}
+
+void ParticleSolver::UpdateVelocitiesActor(std::size_t k, Actor& a, const DriftProbe& probe, const StepContext& ctx) {
+    const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
+    const glm::vec4* const pos = _pos.data();
+    // A list taken this substep starts from here, asleep bodies' particles included.
+    if (probe.wideTo) std::copy(pos + begin, pos + end, probe.wideTo + begin);
+    if (probe.listTo) std::copy(pos + begin, pos + end, probe.listTo + begin);
+    if (a.asleep) return;
+    const float invH = 1.0f / ctx.h;
+    const float vmax = _settings.maxSpeed, vmax2 = vmax * vmax;
+    const glm::vec4* const prev = _prev.data();
+    glm::vec4* const vel = _vel.data();
+    if (!a.settings.kinematic) {
+        const Lanes byInvH = Splat(invH);
+        for (std::uint32_t i = begin; i < end; ++i) {
+            Lanes v = (Load(pos[i]) - Load(prev[i])) * byInvH;
+            const float s2 = Length2(v);
+            if (s2 > vmax2) v = v * Splat(vmax / std::sqrt(s2));
+            Store(vel[i], v);
+        }
+    }
+    // Kinematic particles were put in place by the prediction and stay there; their drift
+    // counts all the same. A list just taken has none.
+    const auto drift2 = [&](const glm::vec4* from) {
+        float moved2 = 0.0f;
+        for (std::uint32_t i = begin; i < end; ++i) moved2 = std::max(moved2, Length2(Load(pos[i]) - Load(from[i])));
+        return moved2;
+    };
+    if (probe.wideFrom) probe.wide2[k] = drift2(probe.wideFrom);
+    if (probe.listFrom) probe.list2[k] = drift2(probe.listFrom);
+}
+
+void ParticleSolver::SettleActor(Actor& a, const StepContext& ctx) {
     // What a particle carries into the next step, judged by its motion over the whole step:
     // - moved less than the rest threshold: put back where the step found it, at rest, so a pile
     //   rests instead of creeping;
@@ -327,46 +421,45 @@ void ParticleSolver::SettleParticles(const StepContext& ctx) {
     //   gravity explains: its shape and its contacts were pushing it to and fro (a loaded
     //   particle in a pile), and the step's motion is the velocity it really has;
     // - otherwise it keeps its last substep's velocity.
+    a.settledSpeed2 = 0.0f;
+    if (a.settings.kinematic || a.asleep) return;
+    const float dt = ctx.dt;
     const float invDt = 1.0f / dt;
-    const float hold = holdSpeed * dt, hold2 = hold * hold;
+    const float hold = ctx.holdSpeed * dt, hold2 = hold * hold;
     const float tolerance = 0.5f + glm::length(_gravity) * dt;
-    ForEachActor([&](Actor& a) {
-        a.settledSpeed2 = 0.0f;
-        if (a.settings.kinematic || a.asleep) return;
-        const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
-        float maxSpeed2 = 0.0f;
-        glm::vec4 shift(0.0f);
-        std::uint32_t moving = 0;
-        for (std::uint32_t i = begin; i < end; ++i) {
-            const glm::vec4 d = _pos[i] - _stepStart[i];
-            const float d2 = d.x * d.x + d.y * d.y + d.z * d.z;
-            shift += d;
-            if (d2 >= hold2) ++moving;
-            if (d2 < hold2) {
-                _pos[i] = _stepStart[i];
-                _vel[i] = glm::vec4(0.0f);
-                continue;
-            }
-            // A body turning fast bends a particle's path within the step; a quarter of its speed
-            // on top of the tolerance covers spins up to the largest allowed.
-            const glm::vec4 stepVelocity = d * invDt;
-            const glm::vec4 diff = _vel[i] - stepVelocity;
-            const float limit = tolerance + 0.25f * std::sqrt(glm::dot(stepVelocity, stepVelocity));
-            if (diff.x * diff.x + diff.y * diff.y + diff.z * diff.z > limit * limit) _vel[i] = stepVelocity;
-            const glm::vec4 v = _vel[i];
-            maxSpeed2 = std::max(maxSpeed2, v.x * v.x + v.y * v.y + v.z * v.z);
-        }
-        // At rest: all but a few of its particles stayed put and the body as a whole did not
-        // move. The few may be wedged between neighbours in a loaded pile and jiggle to and fro
-        // for as long as the pile stands; counting them in would keep the whole pile awake.
-        const float n = static_cast<float>(a.particles.count);
-        const glm::vec3 meanShift = glm::vec3(shift) / n;
-        a.held = static_cast<float>(moving) <= kJigglingShare * n && glm::dot(meanShift, meanShift) < hold2;
-        a.settledSpeed2 = maxSpeed2;
-    });
+    const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
+    glm::vec4* const pos = _pos.data();
+    glm::vec4* const vel = _vel.data();
+    const glm::vec4* const start = _stepStart.data();
     float maxSpeed2 = 0.0f;
-    for (std::uint32_t slot : _order) maxSpeed2 = std::max(maxSpeed2, _actors[slot].settledSpeed2);
-    _lastMaxSpeed = std::sqrt(maxSpeed2);
+    glm::vec4 shift(0.0f);
+    std::uint32_t moving = 0;
+    for (std::uint32_t i = begin; i < end; ++i) {
+        const glm::vec4 d = pos[i] - start[i];
+        const float d2 = d.x * d.x + d.y * d.y + d.z * d.z;
+        shift += d;
+        if (d2 >= hold2) ++moving;
+        if (d2 < hold2) {
+            pos[i] = start[i];
+            vel[i] = glm::vec4(0.0f);
+            continue;
+        }
+        // A body turning fast bends a particle's path within the step; a quarter of its speed
+        // on top of the tolerance covers spins up to the largest allowed.
+        const glm::vec4 stepVelocity = d * invDt;
+        const glm::vec4 diff = vel[i] - stepVelocity;
+        const float limit = tolerance + 0.25f * std::sqrt(glm::dot(stepVelocity, stepVelocity));
+        if (diff.x * diff.x + diff.y * diff.y + diff.z * diff.z > limit * limit) vel[i] = stepVelocity;
+        const glm::vec4 v = vel[i];
+        maxSpeed2 = std::max(maxSpeed2, v.x * v.x + v.y * v.y + v.z * v.z);
+    }
+    // At rest: all but a few of its particles stayed put and the body as a whole did not
+    // move. The few may be wedged between neighbours in a loaded pile and jiggle to and fro
+    // for as long as the pile stands; counting them in would keep the whole pile awake.
+    const float n = static_cast<float>(a.particles.count);
+    const glm::vec3 meanShift = glm::vec3(shift) / n;
+    a.held = static_cast<float>(moving) <= kJigglingShare * n && glm::dot(meanShift, meanShift) < hold2;
+    a.settledSpeed2 = maxSpeed2;
 }
 
 void ParticleSolver::FitActor(Actor& a) {
@@ -429,44 +522,49 @@ void ParticleSolver::FitActor(Actor& a) {
 }
 
 void ParticleSolver::EndStep(const StepContext& ctx) {
+    ForEachActor([&](Actor& a) { EndStepActor(a, ctx); });
+    EndStepColliders();
+}
+
+void ParticleSolver::EndStepActor(Actor& a, const StepContext& ctx) {
+    const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
+    if (a.particles.count == 0 || a.asleep) return;
     const float dt = ctx.dt;
-    const float maxAng = _settings.maxAngularSpeed;
-    ForEachActor([&](Actor& a) {
-        const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
-        if (a.particles.count == 0 || a.asleep) return;
-        if (a.settings.kinematic) {
-            a.state.origin = a.kinematicTo.position;
-            a.state.rotation = a.kinematicTo.rotation;
-            a.state.centre = a.state.origin + a.state.rotation * a.centreInBody;
-            a.state.linearVelocity = (a.kinematicTo.position - a.kinematicFrom.position) / dt;
-            a.state.angularVelocity = glm::vec3(0.0f);
-            a.kinematicFrom = a.kinematicTo;
-            return;
-        }
-        FitActor(a);
-        ActorState& s = a.state;
-        // Damp the wobble: pull each particle's velocity towards the rigid motion of its body.
-        // The spin is limited here too, by taking the excess out of every particle.
-        const glm::vec3 spin = ClampLength(s.angularVelocity, maxAng);
-        const glm::vec3 excess = s.angularVelocity - spin;
-        const float rate = 2.0f * Clamp01(a.settings.damping) * WobbleOmega(a.settings);
-        const float beta = 1.0f - std::exp(-rate * dt);
-        const glm::vec4 spin4 = V4(spin);
-        const glm::vec4* const pos = _pos.data();
-        glm::vec4* const vel = _vel.data();
-        glm::vec4* const angVel = _angVel.data();
-        const glm::vec3 centre = s.centre, linear = s.linearVelocity;
-        for (std::uint32_t i = begin; i < end; ++i) {
-            const glm::vec3 r = V3(pos[i]) - centre;
-            glm::vec3 v = V3(vel[i]) - glm::cross(excess, r);
-            const glm::vec3 rigid = linear + glm::cross(spin, r);
-            v += (rigid - v) * beta;
-            vel[i] = V4(v);
-            angVel[i] = spin4;
-        }
-        s.angularVelocity = spin;
-        a.lastSpin = spin;
-    });
+    if (a.settings.kinematic) {
+        a.state.origin = a.kinematicTo.position;
+        a.state.rotation = a.kinematicTo.rotation;
+        a.state.centre = a.state.origin + a.state.rotation * a.centreInBody;
+        a.state.linearVelocity = (a.kinematicTo.position - a.kinematicFrom.position) / dt;
+        a.state.angularVelocity = glm::vec3(0.0f);
+        a.kinematicFrom = a.kinematicTo;
+        return;
+    }
+    FitActor(a);
+    ActorState& s = a.state;
+    // Damp the wobble: pull each particle's velocity towards the rigid motion of its body.
+    // The spin is limited here too, by taking the excess out of every particle.
+    const glm::vec3 spin = ClampLength(s.angularVelocity, _settings.maxAngularSpeed);
+    const glm::vec3 excess = s.angularVelocity - spin;
+    const float rate = 2.0f * Clamp01(a.settings.damping) * WobbleOmega(a.settings);
+    const float beta = 1.0f - std::exp(-rate * dt);
+    const glm::vec4 spin4 = V4(spin);
+    const glm::vec4* const pos = _pos.data();
+    glm::vec4* const vel = _vel.data();
+    glm::vec4* const angVel = _angVel.data();
+    const glm::vec3 centre = s.centre, linear = s.linearVelocity;
+    for (std::uint32_t i = begin; i < end; ++i) {
+        const glm::vec3 r = V3(pos[i]) - centre;
+        glm::vec3 v = V3(vel[i]) - glm::cross(excess, r);
+        const glm::vec3 rigid = linear + glm::cross(spin, r);
+        v += (rigid - v) * beta;
+        vel[i] = V4(v);
+        angVel[i] = spin4;
+    }
+    s.angularVelocity = spin;
+    a.lastSpin = spin;
+}
+
+void ParticleSolver::EndStepColliders() {
     for (Collider& c : _colliders) {
         c.fromPos = c.toPos;
         c.fromRot = c.toRot;

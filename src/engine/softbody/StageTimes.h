@@ -10,14 +10,14 @@ namespace jw::softbody {
 
 enum class Stage : std::uint8_t {
     BeginStep,  // wake, forces and spin; plan the substeps
-    Predict,    // per substep from here on
+    Predict,    // per substep from here on (a later substep's is counted in UpdateVelocities)
     RefreshPairs,
     FindColliderContacts,
     ShapeMatching,  // this and the two solves, per pass
     SolveParticleContacts,
     SolveColliderContacts,
-    UpdateVelocities,
-    SettleParticles,  // once a step from here on
+    UpdateVelocities,  // with the next substep's prediction, in one pass per body
+    SettleParticles,   // once a step from here on; run with the last velocities and counted in EndStep
     EndStep,
     BuildReport,
     UpdateSleep,

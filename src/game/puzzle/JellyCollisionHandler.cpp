@@ -32,7 +32,7 @@ void JellyCollisionHandler::Solver_OnParticleCollision(Component* sender, const 
     HandleReport(e, letter_parts::ParticleOwners(sender));
 }
 
-const JellyCollisionHandler::OwnerKind& JellyCollisionHandler::KindOf(GameObject& owner) {
+JellyCollisionHandler::OwnerKind& JellyCollisionHandler::KindOf(GameObject& owner) {
     auto [it, fresh] = _ownerKinds.try_emplace(&owner);
     if (fresh) {
         it->second.breakable = owner.CompareTag("breakable");
@@ -40,6 +40,21 @@ const JellyCollisionHandler::OwnerKind& JellyCollisionHandler::KindOf(GameObject
         if (it->second.letterTag) it->second.letter = owner.GetComponent<JellyLetter>();
     }
     return it->second;
+}
+
+JellyCollisionHandler::Owner JellyCollisionHandler::OwnerOf(std::int32_t particle, const softbody::ContactReport& e,
+                                                            const ParticleOwner& owner) {
+    const auto ask = [&] {
+        GameObject* go = owner(particle);
+        return Owner{go, go ? &KindOf(*go) : nullptr};
+    };
+    const auto p = static_cast<std::size_t>(particle);
+    if (particle < 0 || p >= e.particleActor.size() || e.particleActor[p] < 0) return ask();
+    const auto actor = static_cast<std::size_t>(e.particleActor[p]);
+    if (_actorOwners.size() <= actor) _actorOwners.resize(actor + 1);
+    KnownOwner& known = _actorOwners[actor];
+    if (!known.known) known = {true, ask()};
+    return known.owner;
 }
 
 void JellyCollisionHandler::HandleReport(const softbody::ContactReport& e, const ParticleOwner& owner) {
@@ -57,25 +72,36 @@ void JellyCollisionHandler::HandleReport(const softbody::ContactReport& e, const
         return e.simplices.subspan(start, count);
     };
 
+    // Owners and their kinds hold while the report is handled: destruction waits for the frame's
+    // end.
     _ownerKinds.clear();
+    _actorOwners.clear();
+    OwnerKind* firstKind = nullptr;  // what `first` was taken from
     for (const softbody::ParticleContact& contact : e.contacts) {
         if (!(contact.distance < 0.01f)) continue;
 
         for (std::int32_t p : particlesOf(contact.bodyA)) {
-            GameObject* go = owner(p);
-            if (!go) continue;
-            if (const OwnerKind& kind = KindOf(*go); kind.letterTag) first = kind.letter;
+            const Owner o = OwnerOf(p, e, owner);
+            if (!o.go) continue;
+            if (OwnerKind& kind = *o.kind; kind.letterTag && &kind != firstKind) {
+                first = kind.letter;
+                firstKind = &kind;
+            }
         }
         for (std::int32_t p : particlesOf(contact.bodyB)) {
-            GameObject* go = owner(p);
+            const Owner o = OwnerOf(p, e, owner);
+            GameObject* go = o.go;
             if (!go) continue;
-            const OwnerKind& kind = KindOf(*go);
+            const OwnerKind& kind = *o.kind;
             if (kind.breakable) {
                 if (Destroyable* d = go->GetComponentInParent<Destroyable>(true)) d->OnCollision();
             } else if (kind.letterTag) {
                 second = kind.letter;
                 JellyLetter* a = first.Get();
-                if (a && !_isCollideLetetrSoundPlayed && glm::length2(a->GetVelocity()) > 9.0f) {
+                // Velocities do not change while a report is handled: each letter's is read once.
+                if (a && !_isCollideLetetrSoundPlayed && firstKind->speed2 < 0.0f)
+                    firstKind->speed2 = glm::length2(a->GetVelocity());
+                if (a && !_isCollideLetetrSoundPlayed && firstKind->speed2 > 9.0f) {
                     _isCollideLetetrSoundPlayed = true;
                     tween::Delay(
                         0.5f, [this] { _isCollideLetetrSoundPlayed = false; }, this)

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -46,10 +47,23 @@ private:
         bool breakable = false;
         bool letterTag = false;
         JellyLetter* letter = nullptr;  // tagged a letter: its letter component, possibly none
+        float speed2 = -1.0f;           // the letter's squared speed, once asked for (below 0: not yet)
     };
-    const OwnerKind& KindOf(GameObject& owner);
+    OwnerKind& KindOf(GameObject& owner);
+    // A particle's owner and what it is. The owner is asked once per body of the report (by its
+    // actor table entry) where the report has the table, else once per particle.
+    struct Owner {
+        GameObject* go = nullptr;
+        OwnerKind* kind = nullptr;
+    };
+    Owner OwnerOf(std::int32_t particle, const softbody::ContactReport& e, const ParticleOwner& owner);
 
     std::unordered_map<GameObject*, OwnerKind> _ownerKinds;  // for the report being handled
+    struct KnownOwner {
+        bool known = false;
+        Owner owner;
+    };
+    std::vector<KnownOwner> _actorOwners;  // for the report being handled, by actor table entry
     int _maxActiveJellyCount = 4;
     Ref<LetterSpawner> _letterSpawner;
     Ref<Component> _solver;

@@ -109,8 +109,13 @@ void Step(PairCache& cache, Particles& p, const Motion& m, Move&& move, Check&& 
             }
             if (probe.wideFrom) probe.wide2[k] = wide2;
             if (probe.listFrom) probe.list2[k] = list2;
+            // A list taken this substep starts from here, as each body's velocity update writes it.
+            for (std::uint32_t i = p.bodies[k].first; i < p.bodies[k].first + p.bodies[k].count; ++i) {
+                if (probe.wideTo) probe.wideTo[i] = p.pos[i];
+                if (probe.listTo) probe.listTo[i] = p.pos[i];
+            }
         }
-        cache.EndSubstep(p.pos);
+        cache.EndSubstep();
     }
 }
 

@@ -40,12 +40,18 @@ protected:
     }
 
     // Feeds one report whose bodies are single particles owned by the named objects, then lets
-    // the merge it asked for run to completion.
-    void Feed(const std::vector<Contact>& contacts) {
+    // the merge it asked for run to completion. With `actorTable` the report also says which
+    // actor owns each particle (one per name), as the solver's do; the handler may then ask for
+    // each actor's owner once, and `asked` counts how often it asked more than that.
+    void Feed(const std::vector<Contact>& contacts, bool actorTable = false) {
         std::vector<GameObject*> owners;
+        std::vector<std::int32_t> actorOf;
+        std::map<std::string, std::int32_t> actors;
         std::vector<softbody::ParticleContact> list;
         auto particle = [&](const std::string& name) {
             owners.push_back(name.empty() ? nullptr : objects.at(name).Get());
+            actorOf.push_back(
+                name.empty() ? -1 : actors.try_emplace(name, static_cast<std::int32_t>(actors.size())).first->second);
             return static_cast<std::int32_t>(owners.size() - 1);
         };
         for (const Contact& c : contacts) {
@@ -57,8 +63,21 @@ protected:
         }
         std::vector<std::int32_t> start(owners.size()), count(owners.size(), 1), simplices(owners.size());
         for (std::size_t i = 0; i < owners.size(); ++i) start[i] = simplices[i] = static_cast<std::int32_t>(i);
-        const softbody::ContactReport report{list, start, count, simplices, {}, {}};
-        rig.handler().HandleReport(report, [&](std::int32_t p) { return owners.at(static_cast<std::size_t>(p)); });
+        const softbody::ContactReport report{
+            list,
+            start,
+            count,
+            simplices,
+            actorTable ? std::span<const std::int32_t>(actorOf) : std::span<const std::int32_t>{},
+            {}};
+        std::map<std::int32_t, int> askedFor;
+        rig.handler().HandleReport(report, [&](std::int32_t p) {
+            ++askedFor[actorOf.at(static_cast<std::size_t>(p))];
+            return owners.at(static_cast<std::size_t>(p));
+        });
+        repeatedAsks = 0;
+        for (const auto& [actor, n] : askedFor)
+            if (actor >= 0) repeatedAsks += n - 1;
     }
 
     void Place(const std::vector<std::pair<std::string, char>>& letters) {
@@ -82,6 +101,7 @@ protected:
 
     LetterRig rig;
     std::map<std::string, Ref<GameObject>> objects;
+    int repeatedAsks = 0;  // of the last report, over once per actor
 };
 
 TEST_F(Reports, FollowTheOrderRules) {
@@ -116,28 +136,31 @@ TEST_F(Reports, FollowTheOrderRules) {
          "X+Y",
          "XY"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        objects.clear();
-        Place(c.letters);
-        Feed(c.contacts);
-        std::string disabled;
-        for (const auto& [name, go] : objects)
-            if (auto* l = go ? go->GetComponent<JellyLetter>() : nullptr; l && !l->IsEnablrToCollide())
-                disabled += name;
-        std::sort(disabled.begin(), disabled.end());
-        std::string expected = c.disabled;
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(disabled, expected);
-        // "X+Y" names the pair; the completed merge removes both, so the names of the gone ones
-        // sorted must match.
-        std::string want = c.merged, got = Merged();
-        std::sort(want.begin(), want.end());
-        std::sort(got.begin(), got.end());
-        EXPECT_EQ(got, want);
-        for (JellyLetter* l : rig.LettersInScene()) Destroy(&l->gameObject());
-        rig.Run(0.02f);
-    }
+    // Reports with the actor table (as the solver's) follow the same rules, asking once per body.
+    for (const bool table : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (table ? ", with the actor table" : ""));
+            objects.clear();
+            Place(c.letters);
+            Feed(c.contacts, table);
+            if (table) EXPECT_EQ(repeatedAsks, 0);
+            std::string disabled;
+            for (const auto& [name, go] : objects)
+                if (auto* l = go ? go->GetComponent<JellyLetter>() : nullptr; l && !l->IsEnablrToCollide())
+                    disabled += name;
+            std::sort(disabled.begin(), disabled.end());
+            std::string expected = c.disabled;
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(disabled, expected);
+            // "X+Y" names the pair; the completed merge removes both, so the names of the gone ones
+            // sorted must match.
+            std::string want = c.merged, got = Merged();
+            std::sort(want.begin(), want.end());
+            std::sort(got.begin(), got.end());
+            EXPECT_EQ(got, want);
+            for (JellyLetter* l : rig.LettersInScene()) Destroy(&l->gameObject());
+            rig.Run(0.02f);
+        }
 }
 
 TEST_F(Reports, TheMergeRequestCarriesTheASideLetterFirst) {
