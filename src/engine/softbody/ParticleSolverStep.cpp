@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "engine/softbody/BestFitRotation.h"
 #include "engine/softbody/SolverMath.h"
 #include "engine/softbody/StepContext.h"
@@ -29,40 +25,8 @@ inline bool Differs(const glm::vec4& a, const glm::vec4& b) {
     return (a.x != b.x) | (a.y != b.y) | (a.z != b.z) | (a.w != b.w);
 }
 
-// A particle's four floats in one register where there is one, for the per-particle loops of
-// the prediction and the velocity update. Every operation gives the bits the glm expression it
-// stands for gives: the same operations lane by lane, sums of squares in the same order, and
-// min/max picking the same operand.
-#if defined(__SSE2__)
-using Lanes = __m128;
-inline Lanes Load(const glm::vec4& v) { return _mm_loadu_ps(&v.x); }
-inline void Store(glm::vec4& to, Lanes v) { _mm_storeu_ps(&to.x, v); }
-inline Lanes Splat(float f) { return _mm_set1_ps(f); }
-// +, - and * are the compiler's own, lane by lane (addps, subps, mulps).
-// glm::min(a, b) is (b < a ? b : a); _mm_min_ps(x, y) is (x < y ? x : y).
-inline Lanes MinOf(Lanes a, Lanes b) { return _mm_min_ps(b, a); }
-// glm::max(a, b) is (a < b ? b : a); _mm_max_ps(x, y) is (x > y ? x : y).
-inline Lanes MaxOf(Lanes a, Lanes b) { return _mm_max_ps(b, a); }
-// x*x + y*y + z*z, added left to right.
-inline float Length2(Lanes v) {
-    const Lanes sq = _mm_mul_ps(v, v);
-    return _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(sq, _mm_shuffle_ps(sq, sq, 1)), _mm_movehl_ps(sq, sq)));
-}
-inline glm::vec4 ToVec4(Lanes v) {
-    glm::vec4 out;
-    Store(out, v);
-    return out;
-}
-#else
-using Lanes = glm::vec4;
-inline Lanes Load(const glm::vec4& v) { return v; }
-inline void Store(glm::vec4& to, Lanes v) { to = v; }
-inline Lanes Splat(float f) { return glm::vec4(f); }
-inline Lanes MinOf(Lanes a, Lanes b) { return glm::min(a, b); }
-inline Lanes MaxOf(Lanes a, Lanes b) { return glm::max(a, b); }
-inline float Length2(Lanes v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
-inline glm::vec4 ToVec4(Lanes v) { return v; }
-#endif
+// x*x + y*y + z*z of a particle's vector (its w left out), added left to right.
+inline float Length2(const glm::vec4& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
 
 }  // namespace
 
@@ -280,30 +244,26 @@ void ParticleSolver::PredictActor(Actor& a, const StepContext& ctx) {
             hi = glm::max(hi, glm::max(pos[i], prev[i]));
         }
     } else {
-        const Lanes dv = Load(V4(_gravity * h));
-        const float keepBy = _settings.airDamping > 0.0f ? std::max(0.0f, 1.0f - _settings.airDamping * h) : 1.0f;
-        const Lanes keep = Splat(keepBy), step = Splat(h);
+        const glm::vec4 dv = V4(_gravity * h);
+        const float keep = _settings.airDamping > 0.0f ? std::max(0.0f, 1.0f - _settings.airDamping * h) : 1.0f;
         const float vmax = _settings.maxSpeed, vmax2 = vmax * vmax;
         const glm::vec4* const start = _stepStart.data();
         float travel2 = a.stepTravel2;
-        Lanes low = Load(lo), high = Load(hi);
         for (std::uint32_t i = begin; i < end; ++i) {
-            Lanes v = (Load(vel[i]) + dv) * keep;
+            glm::vec4 v = (vel[i] + dv) * keep;
             const float s2 = Length2(v);
-            if (s2 > vmax2) v = v * Splat(vmax / std::sqrt(s2));
-            Store(vel[i], v);
-            const Lanes p = Load(pos[i]);
-            const Lanes q = p + v * step;
-            Store(prev[i], p);
-            Store(pos[i], q);
-            low = MinOf(low, MinOf(p, q));
-            high = MaxOf(high, MaxOf(p, q));
-            const Lanes from = Load(start[i]);
+            if (s2 > vmax2) v = v * (vmax / std::sqrt(s2));
+            vel[i] = v;
+            const glm::vec4 p = pos[i];
+            const glm::vec4 q = p + v * h;
+            prev[i] = p;
+            pos[i] = q;
+            lo = glm::min(lo, glm::min(p, q));
+            hi = glm::max(hi, glm::max(p, q));
+            const glm::vec4 from = start[i];
             travel2 = std::max(travel2, std::max(Length2(p - from), Length2(q - from)));
         }
         a.stepTravel2 = travel2;
-        lo = ToVec4(low);
-        hi = ToVec4(high);
     }
     const float r = a.particles.count ? _radius[begin] : 0.0f;
     a.boxMin = V3(lo) - glm::vec3(r);
@@ -394,19 +354,18 @@ void ParticleSolver::UpdateVelocitiesActor(std::size_t k, Actor& a, const DriftP
     const glm::vec4* const prev = _prev.data();
     glm::vec4* const vel = _vel.data();
     if (!a.settings.kinematic) {
-        const Lanes byInvH = Splat(invH);
         for (std::uint32_t i = begin; i < end; ++i) {
-            Lanes v = (Load(pos[i]) - Load(prev[i])) * byInvH;
+            glm::vec4 v = (pos[i] - prev[i]) * invH;
             const float s2 = Length2(v);
-            if (s2 > vmax2) v = v * Splat(vmax / std::sqrt(s2));
-            Store(vel[i], v);
+            if (s2 > vmax2) v = v * (vmax / std::sqrt(s2));
+            vel[i] = v;
         }
     }
     // Kinematic particles were put in place by the prediction and stay there; their drift
     // counts all the same. A list just taken has none.
     const auto drift2 = [&](const glm::vec4* from) {
         float moved2 = 0.0f;
-        for (std::uint32_t i = begin; i < end; ++i) moved2 = std::max(moved2, Length2(Load(pos[i]) - Load(from[i])));
+        for (std::uint32_t i = begin; i < end; ++i) moved2 = std::max(moved2, Length2(pos[i] - from[i]));
         return moved2;
     };
     if (probe.wideFrom) probe.wide2[k] = drift2(probe.wideFrom);
