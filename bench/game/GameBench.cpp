@@ -1,4 +1,5 @@
-// Figures of the shipped drag-and-drop scene, headless on one thread, one key=value line each:
+// Figures of the shipped drag-and-drop scene, headless on one solver thread (--threads N for more),
+// one key=value line each:
 //   startup      from main() to the end of the first frame the player can act in (the start
 //                screen's button live): engine, letter assets, scene, level and its first letter
 //   frame        the whole frame (soft bodies, rigid bodies, contacts, game logic, UI events,
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <numeric>
 #include <vector>
@@ -136,12 +139,16 @@ void FrameCase(Engine& engine, int index, int count) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // --threads N: the solver's worker threads (default 1, as the game runs headless).
+    int threads = 1;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--threads") == 0) threads = std::clamp(std::atoi(argv[i + 1]), 1, 16);
     const auto start = Clock::now();
     Log::Init({}, true);
     Log::SetQuiet(true);
     {
-        HeadlessGame headless(std::filesystem::temp_directory_path() / "jellyword-game-bench");
+        HeadlessGame headless(std::filesystem::temp_directory_path() / "jellyword-game-bench", threads);
         Engine& engine = headless.engine();
         const int index = headless.SceneIndex("scenes/drop.json");
         if (index < 0) {
@@ -154,7 +161,7 @@ int main() {
             engine.Frame(kFrame);
             ++frames;
         } while (!HeadlessGame::PlayButtonLive(engine.scenes().activeScene()) && frames < 600);
-        std::printf("startup ms=%.0f frames=%d\n", Ms(start, Clock::now()), frames);
+        std::printf("startup ms=%.0f frames=%d threads=%d\n", Ms(start, Clock::now()), frames, threads);
 
         for (int count : {10, 20, 40}) FrameCase(engine, index, count);
     }

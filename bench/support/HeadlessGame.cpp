@@ -11,7 +11,7 @@
 
 namespace jw::bench {
 
-HeadlessGame::HeadlessGame(const std::filesystem::path& dataDir) {
+HeadlessGame::HeadlessGame(const std::filesystem::path& dataDir, int solverThreads) {
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     Paths::SetDataDir(dataDir);
@@ -22,7 +22,7 @@ HeadlessGame::HeadlessGame(const std::filesystem::path& dataDir) {
 
     _engine = std::make_unique<Engine>();
     _engine->SetRenderingEnabled(false);
-    app::InstallEngine(*_engine, {.audio = false});
+    app::InstallEngine(*_engine, {.audio = false, .solverThreads = solverThreads});
     input::Screen::Get().SetSize(540, 960);
 }
 

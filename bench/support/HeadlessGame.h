@@ -17,7 +17,8 @@ namespace jw::bench {
 
 class HeadlessGame {
 public:
-    explicit HeadlessGame(const std::filesystem::path& dataDir);
+    // solverThreads: the soft-body solver's worker threads (the game picks one when headless).
+    explicit HeadlessGame(const std::filesystem::path& dataDir, int solverThreads = 1);
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;

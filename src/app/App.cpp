@@ -1,7 +1,9 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <thread>
 
 #include <spdlog/spdlog.h>
 
@@ -27,6 +29,19 @@
 
 namespace jw::app {
 namespace {
+
+// The soft-body solver's threads: as asked; else one in the browser (no threads there) and for
+// headless runs (tests and bots run many games side by side); else up to four, half the cores,
+// so the window's frame keeps a core for itself and the driver.
+int SolverThreads(const Options& options) {
+    if (options.threads > 0) return options.threads;
+#ifdef __EMSCRIPTEN__
+    return 1;
+#else
+    if (options.headless) return 1;
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency() / 2), 1, 4);
+#endif
+}
 
 // The first scene: --scene-file, else --scene N, else build index 0. An empty scene when there is no build list, so
 // a fresh checkout without content still opens its window.
@@ -85,7 +100,7 @@ int RunApp(const Options& options) {
     Engine engine;
 #endif
     Random::InitState(options.seed);
-    InstallEngine(engine, {.audio = !options.headless});
+    InstallEngine(engine, {.audio = !options.headless, .solverThreads = SolverThreads(options)});
     // Tools that need the engine but no window: the level checker, then the bot's set-up.
     if (options.checkLevels) return game::LevelChecker::Run(*options.checkLevels, std::cout);
     if (options.autoplay &&

@@ -14,6 +14,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/softbody/ParticleBlueprint.h"
 #include "engine/softbody/SoftBodyModule.h"
+#include "engine/softbody/SoftBodySolver.h"
 #include "engine/ui/UiModule.h"
 #include "game/GameTypes.h"
 #include "game/bot/Autoplay.h"
@@ -78,6 +79,7 @@ void InstallEngine(Engine& engine, const EngineSetupOptions& options) {
                                                       : audio::AudioDevice::Options::Output::None);
 
     softbody::Install(engine);  // steps before the rigid bodies
+    softbody::SoftBodySolver::SetThreads(options.solverThreads);
     physics::Install(engine);
     analytics::Install(engine);
     ui::Install(engine);  // draws over the world

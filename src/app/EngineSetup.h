@@ -10,7 +10,8 @@ class Engine;
 namespace jw::app {
 
 struct EngineSetupOptions {
-    bool audio = true;  // false: silent, without asking for a device (headless runs, benches)
+    bool audio = true;      // false: silent, without asking for a device (headless runs, benches)
+    int solverThreads = 1;  // the soft-body solver's worker threads
 };
 
 void InstallEngine(Engine& engine, const EngineSetupOptions& options = {});

@@ -44,6 +44,8 @@ std::string UsageText() {
            "  --frames N           stop after N frames\n"
            "  --screenshot FILE    write the last frame as PNG\n"
            "  --seed S             random seed (default 1)\n"
+           "  --threads N          the soft-body solver's threads, 1-16 (default: one headless, else up\n"
+           "                       to four, half the machine's cores)\n"
            "  --autoplay           let the bot play\n"
            "  --levels A-B         levels the bot plays (1-based, inclusive)\n"
            "  --mechanic NAME      the mechanic the bot plays: drop, sling, launcher or tap\n"
@@ -92,6 +94,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return fail("--frames takes a count (0 or more)");
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed)) return fail("--seed takes a whole number");
+        } else if (a == "--threads") {
+            if (!value(v) || !ParseNumber(v, o.threads) || o.threads < 1 || o.threads > 16)
+                return fail("--threads takes a count from 1 to 16");
         } else if (a == "--scene-file") {
             if (!value(o.sceneFile) || o.sceneFile.empty())
                 return fail("--scene-file takes a scene file such as scenes/showcase.json");

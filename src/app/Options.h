@@ -20,6 +20,7 @@ struct Options {
     long frames = -1;
     std::string screenshot;
     unsigned seed = 1;
+    int threads = 0;  // the solver's worker threads; 0 = as the machine suggests
     bool autoplay = false;
     std::string levels;                  // "A-B" for the bot
     std::string mechanic;                // the bot's mechanic by name; empty = drag-and-drop

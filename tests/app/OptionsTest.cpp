@@ -25,6 +25,8 @@ TEST(OptionsTest, ReadsEveryFlag) {
     EXPECT_EQ(*o.safeArea, glm::ivec4(0, 126, 1080, 2214));
     EXPECT_EQ(o.width, 1920);
     EXPECT_EQ(o.height, 1080);
+    EXPECT_EQ(ParseOptions({"--threads", "4"}).options.threads, 4);
+    EXPECT_EQ(ParseOptions({}).options.threads, 0) << "as the machine suggests";
 }
 
 TEST(OptionsTest, CheckLevelsTakesAnOptionalFolder) {
@@ -44,7 +46,9 @@ TEST(OptionsTest, RefusesBadValuesWithAMessageThatNamesTheFlag) {
                                                  {"--bogus"},
                                                  {"--levels", "5"},
                                                  {"--mechanic"},
-                                                 {"--collector"}}) {
+                                                 {"--collector"},
+                                                 {"--threads", "0"},
+                                                 {"--threads", "17"}}) {
         const auto r = ParseOptions(args);
         EXPECT_NE(r.error, "") << args[0];
         EXPECT_NE(r.error.find(args[0]), std::string::npos) << r.error;

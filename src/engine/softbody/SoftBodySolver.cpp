@@ -37,8 +37,13 @@ void SoftBodySolver::ApplySettings() {
     s.sleepThreshold = _sleepThreshold;
     s.contactReportMargin = _contactReportMargin;
     s.particleMass = _particleMass;
+    s.threads = s_threads;
     _solver->SetSettings(s);
 }
+
+void SoftBodySolver::SetThreads(int threads) { s_threads = std::clamp(threads, 1, 16); }
+
+int SoftBodySolver::Threads() { return s_threads; }
 
 void SoftBodySolver::Awake() { ApplySettings(); }
 

@@ -42,6 +42,12 @@ public:
 
     void Step(float dt);
 
+    // The worker threads every solver steps its bodies on from its next enable (1 to 16; 1 runs
+    // them on the caller's thread). A property of the machine, not of a scene: the app sets it
+    // once. The results are the same on any count.
+    static void SetThreads(int threads);
+    static int Threads();
+
     // The actor component that owns a particle (from a report's particle-to-actor table), or null.
     SoftBodyActor* ActorOfParticle(std::int32_t particle) const;
     SoftBodyActor* ActorAt(std::int32_t actorIndex) const;
@@ -59,6 +65,7 @@ public:
     void OnDisable() override;
 
 private:
+    static inline int s_threads = 1;
     friend class SoftBodyActor;
     friend class ColliderAdapter;
     void Attach(SoftBodyActor& actor);
