@@ -23,7 +23,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/softbody/ColliderShape.h"
-#include "engine/softbody/ContactPartition.h"
 #include "engine/softbody/ContactReport.h"
 #include "engine/softbody/PairCache.h"
 #include "engine/softbody/ParticleBlueprint.h"
@@ -276,9 +275,6 @@ private:
     // a body that went further).
     void FindColliderCandidates(int substeps, float travel);
     void ProjectShapes(Actor& a);
-    // Sorts the pairs the contact passes solve into spatial groups (ContactPartition), again
-    // whenever the pair list or its pick may have changed.
-    void PartitionContacts(const StepContext& ctx, bool newList);
     // Calls fn(actor) for every live actor, spread over the worker threads.
     template <class Fn> void ForEachActor(Fn&& fn) {
         _pool->ParallelFor(_order.size(), 2, [&](std::size_t k) { fn(_actors[_order[k]]); });
@@ -318,8 +314,7 @@ private:
     std::vector<std::uint32_t> _freeColliders;
 
     PairCache _pairCache;
-    std::vector<PairBody> _pairBodies;   // in _order's order, filled when the cache searches
-    ContactPartition _contactPartition;  // the narrow list's pairs in solve order
+    std::vector<PairBody> _pairBodies;  // in _order's order, filled when the cache searches
     std::vector<ColliderContact> _colliderContacts;
     std::vector<std::uint32_t> _candidates;    // particles, by collider, then by body in _order
     std::vector<std::uint32_t> _candidateEnd;  // per collider x body in _order: end in _candidates

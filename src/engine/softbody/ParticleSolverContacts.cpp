@@ -103,97 +103,61 @@ void ParticleSolver::FindColliderContacts() {
     }
 }
 
-void ParticleSolver::PartitionContacts(const StepContext& ctx, bool newList) {
-    // A list that every pass solves whole keeps its groups until it is taken again.
-    if (!newList && ctx.pairs.solveAll && _contactPartition.tookAll()) return;
-    const glm::vec3 g = glm::abs(_gravity);
-    const int up = g.x > g.y && g.x >= g.z ? 0 : (g.z > g.y ? 2 : 1);
-    _contactPartition.Build(ctx.pairs, _pos, up, newList);
-}
-
-namespace {
-
-// A phase of the partition with fewer pairs than this is not worth handing out to the threads.
-constexpr std::size_t kSpreadPairs = 256;
-
-// Each contact pushes along the line between the two particles as it was at the start of the
-// substep: a flat constraint (a half-space) rather than a sphere. Projections onto flat
-// constraints settle; onto spheres, a particle wedged between several others can flip between two
-// positions every substep for ever.
-inline void SolveContact(const ContactEntry& e, glm::vec4* pos, const glm::vec4* prev, const float* invMass,
-                         float allowance) {
-    const std::uint32_t a = e.a, b = e.b;
-    const glm::vec3 xa = V3(pos[a]), xb = V3(pos[b]);
-    const float rr = e.reach;
-    const glm::vec3 d = xa - xb;
-    if (glm::dot(d, d) >= rr * rr) return;
-    const float wa = invMass[a], wb = invMass[b];
-    const float w = wa + wb;
-    if (w <= 0.0f) return;
-    const glm::vec3 pa = V3(prev[a]), pb = V3(prev[b]);
-    glm::vec3 n = pa - pb;
-    const float len2 = glm::dot(n, n);
-    float kept = 0.0f;  // overlap from before this substep that may stay for now
-    if (len2 > 1e-18f) {
-        const float len = std::sqrt(len2);
-        n *= 1.0f / len;
-        kept = std::max(0.0f, rr - len - allowance);
-    } else {
-        kept = std::max(0.0f, rr - allowance);
-        const float dl2 = glm::dot(d, d);
-        // Coincident particles are parted along y: any fixed direction keeps the step reproducible.
-        n = dl2 > 1e-18f ? d * (1.0f / std::sqrt(dl2)) : glm::vec3(0.0f, 1.0f, 0.0f);
-    }
-    const float depth = rr - glm::dot(d, n) - kept;
-    if (depth <= 0.0f) return;
-    const float invW = 1.0f / w;
-    glm::vec3 corr = n * (depth * invW);
-    // Friction: remove the sliding of one particle over the other during this substep, all of it
-    // while it is small next to the push (sticking), a part of it otherwise.
-    const glm::vec3 slide = (xa - pa) - (xb - pb);
-    const glm::vec3 tangent = slide - n * glm::dot(slide, n);
-    const float tlen2 = glm::dot(tangent, tangent);
-    if (tlen2 > 0.0f) {
-        const float limit = e.friction * depth;
-        const float keep = tlen2 <= limit * limit ? 1.0f : limit / std::sqrt(tlen2);
-        corr -= tangent * (keep * invW);
-    }
-    pos[a] += V4(corr * wa);
-    pos[b] -= V4(corr * wb);
-}
-
-}  // namespace
-
 void ParticleSolver::SolveParticleContacts(const StepContext& ctx) {
-    // Solved one after another inside each group of the partition, the groups of one phase side
-    // by side. The pass runs the exact reverse on alternate passes, or the order would favour one
-    // side of a particle resting between two others and the body on top would creep off sideways.
-    const bool backwards = (_passCount++ & 1u) != 0;
-    const ContactPartition& part = _contactPartition;
-    if (part.empty()) return;
     const float allowance = _settings.maxDepenetrationSpeed * ctx.h;
-    glm::vec4* const pos = _pos.data();
-    const glm::vec4* const prev = _prev.data();
-    const float* const invMass = _stepInvMass.data();
-    auto solveGroup = [&](std::size_t group) {
-        const std::span<const ContactEntry> entries = part.Group(group);
-        if (backwards) {
-            for (std::size_t k = entries.size(); k-- > 0;) SolveContact(entries[k], pos, prev, invMass, allowance);
+    // Each contact pushes along the line between the two particles as it was at the start of
+    // the substep: a flat constraint (a half-space) rather than a sphere. Projections onto flat
+    // constraints settle; onto spheres, a particle wedged between several others can flip
+    // between two positions every substep for ever.
+    // Solved one after another; the sweep runs forwards and backwards on alternate passes, or
+    // the order would favour one side of a particle resting between two others and the body on
+    // top would creep off sideways.
+    const PairView& pairs = ctx.pairs;
+    const std::size_t count = pairs.solveAll ? pairs.pairs.size() : pairs.solved.size();
+    const bool backwards = (_passCount++ & 1u) != 0;
+    for (std::size_t kk = 0; kk < count; ++kk) {
+        const std::size_t at = backwards ? count - 1 - kk : kk;
+        const std::size_t k = pairs.solveAll ? at : pairs.solved[at];
+        const ParticlePair& pr = pairs.pairs[k];
+        const std::uint32_t a = pr.a, b = pr.b;
+        const glm::vec3 xa = V3(_pos[a]), xb = V3(_pos[b]);
+        const float rr = pairs.reach[k];
+        const glm::vec3 d = xa - xb;
+        if (glm::dot(d, d) >= rr * rr) continue;
+        const float wa = _stepInvMass[a], wb = _stepInvMass[b];
+        const float w = wa + wb;
+        if (w <= 0.0f) continue;
+        const glm::vec3 pa = V3(_prev[a]), pb = V3(_prev[b]);
+        glm::vec3 n = pa - pb;
+        const float len2 = glm::dot(n, n);
+        float kept = 0.0f;  // overlap from before this substep that may stay for now
+        if (len2 > 1e-18f) {
+            const float len = std::sqrt(len2);
+            n *= 1.0f / len;
+            kept = std::max(0.0f, rr - len - allowance);
         } else {
-            for (const ContactEntry& e : entries) SolveContact(e, pos, prev, invMass, allowance);
+            kept = std::max(0.0f, rr - allowance);
+            const float dl2 = glm::dot(d, d);
+            // Coincident particles are parted along y: any fixed direction keeps the step reproducible.
+            n = dl2 > 1e-18f ? d * (1.0f / std::sqrt(dl2)) : glm::vec3(0.0f, 1.0f, 0.0f);
         }
-    };
-    using Phase = ContactPartition::Phase;
-    constexpr Phase kForwards[] = {Phase::First, Phase::Second, Phase::Rest};
-    for (std::size_t step = 0; step < 3; ++step) {
-        const Phase phase = kForwards[backwards ? 2 - step : step];
-        const std::size_t first = ContactPartition::GroupsBegin(phase);
-        const std::size_t groups = ContactPartition::GroupsEnd(phase) - first;
-        if (part.PhaseSize(phase) < kSpreadPairs) {
-            for (std::size_t n = 0; n < groups; ++n) solveGroup(first + n);
-        } else {
-            _pool->ParallelFor(groups, 1, [&](std::size_t n) { solveGroup(part.LargestGroup(first + n)); });
+        const float depth = rr - glm::dot(d, n) - kept;
+        if (depth <= 0.0f) continue;
+        const float invW = 1.0f / w;
+        glm::vec3 corr = n * (depth * invW);
+        // Friction: remove the sliding of one particle over the other during this substep, all of
+        // it while it is small next to the push (sticking), a part of it otherwise.
+        const glm::vec3 slide = (xa - pa) - (xb - pb);
+        const glm::vec3 tangent = slide - n * glm::dot(slide, n);
+        const float tlen2 = glm::dot(tangent, tangent);
+        if (tlen2 > 0.0f) {
+            const float mu = pairs.friction[k];
+            const float limit = mu * depth;
+            const float keep = tlen2 <= limit * limit ? 1.0f : limit / std::sqrt(tlen2);
+            corr -= tangent * (keep * invW);
         }
+        _pos[a] += V4(corr * wa);
+        _pos[b] -= V4(corr * wb);
     }
 }
 

@@ -301,12 +301,9 @@ void ParticleSolver::RefreshPairs(StepContext& ctx) {
                                       a.settings.kinematic};
         }
     }
-    const bool newList = !_pairCache.valid();
     _pairCache.Refresh(PairInputs{_pos, _radius, _friction, _stepInvMass, _pairBodies, ctx.allAwake, _pool.get()},
                        ctx.substep == 0);
     ctx.pairs = _pairCache.view();
-    // The pick of solved pairs is made again with a new list and on a step's first substep.
-    if (newList || ctx.substep == 0) PartitionContacts(ctx, newList);
 }
 
 void ParticleSolver::UpdateVelocitiesAndPredict(StepContext& ctx) {
