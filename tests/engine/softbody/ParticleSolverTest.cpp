@@ -334,12 +334,39 @@ std::uint64_t RunScene(int threads) {
     return Hash(solver);
 }
 
-// Run after run, and whatever the number of threads the per-body stages are spread over.
+// A pile wide enough for its neighbour search to be split over the threads: 36 blocks in three
+// by three columns, dropped, one pushed sideways into the others, one woken with a kick once the
+// pile has fallen asleep.
+std::uint64_t RunPile(int threads) {
+    SolverSettings settings;
+    settings.threads = threads;
+    ParticleSolver solver(settings);
+    AddFloor(solver);
+    const ParticleBlueprint bp = Block();
+    std::vector<ActorId> ids;
+    for (int i = 0; i < 36; ++i) {
+        const int column = i % 9, layer = i / 9;
+        const glm::vec3 at(0.45f * static_cast<float>(column % 3 - 1), 0.3f + 0.45f * static_cast<float>(layer),
+                           0.45f * static_cast<float>(column / 3 - 1) + 0.05f * static_cast<float>(layer % 2));
+        ids.push_back(solver.AddActor(bp, Pose{at, glm::angleAxis(0.2f * static_cast<float>(i), glm::vec3(0, 1, 0))}));
+    }
+    for (int step = 0; step < 600; ++step) {
+        if (step == 100) solver.SetActorVelocity(ids[30], {3.0f, 0.0f, 1.0f});
+        if (step == 450) solver.SetActorVelocity(ids[4], {0.0f, 2.0f, 0.0f});
+        solver.Step(kDt);
+    }
+    return Hash(solver);
+}
+
+// Run after run, and whatever the number of threads the stages are spread over.
 TEST(ParticleSolver, SameSceneGivesIdenticalParticlesAfterAThousandStepsOnAnyThreadCount) {
     const std::uint64_t one = RunScene(1);
     EXPECT_EQ(one, RunScene(1));
     EXPECT_EQ(one, RunScene(2));
     EXPECT_EQ(one, RunScene(4));
+    const std::uint64_t pile = RunPile(1);
+    EXPECT_EQ(pile, RunPile(2));
+    EXPECT_EQ(pile, RunPile(4));
 }
 
 }  // namespace
