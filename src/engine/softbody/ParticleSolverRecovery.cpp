@@ -57,7 +57,7 @@ void ParticleSolver::DampRecovery(Actor& a, const StepContext& ctx) {
     const glm::vec3 anchor = V3(_pos[begin]);
     glm::vec3 sumMX(0.0f), sumMV(0.0f), sumL(0.0f), sumMY(0.0f), sumXY(0.0f);
     float sumVY = 0.0f;
-    float sxx = 0, syy = 0, szz = 0, sxy = 0, sxz = 0, syz = 0;
+    SecondMoments moments;
     for (std::uint32_t i = begin; i < end; ++i) {
         const float m = _rest[i].w;
         const glm::vec3 x = V3(_pos[i]) - anchor;
@@ -70,26 +70,12 @@ void ParticleSolver::DampRecovery(Actor& a, const StepContext& ctx) {
         sumMY += y * m;
         sumXY += glm::cross(mx, y);
         sumVY += m * glm::dot(v, y);
-        sxx += mx.x * x.x;
-        syy += mx.y * x.y;
-        szz += mx.z * x.z;
-        sxy += mx.x * x.y;
-        sxz += mx.x * x.z;
-        syz += mx.y * x.z;
+        moments.Add(mx, x);
     }
     const float mass = a.totalMass;
     const glm::vec3 offset = sumMX / mass;
     const glm::vec3 velocity = sumMV / mass;
-    sxx -= mass * offset.x * offset.x;
-    syy -= mass * offset.y * offset.y;
-    szz -= mass * offset.z * offset.z;
-    sxy -= mass * offset.x * offset.y;
-    sxz -= mass * offset.x * offset.z;
-    syz -= mass * offset.y * offset.z;
-    const float nudge = 1e-5f * (sxx + syy + szz) + 1e-12f * mass;
-    const glm::mat3 inertia(syy + szz + nudge, -sxy, -sxz, -sxy, sxx + szz + nudge, -syz, -sxz, -syz,
-                            sxx + syy + nudge);
-    const glm::vec3 spin = glm::inverse(inertia) * (sumL - glm::cross(offset, sumMV));
+    const glm::vec3 spin = LeastSquaresSpin(moments, mass, offset, sumL - glm::cross(offset, sumMV));
     // The rate the deformation grows at: sum of m u . y over the particles, u the deformation
     // velocity. Below zero the body is springing back.
     const float growth = sumVY - glm::dot(velocity, sumMY) - glm::dot(spin, sumXY - glm::cross(offset, sumMY));

@@ -423,8 +423,7 @@ void ParticleSolver::FitActor(Actor& a) {
     if (a.particles.count == 0) return;
     const glm::vec3 anchor = V3(_pos[begin]);
     glm::vec3 sumMX(0.0f), sumMV(0.0f), sumL(0.0f), a0(0.0f), a1(0.0f), a2(0.0f);
-    // Second moments about the anchor: xx, yy, zz, xy, xz, yz.
-    float sxx = 0, syy = 0, szz = 0, sxy = 0, sxz = 0, syz = 0;
+    SecondMoments moments;  // about the anchor
     glm::vec3 lo(1e30f), hi(-1e30f);
     for (std::uint32_t i = begin; i < end; ++i) {
         const float m = _rest[i].w;
@@ -437,12 +436,7 @@ void ParticleSolver::FitActor(Actor& a) {
         a0 += mx * _rest[i].x;
         a1 += mx * _rest[i].y;
         a2 += mx * _rest[i].z;
-        sxx += mx.x * x.x;
-        syy += mx.y * x.y;
-        szz += mx.z * x.z;
-        sxy += mx.x * x.y;
-        sxz += mx.x * x.z;
-        syz += mx.y * x.z;
+        moments.Add(mx, x);
         lo = glm::min(lo, x);
         hi = glm::max(hi, x);
     }
@@ -460,20 +454,7 @@ void ParticleSolver::FitActor(Actor& a) {
     // The spin that best explains the particle velocities as the body is shaped now (least
     // squares, with the inertia of the current shape): taking part of it away, or pulling
     // velocities towards it, can only remove energy.
-    const glm::vec3 l = sumL - glm::cross(offset, sumMV);
-    const float m = a.totalMass;
-    sxx -= m * offset.x * offset.x;
-    syy -= m * offset.y * offset.y;
-    szz -= m * offset.z * offset.z;
-    sxy -= m * offset.x * offset.y;
-    sxz -= m * offset.x * offset.z;
-    syz -= m * offset.y * offset.z;
-    // Point masses, as the velocities are; a trace-relative nudge keeps a body of one particle
-    // or one line of particles invertible without biasing real bodies' spin.
-    const float nudge = 1e-5f * (sxx + syy + szz) + 1e-12f * m;
-    const glm::mat3 inertia(syy + szz + nudge, -sxy, -sxz, -sxy, sxx + szz + nudge, -syz, -sxz, -syz,
-                            sxx + syy + nudge);
-    const glm::vec3 omega = glm::inverse(inertia) * l;
+    const glm::vec3 omega = LeastSquaresSpin(moments, a.totalMass, offset, sumL - glm::cross(offset, sumMV));
     s.angularVelocity = Finite(omega) ? omega : glm::vec3(0.0f);
 }
 

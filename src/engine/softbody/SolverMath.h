@@ -76,6 +76,38 @@ inline glm::vec3 ClampLength(glm::vec3 v, float limit) {
     return v;
 }
 
+// A body's second moments of its point masses about an anchor: the sums of m x_i x_j.
+struct SecondMoments {
+    float xx = 0, yy = 0, zz = 0, xy = 0, xz = 0, yz = 0;
+    // One particle: mx its mass times x, x its place from the anchor.
+    void Add(const glm::vec3& mx, const glm::vec3& x) {
+        xx += mx.x * x.x;
+        yy += mx.y * x.y;
+        zz += mx.z * x.z;
+        xy += mx.x * x.y;
+        xz += mx.x * x.z;
+        yz += mx.y * x.z;
+    }
+};
+
+// The spin that best explains a body's particle velocities as it is shaped now (least squares):
+// its angular momentum about the centre of mass through the inertia of its point masses about the
+// centre. `offset` is the centre of mass from the moments' anchor. A trace-relative nudge keeps a
+// body of one particle or one line of particles invertible without biasing real bodies' spin.
+inline glm::vec3 LeastSquaresSpin(SecondMoments s, float mass, const glm::vec3& offset,
+                                  const glm::vec3& angularMomentum) {
+    s.xx -= mass * offset.x * offset.x;
+    s.yy -= mass * offset.y * offset.y;
+    s.zz -= mass * offset.z * offset.z;
+    s.xy -= mass * offset.x * offset.y;
+    s.xz -= mass * offset.x * offset.z;
+    s.yz -= mass * offset.y * offset.z;
+    const float nudge = 1e-5f * (s.xx + s.yy + s.zz) + 1e-12f * mass;
+    const glm::mat3 inertia(s.yy + s.zz + nudge, -s.xy, -s.xz, -s.xy, s.xx + s.zz + nudge, -s.yz, -s.xz, -s.yz,
+                            s.xx + s.yy + nudge);
+    return glm::inverse(inertia) * angularMomentum;
+}
+
 inline glm::mat3 Outer(glm::vec3 a, glm::vec3 b) { return glm::mat3(a * b.x, a * b.y, a * b.z); }
 
 // Inverse of a cluster's rest moment; flat or tiny clusters are thickened by the particles' own
