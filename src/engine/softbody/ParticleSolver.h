@@ -33,6 +33,9 @@
 namespace jw::softbody {
 
 struct StepContext;
+struct DeformationSums;
+struct RecoveryDamping;
+struct FitSums;
 
 struct ActorId {
     std::uint32_t slot = ~0u;
@@ -255,7 +258,9 @@ private:
     void FinishSubsteps(const StepContext& ctx);
     // Which bodies touch a collider this substep, for DampRecovery's rolling loss.
     void MarkBodiesOnColliders();
-    void DampRecovery(Actor& a, const StepContext& ctx);
+    // From the sums the body's velocity update gathered: how much of its deformation velocity to
+    // take away and its shape weight for the next substeps.
+    RecoveryDamping DampRecovery(Actor& a, const StepContext& ctx, const DeformationSums& sums);
     // A step without substeps (nothing can move) ends here instead.
     void EndStep(const StepContext& ctx);
     void BuildReport();
@@ -263,10 +268,13 @@ private:
 
     // Helpers of the stages. The per-body parts touch only their body's particles and fields
     // (and its place k in the drift probe).
-    void PredictActor(Actor& a, const StepContext& ctx);
+    // With the recovery damping the substep that ended left for the body.
+    void PredictActor(Actor& a, const StepContext& ctx, const RecoveryDamping& damping);
     void PredictColliders(const StepContext& ctx);
-    void UpdateVelocitiesActor(std::size_t k, Actor& a, const DriftProbe& probe, const StepContext& ctx);
-    void SettleActor(Actor& a, const StepContext& ctx);
+    // Returns the sums DampRecovery needs (where it damps the body).
+    DeformationSums UpdateVelocitiesActor(std::size_t k, Actor& a, const DriftProbe& probe, const StepContext& ctx);
+    // The recovery damping, the settling and the body's fit, in one pass.
+    void SettleActor(Actor& a, const StepContext& ctx, const RecoveryDamping& damping);
     void EndStepActor(Actor& a, const StepContext& ctx);
     void EndStepColliders();
     int ChooseSubsteps(float dt) const;
@@ -283,6 +291,7 @@ private:
     // taken; kept while the body sleeps (it cannot move).
     void MeasureDrift(std::size_t k);
     void FitActor(Actor& actor);
+    void FitActor(Actor& actor, const FitSums& sums);
     void RefreshDerived();
     void Wake(Actor& a);
     void WakeAll();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/softbody/BestFitRotation.h"
+#include "engine/softbody/BodyKernels.h"
 #include "engine/softbody/SolverMath.h"
 #include "engine/softbody/StepContext.h"
 
@@ -216,11 +217,11 @@ int ParticleSolver::ChooseSubsteps(float dt) const {
 
 void ParticleSolver::Predict(const StepContext& ctx) {
     // Bodies predict their own particles and bounds, side by side.
-    ForEachActor([&](Actor& a) { PredictActor(a, ctx); });
+    ForEachActor([&](Actor& a) { PredictActor(a, ctx, RecoveryDamping{}); });
     PredictColliders(ctx);
 }
 
-void ParticleSolver::PredictActor(Actor& a, const StepContext& ctx) {
+void ParticleSolver::PredictActor(Actor& a, const StepContext& ctx, const RecoveryDamping& damping) {
     if (a.asleep) return;  // still where its last bounds were taken
     const float h = ctx.h;
     const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
@@ -244,26 +245,23 @@ void ParticleSolver::PredictActor(Actor& a, const StepContext& ctx) {
             hi = glm::max(hi, glm::max(pos[i], prev[i]));
         }
     } else {
-        const glm::vec4 dv = V4(_gravity * h);
-        const float keep = _settings.airDamping > 0.0f ? std::max(0.0f, 1.0f - _settings.airDamping * h) : 1.0f;
-        const float vmax = _settings.maxSpeed, vmax2 = vmax * vmax;
-        const glm::vec4* const start = _stepStart.data();
-        float travel2 = a.stepTravel2;
-        for (std::uint32_t i = begin; i < end; ++i) {
-            glm::vec4 v = (vel[i] + dv) * keep;
-            const float s2 = Length2(v);
-            if (s2 > vmax2) v = v * (vmax / std::sqrt(s2));
-            vel[i] = v;
-            const glm::vec4 p = pos[i];
-            const glm::vec4 q = p + v * h;
-            prev[i] = p;
-            pos[i] = q;
-            lo = glm::min(lo, glm::min(p, q));
-            hi = glm::max(hi, glm::max(p, q));
-            const glm::vec4 from = start[i];
-            travel2 = std::max(travel2, std::max(Length2(p - from), Length2(q - from)));
-        }
-        a.stepTravel2 = travel2;
+        PredictPass pass;
+        pass.pos = pos;
+        pass.prev = prev;
+        pass.vel = vel;
+        pass.start = _stepStart.data();
+        pass.first = begin;
+        pass.count = a.particles.count;
+        pass.gravityStep = V4(_gravity * h);
+        pass.keep = _settings.airDamping > 0.0f ? std::max(0.0f, 1.0f - _settings.airDamping * h) : 1.0f;
+        pass.maxSpeed = _settings.maxSpeed;
+        pass.h = h;
+        pass.travel2 = a.stepTravel2;
+        pass.damping = damping;
+        const PredictResult r = PredictBody(pass);
+        lo = r.lo;
+        hi = r.hi;
+        a.stepTravel2 = r.travel2;
     }
     const float r = a.particles.count ? _radius[begin] : 0.0f;
     a.boxMin = V3(lo) - glm::vec3(r);
@@ -314,9 +312,8 @@ void ParticleSolver::UpdateVelocitiesAndPredict(StepContext& ctx) {
     ctx.BeginSubstep(ctx.substep + 1);
     _pool->ParallelFor(_order.size(), 2, [&](std::size_t k) {
         Actor& a = _actors[_order[k]];
-        UpdateVelocitiesActor(k, a, probe, ctx);
-        DampRecovery(a, ctx);
-        PredictActor(a, ctx);
+        const DeformationSums sums = UpdateVelocitiesActor(k, a, probe, ctx);
+        PredictActor(a, ctx, DampRecovery(a, ctx, sums));
     });
     _pairCache.EndSubstep();
     PredictColliders(ctx);
@@ -327,9 +324,8 @@ void ParticleSolver::FinishSubsteps(const StepContext& ctx) {
     MarkBodiesOnColliders();
     _pool->ParallelFor(_order.size(), 2, [&](std::size_t k) {
         Actor& a = _actors[_order[k]];
-        UpdateVelocitiesActor(k, a, probe, ctx);
-        DampRecovery(a, ctx);
-        SettleActor(a, ctx);
+        const DeformationSums sums = UpdateVelocitiesActor(k, a, probe, ctx);
+        SettleActor(a, ctx, DampRecovery(a, ctx, sums));
         EndStepActor(a, ctx);
     });
     _pairCache.EndSubstep();
@@ -339,122 +335,97 @@ void ParticleSolver::FinishSubsteps(const StepContext& ctx) {
     EndStepColliders();
 }
 
-void ParticleSolver::UpdateVelocitiesActor(std::size_t k, Actor& a, const DriftProbe& probe, const StepContext& ctx) {
+DeformationSums ParticleSolver::UpdateVelocitiesActor(std::size_t k, Actor& a, const DriftProbe& probe,
+                                                      const StepContext& ctx) {
     const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
     const glm::vec4* const pos = _pos.data();
     // A list taken this substep starts from here, asleep bodies' particles included.
     if (probe.wideTo) std::copy(pos + begin, pos + end, probe.wideTo + begin);
     if (probe.listTo) std::copy(pos + begin, pos + end, probe.listTo + begin);
-    if (a.asleep) return;
-    const float invH = 1.0f / ctx.h;
-    const float vmax = _settings.maxSpeed, vmax2 = vmax * vmax;
-    const glm::vec4* const prev = _prev.data();
-    glm::vec4* const vel = _vel.data();
-    if (!a.settings.kinematic) {
-        for (std::uint32_t i = begin; i < end; ++i) {
-            glm::vec4 v = (pos[i] - prev[i]) * invH;
-            const float s2 = Length2(v);
-            if (s2 > vmax2) v = v * (vmax / std::sqrt(s2));
-            vel[i] = v;
-        }
-    }
+    if (a.asleep) return {};
     // Kinematic particles were put in place by the prediction and stay there; their drift
-    // counts all the same. A list just taken has none.
-    const auto drift2 = [&](const glm::vec4* from) {
-        float moved2 = 0.0f;
-        for (std::uint32_t i = begin; i < end; ++i) moved2 = std::max(moved2, Length2(pos[i] - from[i]));
-        return moved2;
-    };
-    if (probe.wideFrom) probe.wide2[k] = drift2(probe.wideFrom);
-    if (probe.listFrom) probe.list2[k] = drift2(probe.listFrom);
+    // counts all the same. A list just taken has none. A body the recovery damping may act on
+    // has the sums it needs gathered on the way.
+    VelocityPass pass;
+    pass.pos = pos;
+    pass.prev = _prev.data();
+    pass.vel = _vel.data();
+    pass.rest = _rest.data();
+    pass.wideFrom = probe.wideFrom;
+    pass.listFrom = probe.listFrom;
+    pass.first = begin;
+    pass.count = a.particles.count;
+    pass.invH = 1.0f / ctx.h;
+    pass.maxSpeed = _settings.maxSpeed;
+    pass.velocities = !a.settings.kinematic;
+    pass.gather = !a.settings.kinematic && a.particles.count >= 2 && RecoveryRatio(a.settings) != 0.0f;
+    if (pass.gather) pass.rotation = glm::mat3_cast(a.state.rotation);
+    const VelocityResult r = UpdateBodyVelocities(pass);
+    if (probe.wideFrom) probe.wide2[k] = r.wide2;
+    if (probe.listFrom) probe.list2[k] = r.list2;
+    return r.sums;
 }
 
-void ParticleSolver::SettleActor(Actor& a, const StepContext& ctx) {
+void ParticleSolver::SettleActor(Actor& a, const StepContext& ctx, const RecoveryDamping& damping) {
     // What a particle carries into the next step, judged by its motion over the whole step:
     // - moved less than the rest threshold: put back where the step found it, at rest, so a pile
     //   rests instead of creeping;
     // - its last substep's velocity disagrees with its motion over the step by more than
     //   gravity explains: its shape and its contacts were pushing it to and fro (a loaded
-    //   particle in a pile), and the step's motion is the velocity it really has;
+    //   particle in a pile), and the step's motion is the velocity it really has (a body
+    //   turning fast bends a particle's path within the step; a quarter of its speed on top of
+    //   the tolerance covers spins up to the largest allowed);
     // - otherwise it keeps its last substep's velocity.
+    // The same pass takes the recovery damping before and the sums of the body's fit after.
     a.settledSpeed2 = 0.0f;
-    if (a.settings.kinematic || a.asleep) return;
+    if (a.settings.kinematic || a.asleep || a.particles.count == 0) return;
     const float dt = ctx.dt;
-    const float invDt = 1.0f / dt;
-    const float hold = ctx.holdSpeed * dt, hold2 = hold * hold;
-    const float tolerance = 0.5f + glm::length(_gravity) * dt;
-    const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
-    glm::vec4* const pos = _pos.data();
-    glm::vec4* const vel = _vel.data();
-    const glm::vec4* const start = _stepStart.data();
-    float maxSpeed2 = 0.0f;
-    glm::vec4 shift(0.0f);
-    std::uint32_t moving = 0;
-    for (std::uint32_t i = begin; i < end; ++i) {
-        const glm::vec4 d = pos[i] - start[i];
-        const float d2 = d.x * d.x + d.y * d.y + d.z * d.z;
-        shift += d;
-        if (d2 >= hold2) ++moving;
-        if (d2 < hold2) {
-            pos[i] = start[i];
-            vel[i] = glm::vec4(0.0f);
-            continue;
-        }
-        // A body turning fast bends a particle's path within the step; a quarter of its speed
-        // on top of the tolerance covers spins up to the largest allowed.
-        const glm::vec4 stepVelocity = d * invDt;
-        const glm::vec4 diff = vel[i] - stepVelocity;
-        const float limit = tolerance + 0.25f * std::sqrt(glm::dot(stepVelocity, stepVelocity));
-        if (diff.x * diff.x + diff.y * diff.y + diff.z * diff.z > limit * limit) vel[i] = stepVelocity;
-        const glm::vec4 v = vel[i];
-        maxSpeed2 = std::max(maxSpeed2, v.x * v.x + v.y * v.y + v.z * v.z);
-    }
+    const float hold = ctx.holdSpeed * dt;
+    SettlePass pass;
+    pass.pos = _pos.data();
+    pass.vel = _vel.data();
+    pass.start = _stepStart.data();
+    pass.rest = _rest.data();
+    pass.first = a.particles.first;
+    pass.count = a.particles.count;
+    pass.invDt = 1.0f / dt;
+    pass.hold2 = hold * hold;
+    pass.tolerance = 0.5f + glm::length(_gravity) * dt;
+    pass.damping = damping;
+    const SettleResult r = SettleBody(pass);
     // At rest: all but a few of its particles stayed put and the body as a whole did not
     // move. The few may be wedged between neighbours in a loaded pile and jiggle to and fro
     // for as long as the pile stands; counting them in would keep the whole pile awake.
     const float n = static_cast<float>(a.particles.count);
-    const glm::vec3 meanShift = glm::vec3(shift) / n;
-    a.held = static_cast<float>(moving) <= kJigglingShare * n && glm::dot(meanShift, meanShift) < hold2;
-    a.settledSpeed2 = maxSpeed2;
+    const glm::vec3 meanShift = glm::vec3(r.shift) / n;
+    a.held = static_cast<float>(r.moving) <= kJigglingShare * n && glm::dot(meanShift, meanShift) < pass.hold2;
+    a.settledSpeed2 = r.maxSpeed2;
+    FitActor(a, r.fit);
 }
 
 void ParticleSolver::FitActor(Actor& a) {
-    const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
     if (a.particles.count == 0) return;
-    const glm::vec3 anchor = V3(_pos[begin]);
-    glm::vec3 sumMX(0.0f), sumMV(0.0f), sumL(0.0f), a0(0.0f), a1(0.0f), a2(0.0f);
-    SecondMoments moments;  // about the anchor
-    glm::vec3 lo(1e30f), hi(-1e30f);
-    for (std::uint32_t i = begin; i < end; ++i) {
-        const float m = _rest[i].w;
-        const glm::vec3 x = V3(_pos[i]) - anchor;
-        const glm::vec3 v = V3(_vel[i]);
-        const glm::vec3 mx = x * m;
-        sumMX += mx;
-        sumMV += v * m;
-        sumL += glm::cross(mx, v);
-        a0 += mx * _rest[i].x;
-        a1 += mx * _rest[i].y;
-        a2 += mx * _rest[i].z;
-        moments.Add(mx, x);
-        lo = glm::min(lo, x);
-        hi = glm::max(hi, x);
-    }
+    FitActor(a, kernels::FitSumsScalar(_pos.data(), _vel.data(), _rest.data(), a.particles.first, a.particles.count));
+}
+
+void ParticleSolver::FitActor(Actor& a, const FitSums& sums) {
+    const std::uint32_t begin = a.particles.first;
+    const glm::vec3 anchor = sums.anchor;
     const float invM = 1.0f / a.totalMass;
-    const glm::vec3 offset = sumMX * invM;
+    const glm::vec3 offset = sums.mx * invM;
     ActorState& s = a.state;
     s.centre = anchor + offset;
-    s.linearVelocity = sumMV * invM;
-    ExtractRotation(glm::mat3(a0, a1, a2), s.rotation, 6);
+    s.linearVelocity = sums.mv * invM;
+    ExtractRotation(glm::mat3(sums.a0, sums.a1, sums.a2), s.rotation, 6);
     const glm::mat3 r = glm::mat3_cast(s.rotation);
     s.origin = s.centre - r * a.centreInBody;
-    s.boundsMin = lo + anchor - glm::vec3(_radius[begin]);
-    s.boundsMax = hi + anchor + glm::vec3(_radius[begin]);
+    s.boundsMin = sums.lo + anchor - glm::vec3(_radius[begin]);
+    s.boundsMax = sums.hi + anchor + glm::vec3(_radius[begin]);
 
     // The spin that best explains the particle velocities as the body is shaped now (least
     // squares, with the inertia of the current shape): taking part of it away, or pulling
     // velocities towards it, can only remove energy.
-    const glm::vec3 omega = LeastSquaresSpin(moments, a.totalMass, offset, sumL - glm::cross(offset, sumMV));
+    const glm::vec3 omega = LeastSquaresSpin(sums.moments, a.totalMass, offset, sums.l - glm::cross(offset, sums.mv));
     s.angularVelocity = Finite(omega) ? omega : glm::vec3(0.0f);
 }
 
@@ -464,7 +435,7 @@ void ParticleSolver::EndStep(const StepContext& ctx) {
 }
 
 void ParticleSolver::EndStepActor(Actor& a, const StepContext& ctx) {
-    const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
+    const std::uint32_t begin = a.particles.first;
     if (a.particles.count == 0 || a.asleep) return;
     const float dt = ctx.dt;
     if (a.settings.kinematic) {
@@ -476,7 +447,7 @@ void ParticleSolver::EndStepActor(Actor& a, const StepContext& ctx) {
         a.kinematicFrom = a.kinematicTo;
         return;
     }
-    FitActor(a);
+    // A free body awake at a step's end has been settled, and fitted on the way (SettleActor).
     ActorState& s = a.state;
     // Damp the wobble: pull each particle's velocity towards the rigid motion of its body.
     // The spin is limited here too, by taking the excess out of every particle.
@@ -484,19 +455,18 @@ void ParticleSolver::EndStepActor(Actor& a, const StepContext& ctx) {
     const glm::vec3 excess = s.angularVelocity - spin;
     const float rate = 2.0f * Clamp01(a.settings.damping) * WobbleOmega(a.settings);
     const float beta = 1.0f - std::exp(-rate * dt);
-    const glm::vec4 spin4 = V4(spin);
-    const glm::vec4* const pos = _pos.data();
-    glm::vec4* const vel = _vel.data();
-    glm::vec4* const angVel = _angVel.data();
-    const glm::vec3 centre = s.centre, linear = s.linearVelocity;
-    for (std::uint32_t i = begin; i < end; ++i) {
-        const glm::vec3 r = V3(pos[i]) - centre;
-        glm::vec3 v = V3(vel[i]) - glm::cross(excess, r);
-        const glm::vec3 rigid = linear + glm::cross(spin, r);
-        v += (rigid - v) * beta;
-        vel[i] = V4(v);
-        angVel[i] = spin4;
-    }
+    WobblePass pass;
+    pass.pos = _pos.data();
+    pass.vel = _vel.data();
+    pass.angVel = _angVel.data();
+    pass.first = begin;
+    pass.count = a.particles.count;
+    pass.centre = s.centre;
+    pass.linear = s.linearVelocity;
+    pass.spin = spin;
+    pass.excess = excess;
+    pass.beta = beta;
+    DampBodyWobble(pass);
     s.angularVelocity = spin;
     a.lastSpin = spin;
 }

@@ -38,6 +38,11 @@ inline float Clamp01(float v) { return Finite(v) ? std::clamp(v, 0.0f, 1.0f) : 0
 // Wobble frequency of a body, in rad/s.
 inline float WobbleOmega(const ActorSettings& s) { return kTwoPi * std::pow(100.0f, Clamp01(s.stiffness)); }
 
+// A body's recovery damping ratio (see ParticleSolver::DampRecovery); 0 turns the damping off.
+inline float RecoveryRatio(const ActorSettings& s) {
+    return Finite(s.recoveryDamping) ? std::max(s.recoveryDamping, 0.0f) : 0.0f;
+}
+
 inline float SpringAlpha(float omega, float h) {
     const float wh = omega * h;
     return wh * wh / (1.0f + wh * wh);

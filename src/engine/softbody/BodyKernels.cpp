@@ -1,0 +1,517 @@
+// Compiled once per instruction set Highway targets on this platform (one for a static build such
+// as the web's), picked at run time by what the processor has.
+#include "engine/softbody/BodyKernels.h"
+
+#include <algorithm>
+#include <cmath>
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/softbody/BodyKernels.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace jw::softbody::HWY_NAMESPACE {
+
+#if HWY_TARGET == HWY_SCALAR
+// One lane only: the scalar forms.
+VelocityResult UpdateBodyVelocitiesWide(const VelocityPass& p) { return kernels::UpdateBodyVelocitiesScalar(p); }
+PredictResult PredictBodyWide(const PredictPass& p) { return kernels::PredictBodyScalar(p); }
+SettleResult SettleBodyWide(const SettlePass& p) { return kernels::SettleBodyScalar(p); }
+void DampBodyWobbleWide(const WobblePass& p) { kernels::DampBodyWobbleScalar(p); }
+#else
+namespace hn = hwy::HWY_NAMESPACE;
+
+// One particle's vec4 in one block.
+using D = hn::FixedTag<float, 4>;
+using V = hn::Vec<D>;
+using M = hn::Mask<D>;
+
+HWY_INLINE V Load(const glm::vec4& v) { return hn::LoadU(D(), &v.x); }
+HWY_INLINE void Store(V v, glm::vec4& out) { hn::StoreU(v, D(), &out.x); }
+HWY_INLINE V Load3(const glm::vec3& v) {
+    const glm::vec4 w(v, 0.0f);
+    return Load(w);
+}
+HWY_INLINE glm::vec3 Lanes3(V v) {
+    HWY_ALIGN float f[4];
+    hn::Store(v, D(), f);
+    return glm::vec3(f[0], f[1], f[2]);
+}
+
+// The permutations a cross product needs: (y, z, x, w) and (z, x, y, w).
+struct Turns {
+    decltype(hn::SetTableIndices(D(), static_cast<const std::int32_t*>(nullptr))) yzx, zxy;
+    Turns() {
+        static constexpr std::int32_t kYzx[4] = {1, 2, 0, 3}, kZxy[4] = {2, 0, 1, 3};
+        yzx = hn::SetTableIndices(D(), kYzx);
+        zxy = hn::SetTableIndices(D(), kZxy);
+    }
+    V Yzx(V v) const { return hn::TableLookupLanes(v, yzx); }
+    V Zxy(V v) const { return hn::TableLookupLanes(v, zxy); }
+};
+
+// x*x + y*y + z*z, added as written; and the same over all four lanes as glm::dot adds them,
+// (x*x + y*y) + (z*z + w*w).
+HWY_INLINE float Sum3(V sq) {
+    const V xy = hn::Add(sq, hn::Shuffle2301(sq));
+    return hn::GetLane(hn::Add(xy, hn::Shuffle1032(sq)));
+}
+HWY_INLINE float Sum4(V sq) {
+    const V pairs = hn::Add(sq, hn::Shuffle2301(sq));
+    return hn::GetLane(hn::Add(pairs, hn::Shuffle1032(pairs)));
+}
+HWY_INLINE float Length2(V v) { return Sum3(hn::Mul(v, v)); }
+
+// glm::min and glm::max, lane by lane, ties and NaN included.
+HWY_INLINE V Min(V a, V b) { return hn::IfThenElse(hn::Lt(b, a), b, a); }
+HWY_INLINE V Max(V a, V b) { return hn::IfThenElse(hn::Lt(a, b), b, a); }
+
+// a x b as glm::cross gives it, with b's turns given.
+HWY_INLINE V Cross(V aYzx, V aZxy, V bYzx, V bZxy) { return hn::Sub(hn::Mul(aYzx, bZxy), hn::Mul(bYzx, aZxy)); }
+
+// A sum of cross products a x b kept turned: a * b.yzx - a.yzx * b is (a x b).zxy with glm's
+// arithmetic lane by lane, so it needs two turns a particle instead of four. Untwist() returns
+// the plain sum.
+struct TurnedCrossSum {
+    V sum;
+    TurnedCrossSum() : sum(hn::Zero(D())) {}
+    HWY_INLINE void Add(V a, V aYzx, V b, V bYzx) { sum = hn::Add(sum, hn::Sub(hn::Mul(a, bYzx), hn::Mul(aYzx, b))); }
+    glm::vec3 Untwist() const {
+        const glm::vec3 t = Lanes3(sum);
+        return glm::vec3(t.y, t.z, t.x);
+    }
+};
+
+// A body's second moments: xx, yy, zz in one sum, xy and yz in the first two lanes of another
+// (mx * x.yzx), xz in the third lane of a third (mx.yzx * x).
+struct MomentSums {
+    V diag, xyYz, xz;
+    MomentSums() : diag(hn::Zero(D())), xyYz(hn::Zero(D())), xz(hn::Zero(D())) {}
+    HWY_INLINE void Add(V mx, V mxYzx, V x, V xYzx) {
+        diag = hn::Add(diag, hn::Mul(mx, x));
+        xyYz = hn::Add(xyYz, hn::Mul(mx, xYzx));
+        xz = hn::Add(xz, hn::Mul(mxYzx, x));
+    }
+    solver::SecondMoments Get() const {
+        const glm::vec3 d = Lanes3(diag), a = Lanes3(xyYz), b = Lanes3(xz);
+        solver::SecondMoments s;
+        s.xx = d.x;
+        s.yy = d.y;
+        s.zz = d.z;
+        s.xy = a.x;
+        s.yz = a.y;
+        s.xz = b.z;
+        return s;
+    }
+};
+
+// The recovery damping's constants, loaded once a pass.
+struct Damper {
+    V anchor, offset, velocity, spinYzx, spinZxy, lostYzx, lostZxy, keep;
+    M xyz;
+    Damper(const RecoveryDamping& r, const Turns& t) {
+        anchor = Load3(r.anchor);
+        offset = Load3(r.offset);
+        velocity = Load3(r.velocity);
+        const V spin = Load3(r.spin), lost = Load3(r.lost);
+        spinYzx = t.Yzx(spin);
+        spinZxy = t.Zxy(spin);
+        lostYzx = t.Yzx(lost);
+        lostZxy = t.Zxy(lost);
+        keep = hn::Set(D(), r.keep);
+        xyz = hn::FirstN(D(), 3);
+    }
+    HWY_INLINE V Apply(V p, V v, const Turns& t) const {
+        const V r = hn::Sub(hn::Sub(p, anchor), offset);
+        const V rYzx = t.Yzx(r), rZxy = t.Zxy(r);
+        const V rigid = hn::Add(velocity, Cross(spinYzx, spinZxy, rYzx, rZxy));
+        const V damped = hn::Add(hn::Add(rigid, hn::Mul(hn::Sub(v, rigid), keep)), Cross(lostYzx, lostZxy, rYzx, rZxy));
+        return hn::IfThenElseZero(xyz, damped);
+    }
+};
+
+template <bool kVelocities, bool kGather> HWY_INLINE void VelocityLoop(const VelocityPass& p, VelocityResult& out) {
+    const D d;
+    const Turns t;
+    const glm::vec4* const pos = p.pos;
+    const glm::vec4* const prev = p.prev;
+    glm::vec4* const vel = p.vel;
+    const glm::vec4* const rest = p.rest;
+    // A missing list is measured against the particles themselves: no drift, and no branch.
+    const glm::vec4* const wideFrom = p.wideFrom ? p.wideFrom : pos;
+    const glm::vec4* const listFrom = p.listFrom ? p.listFrom : pos;
+    const std::uint32_t begin = p.first, end = begin + p.count;
+    const float vmax = p.maxSpeed, vmax2 = vmax * vmax;
+    const V invH = hn::Set(d, p.invH);
+    float wide2 = 0.0f, list2 = 0.0f;
+    const V anchor = kGather ? Load3(solver::V3(pos[begin])) : hn::Zero(d);
+    const V c0 = Load3(p.rotation[0]), c1 = Load3(p.rotation[1]), c2 = Load3(p.rotation[2]);
+    V sumMX = hn::Zero(d), sumMV = hn::Zero(d), sumMY = hn::Zero(d);
+    TurnedCrossSum sumL, sumXY;
+    MomentSums moments;
+    float sumVY = 0.0f;
+    for (std::uint32_t i = begin; i < end; ++i) {
+        const V x4 = Load(pos[i]);
+        V v;
+        if constexpr (kVelocities) {
+            v = hn::Mul(hn::Sub(x4, Load(prev[i])), invH);
+            const float s2 = Length2(v);
+            if (s2 > vmax2) v = hn::Mul(v, hn::Set(d, vmax / std::sqrt(s2)));
+            Store(v, vel[i]);
+        } else {
+            v = Load(vel[i]);
+        }
+        wide2 = std::max(wide2, Length2(hn::Sub(x4, Load(wideFrom[i]))));
+        list2 = std::max(list2, Length2(hn::Sub(x4, Load(listFrom[i]))));
+        if constexpr (kGather) {
+            const glm::vec4& q = rest[i];
+            const V m = hn::Set(d, q.w);
+            const V x = hn::Sub(x4, anchor);
+            const V posed = hn::Add(hn::Add(hn::Mul(c0, hn::Set(d, q.x)), hn::Mul(c1, hn::Set(d, q.y))),
+                                    hn::Mul(c2, hn::Set(d, q.z)));
+            const V y = hn::Sub(x, posed);
+            const V mx = hn::Mul(x, m);
+            const V mxYzx = t.Yzx(mx), xYzx = t.Yzx(x);
+            sumMX = hn::Add(sumMX, mx);
+            sumMV = hn::Add(sumMV, hn::Mul(v, m));
+            sumL.Add(mx, mxYzx, v, t.Yzx(v));
+            sumMY = hn::Add(sumMY, hn::Mul(y, m));
+            sumXY.Add(mx, mxYzx, y, t.Yzx(y));
+            sumVY += q.w * Sum3(hn::Mul(v, y));
+            moments.Add(mx, mxYzx, x, xYzx);
+        }
+    }
+    out.wide2 = wide2;
+    out.list2 = list2;
+    if constexpr (kGather) {
+        out.sums.mx = Lanes3(sumMX);
+        out.sums.mv = Lanes3(sumMV);
+        out.sums.l = sumL.Untwist();
+        out.sums.my = Lanes3(sumMY);
+        out.sums.xy = sumXY.Untwist();
+        out.sums.vy = sumVY;
+        out.sums.moments = moments.Get();
+    }
+}
+
+VelocityResult UpdateBodyVelocitiesWide(const VelocityPass& p) {
+    VelocityResult out;
+    const bool gather = p.gather && p.count > 0;
+    if (p.velocities) {
+        gather ? VelocityLoop<true, true>(p, out) : VelocityLoop<true, false>(p, out);
+    } else {
+        gather ? VelocityLoop<false, true>(p, out) : VelocityLoop<false, false>(p, out);
+    }
+    return out;
+}
+
+template <bool kDamp> HWY_INLINE void PredictLoop(const PredictPass& p, PredictResult& out) {
+    const D d;
+    const Turns t;
+    const Damper damper(p.damping, t);
+    glm::vec4* const pos = p.pos;
+    glm::vec4* const prev = p.prev;
+    glm::vec4* const vel = p.vel;
+    const glm::vec4* const start = p.start;
+    const std::uint32_t begin = p.first, end = begin + p.count;
+    const V dv = Load(p.gravityStep), keep = hn::Set(d, p.keep), h = hn::Set(d, p.h);
+    const float vmax = p.maxSpeed, vmax2 = vmax * vmax;
+    V lo = hn::Set(d, 1e30f), hi = hn::Set(d, -1e30f);
+    float travel2 = p.travel2;
+    for (std::uint32_t i = begin; i < end; ++i) {
+        const V x = Load(pos[i]);
+        V v = Load(vel[i]);
+        if constexpr (kDamp) v = damper.Apply(x, v, t);
+        v = hn::Mul(hn::Add(v, dv), keep);
+        const float s2 = Length2(v);
+        if (s2 > vmax2) v = hn::Mul(v, hn::Set(d, vmax / std::sqrt(s2)));
+        Store(v, vel[i]);
+        const V q = hn::Add(x, hn::Mul(v, h));
+        Store(x, prev[i]);
+        Store(q, pos[i]);
+        lo = Min(lo, Min(x, q));
+        hi = Max(hi, Max(x, q));
+        const V from = Load(start[i]);
+        travel2 = std::max(travel2, std::max(Length2(hn::Sub(x, from)), Length2(hn::Sub(q, from))));
+    }
+    Store(lo, out.lo);
+    Store(hi, out.hi);
+    out.travel2 = travel2;
+}
+
+PredictResult PredictBodyWide(const PredictPass& p) {
+    PredictResult out;
+    p.damping.on ? PredictLoop<true>(p, out) : PredictLoop<false>(p, out);
+    return out;
+}
+
+template <bool kDamp> HWY_INLINE void SettleLoop(const SettlePass& p, SettleResult& out) {
+    const D d;
+    const Turns t;
+    const Damper damper(p.damping, t);
+    glm::vec4* const pos = p.pos;
+    glm::vec4* const vel = p.vel;
+    const glm::vec4* const start = p.start;
+    const glm::vec4* const rest = p.rest;
+    const std::uint32_t begin = p.first, end = begin + p.count;
+    const V invDt = hn::Set(d, p.invDt);
+    const float hold2 = p.hold2, tolerance = p.tolerance;
+    float maxSpeed2 = 0.0f;
+    V shift = hn::Zero(d);
+    std::uint32_t moving = 0;
+    V anchor = hn::Zero(d);
+    V sumMX = hn::Zero(d), sumMV = hn::Zero(d), a0 = hn::Zero(d), a1 = hn::Zero(d), a2 = hn::Zero(d);
+    V lo = hn::Set(d, 1e30f), hi = hn::Set(d, -1e30f);
+    TurnedCrossSum sumL;
+    MomentSums moments;
+    for (std::uint32_t i = begin; i < end; ++i) {
+        V x4 = Load(pos[i]);
+        V v = Load(vel[i]);
+        if constexpr (kDamp) v = damper.Apply(x4, v, t);
+        const V from = Load(start[i]);
+        const V moved = hn::Sub(x4, from);
+        const float d2 = Length2(moved);
+        shift = hn::Add(shift, moved);
+        if (d2 >= hold2) ++moving;
+        if (d2 < hold2) {
+            x4 = from;
+            v = hn::Zero(d);
+            Store(x4, pos[i]);
+        } else {
+            const V stepVelocity = hn::Mul(moved, invDt);
+            const float limit = tolerance + 0.25f * std::sqrt(Sum4(hn::Mul(stepVelocity, stepVelocity)));
+            if (Length2(hn::Sub(v, stepVelocity)) > limit * limit) v = stepVelocity;
+            maxSpeed2 = std::max(maxSpeed2, Length2(v));
+        }
+        Store(v, vel[i]);
+        if (i == begin) anchor = Load3(solver::V3(pos[begin]));
+        const glm::vec4& q = rest[i];
+        const V m = hn::Set(d, q.w);
+        const V x = hn::Sub(x4, anchor);
+        const V mx = hn::Mul(x, m);
+        const V mxYzx = t.Yzx(mx);
+        sumMX = hn::Add(sumMX, mx);
+        sumMV = hn::Add(sumMV, hn::Mul(v, m));
+        sumL.Add(mx, mxYzx, v, t.Yzx(v));
+        a0 = hn::Add(a0, hn::Mul(mx, hn::Set(d, q.x)));
+        a1 = hn::Add(a1, hn::Mul(mx, hn::Set(d, q.y)));
+        a2 = hn::Add(a2, hn::Mul(mx, hn::Set(d, q.z)));
+        moments.Add(mx, mxYzx, x, t.Yzx(x));
+        lo = Min(lo, x);
+        hi = Max(hi, x);
+    }
+    out.maxSpeed2 = maxSpeed2;
+    Store(shift, out.shift);
+    out.moving = moving;
+    FitSums& fit = out.fit;
+    fit.anchor = Lanes3(anchor);
+    fit.mx = Lanes3(sumMX);
+    fit.mv = Lanes3(sumMV);
+    fit.l = sumL.Untwist();
+    fit.a0 = Lanes3(a0);
+    fit.a1 = Lanes3(a1);
+    fit.a2 = Lanes3(a2);
+    fit.moments = moments.Get();
+    fit.lo = Lanes3(lo);
+    fit.hi = Lanes3(hi);
+}
+
+SettleResult SettleBodyWide(const SettlePass& p) {
+    SettleResult out;
+    if (p.count == 0) return out;
+    p.damping.on ? SettleLoop<true>(p, out) : SettleLoop<false>(p, out);
+    return out;
+}
+
+void DampBodyWobbleWide(const WobblePass& p) {
+    const D d;
+    const Turns t;
+    const V centre = Load3(p.centre), linear = Load3(p.linear), beta = hn::Set(d, p.beta);
+    const V spin = Load3(p.spin), excess = Load3(p.excess);
+    const V spinYzx = t.Yzx(spin), spinZxy = t.Zxy(spin), excessYzx = t.Yzx(excess), excessZxy = t.Zxy(excess);
+    const M xyz = hn::FirstN(d, 3);
+    const glm::vec4* const pos = p.pos;
+    glm::vec4* const vel = p.vel;
+    glm::vec4* const angVel = p.angVel;
+    const std::uint32_t begin = p.first, end = begin + p.count;
+    for (std::uint32_t i = begin; i < end; ++i) {
+        const V r = hn::Sub(Load(pos[i]), centre);
+        const V rYzx = t.Yzx(r), rZxy = t.Zxy(r);
+        V v = hn::Sub(Load(vel[i]), Cross(excessYzx, excessZxy, rYzx, rZxy));
+        const V rigid = hn::Add(linear, Cross(spinYzx, spinZxy, rYzx, rZxy));
+        v = hn::Add(v, hn::Mul(hn::Sub(rigid, v), beta));
+        Store(hn::IfThenElseZero(xyz, v), vel[i]);
+        Store(spin, angVel[i]);
+    }
+}
+#endif  // HWY_TARGET == HWY_SCALAR
+
+}  // namespace jw::softbody::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace jw::softbody {
+
+HWY_EXPORT(UpdateBodyVelocitiesWide);
+HWY_EXPORT(PredictBodyWide);
+HWY_EXPORT(SettleBodyWide);
+HWY_EXPORT(DampBodyWobbleWide);
+
+VelocityResult UpdateBodyVelocities(const VelocityPass& p) { return HWY_DYNAMIC_DISPATCH(UpdateBodyVelocitiesWide)(p); }
+PredictResult PredictBody(const PredictPass& p) { return HWY_DYNAMIC_DISPATCH(PredictBodyWide)(p); }
+SettleResult SettleBody(const SettlePass& p) { return HWY_DYNAMIC_DISPATCH(SettleBodyWide)(p); }
+void DampBodyWobble(const WobblePass& p) { HWY_DYNAMIC_DISPATCH(DampBodyWobbleWide)(p); }
+
+namespace kernels {
+
+using solver::V3;
+using solver::V4;
+
+namespace {
+
+inline float Length2(const glm::vec4& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
+
+inline glm::vec4 Damp(const RecoveryDamping& r, const glm::vec4& x, const glm::vec4& vel) {
+    const glm::vec3 rel = V3(x) - r.anchor - r.offset;
+    const glm::vec3 rigid = r.velocity + glm::cross(r.spin, rel);
+    const glm::vec3 v = V3(vel);
+    return V4(rigid + (v - rigid) * r.keep + glm::cross(r.lost, rel));
+}
+
+}  // namespace
+
+VelocityResult UpdateBodyVelocitiesScalar(const VelocityPass& p) {
+    VelocityResult out;
+    const std::uint32_t begin = p.first, end = begin + p.count;
+    const glm::vec4* const pos = p.pos;
+    const float vmax = p.maxSpeed, vmax2 = vmax * vmax;
+    if (p.velocities) {
+        for (std::uint32_t i = begin; i < end; ++i) {
+            glm::vec4 v = (pos[i] - p.prev[i]) * p.invH;
+            const float s2 = Length2(v);
+            if (s2 > vmax2) v = v * (vmax / std::sqrt(s2));
+            p.vel[i] = v;
+        }
+    }
+    const auto drift2 = [&](const glm::vec4* from) {
+        float moved2 = 0.0f;
+        for (std::uint32_t i = begin; i < end; ++i) moved2 = std::max(moved2, Length2(pos[i] - from[i]));
+        return moved2;
+    };
+    if (p.wideFrom) out.wide2 = drift2(p.wideFrom);
+    if (p.listFrom) out.list2 = drift2(p.listFrom);
+    if (!p.gather || p.count == 0) return out;
+    const glm::vec3 anchor = V3(pos[begin]);
+    DeformationSums& s = out.sums;
+    for (std::uint32_t i = begin; i < end; ++i) {
+        const float m = p.rest[i].w;
+        const glm::vec3 x = V3(pos[i]) - anchor;
+        const glm::vec3 v = V3(p.vel[i]);
+        const glm::vec3 y = x - p.rotation * V3(p.rest[i]);
+        const glm::vec3 mx = x * m;
+        s.mx += mx;
+        s.mv += v * m;
+        s.l += glm::cross(mx, v);
+        s.my += y * m;
+        s.xy += glm::cross(mx, y);
+        s.vy += m * glm::dot(v, y);
+        s.moments.Add(mx, x);
+    }
+    return out;
+}
+
+PredictResult PredictBodyScalar(const PredictPass& p) {
+    PredictResult out;
+    const std::uint32_t begin = p.first, end = begin + p.count;
+    const float vmax = p.maxSpeed, vmax2 = vmax * vmax;
+    glm::vec4 lo(1e30f), hi(-1e30f);
+    float travel2 = p.travel2;
+    for (std::uint32_t i = begin; i < end; ++i) {
+        if (p.damping.on) p.vel[i] = Damp(p.damping, p.pos[i], p.vel[i]);
+        glm::vec4 v = (p.vel[i] + p.gravityStep) * p.keep;
+        const float s2 = Length2(v);
+        if (s2 > vmax2) v = v * (vmax / std::sqrt(s2));
+        p.vel[i] = v;
+        const glm::vec4 x = p.pos[i];
+        const glm::vec4 q = x + v * p.h;
+        p.prev[i] = x;
+        p.pos[i] = q;
+        lo = glm::min(lo, glm::min(x, q));
+        hi = glm::max(hi, glm::max(x, q));
+        const glm::vec4 from = p.start[i];
+        travel2 = std::max(travel2, std::max(Length2(x - from), Length2(q - from)));
+    }
+    out.lo = lo;
+    out.hi = hi;
+    out.travel2 = travel2;
+    return out;
+}
+
+SettleResult SettleBodyScalar(const SettlePass& p) {
+    SettleResult out;
+    const std::uint32_t begin = p.first, end = begin + p.count;
+    if (p.count == 0) return out;
+    glm::vec4* const pos = p.pos;
+    glm::vec4* const vel = p.vel;
+    for (std::uint32_t i = begin; i < end; ++i) {
+        if (p.damping.on) vel[i] = Damp(p.damping, pos[i], vel[i]);
+        const glm::vec4 d = pos[i] - p.start[i];
+        const float d2 = d.x * d.x + d.y * d.y + d.z * d.z;
+        out.shift += d;
+        if (d2 >= p.hold2) ++out.moving;
+        if (d2 < p.hold2) {
+            pos[i] = p.start[i];
+            vel[i] = glm::vec4(0.0f);
+            continue;
+        }
+        const glm::vec4 stepVelocity = d * p.invDt;
+        const glm::vec4 diff = vel[i] - stepVelocity;
+        const float limit = p.tolerance + 0.25f * std::sqrt(glm::dot(stepVelocity, stepVelocity));
+        if (diff.x * diff.x + diff.y * diff.y + diff.z * diff.z > limit * limit) vel[i] = stepVelocity;
+        const glm::vec4 v = vel[i];
+        out.maxSpeed2 = std::max(out.maxSpeed2, v.x * v.x + v.y * v.y + v.z * v.z);
+    }
+    out.fit = FitSumsScalar(pos, vel, p.rest, p.first, p.count);
+    return out;
+}
+
+FitSums FitSumsScalar(const glm::vec4* pos, const glm::vec4* vel, const glm::vec4* rest, std::uint32_t first,
+                      std::uint32_t count) {
+    FitSums s;
+    const glm::vec3 anchor = V3(pos[first]);
+    s.anchor = anchor;
+    for (std::uint32_t i = first; i < first + count; ++i) {
+        const glm::vec4& q = rest[i];
+        const float m = q.w;
+        const glm::vec3 x = V3(pos[i]) - anchor;
+        const glm::vec3 v = V3(vel[i]);
+        const glm::vec3 mx = x * m;
+        s.mx += mx;
+        s.mv += v * m;
+        s.l += glm::cross(mx, v);
+        s.a0 += mx * q.x;
+        s.a1 += mx * q.y;
+        s.a2 += mx * q.z;
+        s.moments.Add(mx, x);
+        s.lo = glm::min(s.lo, x);
+        s.hi = glm::max(s.hi, x);
+    }
+    return s;
+}
+
+void DampBodyWobbleScalar(const WobblePass& p) {
+    const glm::vec4 spin4 = V4(p.spin);
+    for (std::uint32_t i = p.first; i < p.first + p.count; ++i) {
+        const glm::vec3 r = V3(p.pos[i]) - p.centre;
+        glm::vec3 v = V3(p.vel[i]) - glm::cross(p.excess, r);
+        const glm::vec3 rigid = p.linear + glm::cross(p.spin, r);
+        v += (rigid - v) * p.beta;
+        p.vel[i] = V4(v);
+        p.angVel[i] = spin4;
+    }
+}
+
+}  // namespace kernels
+}  // namespace jw::softbody
+#endif  // HWY_ONCE
