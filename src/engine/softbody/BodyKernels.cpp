@@ -15,6 +15,8 @@ namespace jw::softbody::HWY_NAMESPACE {
 
 #if HWY_TARGET == HWY_SCALAR
 // One lane only: the scalar forms.
+ForceResult ApplyBodyForcesWide(const ForcePass& p) { return kernels::ApplyBodyForcesScalar(p); }
+float SpinBodyWide(const SpinPass& p) { return kernels::SpinBodyScalar(p); }
 VelocityResult UpdateBodyVelocitiesWide(const VelocityPass& p) { return kernels::UpdateBodyVelocitiesScalar(p); }
 PredictResult PredictBodyWide(const PredictPass& p) { return kernels::PredictBodyScalar(p); }
 SettleResult SettleBodyWide(const SettlePass& p) { return kernels::SettleBodyScalar(p); }
@@ -130,6 +132,56 @@ struct Damper {
         return hn::IfThenElseZero(xyz, damped);
     }
 };
+
+ForceResult ApplyBodyForcesWide(const ForcePass& p) {
+    const D d;
+    const V zero = hn::Zero(d);
+    const M xyz = hn::FirstN(d, 3);
+    const V anchor = Load3(p.anchor);
+    V sumMX = zero, sumSpin = zero;
+    float maxSpeed2 = 0.0f;
+    for (std::uint32_t i = p.first; i < p.first + p.count; ++i) {
+        V x = Load(p.pos[i]), v = Load(p.vel[i]), w = Load(p.angVel[i]), f = Load(p.force[i]);
+        // x * 0 is 0 for every finite x: one test for the four vectors' places.
+        const V probe =
+            hn::Add(hn::Add(hn::Mul(x, zero), hn::Mul(v, zero)), hn::Add(hn::Mul(w, zero), hn::Mul(f, zero)));
+        if (!hn::AllTrue(d, hn::Or(hn::Eq(probe, zero), hn::Not(xyz)))) {
+            kernels::GuardParticle(p, i);
+            x = Load(p.pos[i]);
+            v = Load(p.vel[i]);
+            w = Load(p.angVel[i]);
+            f = Load(p.force[i]);
+        }
+        v = hn::Add(v, hn::Mul(f, hn::Set(d, p.invMass[i] * p.dt)));
+        Store(v, p.vel[i]);
+        Store(zero, p.force[i]);
+        sumMX = hn::Add(sumMX, hn::Mul(hn::Set(d, p.rest[i].w), hn::Sub(x, anchor)));
+        sumSpin = hn::Add(sumSpin, w);
+        maxSpeed2 = std::max(maxSpeed2, Sum4(hn::Mul(v, v)));
+    }
+    ForceResult out;
+    out.mx = Lanes3(sumMX);
+    out.spin = Lanes3(sumSpin);
+    out.maxSpeed2 = maxSpeed2;
+    return out;
+}
+
+float SpinBodyWide(const SpinPass& p) {
+    const D d;
+    const Turns t;
+    const V delta = Load3(p.delta), centre = Load3(p.centre);
+    const V deltaYzx = t.Yzx(delta), deltaZxy = t.Zxy(delta);
+    const M xyz = hn::FirstN(d, 3);
+    float maxSpeed2 = 0.0f;
+    for (std::uint32_t i = p.first; i < p.first + p.count; ++i) {
+        const V r = hn::Sub(Load(p.pos[i]), centre);
+        const V turn = hn::IfThenElseZero(xyz, Cross(deltaYzx, deltaZxy, t.Yzx(r), t.Zxy(r)));
+        const V v = hn::Add(Load(p.vel[i]), turn);
+        Store(v, p.vel[i]);
+        maxSpeed2 = std::max(maxSpeed2, Sum4(hn::Mul(v, v)));
+    }
+    return maxSpeed2;
+}
 
 template <bool kVelocities, bool kGather> HWY_INLINE void VelocityLoop(const VelocityPass& p, VelocityResult& out) {
     const D d;
@@ -353,11 +405,15 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace jw::softbody {
 
+HWY_EXPORT(ApplyBodyForcesWide);
+HWY_EXPORT(SpinBodyWide);
 HWY_EXPORT(UpdateBodyVelocitiesWide);
 HWY_EXPORT(PredictBodyWide);
 HWY_EXPORT(SettleBodyWide);
 HWY_EXPORT(DampBodyWobbleWide);
 
+ForceResult ApplyBodyForces(const ForcePass& p) { return HWY_DYNAMIC_DISPATCH(ApplyBodyForcesWide)(p); }
+float SpinBody(const SpinPass& p) { return HWY_DYNAMIC_DISPATCH(SpinBodyWide)(p); }
 VelocityResult UpdateBodyVelocities(const VelocityPass& p) { return HWY_DYNAMIC_DISPATCH(UpdateBodyVelocitiesWide)(p); }
 PredictResult PredictBody(const PredictPass& p) { return HWY_DYNAMIC_DISPATCH(PredictBodyWide)(p); }
 SettleResult SettleBody(const SettlePass& p) { return HWY_DYNAMIC_DISPATCH(SettleBodyWide)(p); }
@@ -380,6 +436,35 @@ inline glm::vec4 Damp(const RecoveryDamping& r, const glm::vec4& x, const glm::v
 }
 
 }  // namespace
+
+void GuardParticle(const ForcePass& p, std::uint32_t i) {
+    if (!solver::Finite(p.pos[i])) p.pos[i] = solver::Finite(p.prev[i]) ? p.prev[i] : V4(p.centre);
+    if (!solver::Finite(p.vel[i])) p.vel[i] = glm::vec4(0.0f);
+    if (!solver::Finite(p.angVel[i])) p.angVel[i] = V4(p.lastSpin);
+    if (!solver::Finite(p.force[i])) p.force[i] = glm::vec4(0.0f);
+}
+
+ForceResult ApplyBodyForcesScalar(const ForcePass& p) {
+    ForceResult out;
+    for (std::uint32_t i = p.first; i < p.first + p.count; ++i) {
+        GuardParticle(p, i);
+        p.vel[i] += p.force[i] * (p.invMass[i] * p.dt);
+        p.force[i] = glm::vec4(0.0f);
+        out.mx += p.rest[i].w * (V3(p.pos[i]) - p.anchor);
+        out.spin += V3(p.angVel[i]);
+        out.maxSpeed2 = std::max(out.maxSpeed2, glm::dot(p.vel[i], p.vel[i]));
+    }
+    return out;
+}
+
+float SpinBodyScalar(const SpinPass& p) {
+    float maxSpeed2 = 0.0f;
+    for (std::uint32_t i = p.first; i < p.first + p.count; ++i) {
+        p.vel[i] += V4(glm::cross(p.delta, V3(p.pos[i]) - p.centre));
+        maxSpeed2 = std::max(maxSpeed2, glm::dot(p.vel[i], p.vel[i]));
+    }
+    return maxSpeed2;
+}
 
 VelocityResult UpdateBodyVelocitiesScalar(const VelocityPass& p) {
     VelocityResult out;

@@ -119,6 +119,38 @@ struct WobblePass {
     float beta = 0.0f;
 };
 
+// A step's start for an awake free body: each particle's place, velocity, spin and force is first
+// made finite (a place from prev, else `centre`; a spin `lastSpin`; anything else zero), then the
+// force is applied over dt and cleared. Returns the sums of m (x - anchor) and of the spins, and the
+// largest squared velocity (glm::dot of all four lanes).
+struct ForcePass {
+    glm::vec4* pos = nullptr;
+    glm::vec4* vel = nullptr;
+    glm::vec4* angVel = nullptr;
+    glm::vec4* force = nullptr;
+    const glm::vec4* prev = nullptr;
+    const glm::vec4* rest = nullptr;
+    const float* invMass = nullptr;
+    std::uint32_t first = 0, count = 0;
+    float dt = 0.0f;
+    glm::vec3 centre{0.0f}, lastSpin{0.0f}, anchor{0.0f};
+};
+
+struct ForceResult {
+    glm::vec3 mx{0.0f}, spin{0.0f};
+    float maxSpeed2 = 0.0f;
+};
+
+// Adds delta x (x - centre) to every velocity; returns the largest squared velocity after.
+struct SpinPass {
+    const glm::vec4* pos = nullptr;
+    glm::vec4* vel = nullptr;
+    std::uint32_t first = 0, count = 0;
+    glm::vec3 delta{0.0f}, centre{0.0f};
+};
+
+ForceResult ApplyBodyForces(const ForcePass& p);
+float SpinBody(const SpinPass& p);
 VelocityResult UpdateBodyVelocities(const VelocityPass& p);
 PredictResult PredictBody(const PredictPass& p);
 SettleResult SettleBody(const SettlePass& p);
@@ -126,6 +158,10 @@ void DampBodyWobble(const WobblePass& p);
 
 namespace kernels {
 // The scalar forms, which the wide ones must match bit for bit.
+ForceResult ApplyBodyForcesScalar(const ForcePass& p);
+// Makes particle i of a force pass finite, as ApplyBodyForces does first.
+void GuardParticle(const ForcePass& p, std::uint32_t i);
+float SpinBodyScalar(const SpinPass& p);
 VelocityResult UpdateBodyVelocitiesScalar(const VelocityPass& p);
 PredictResult PredictBodyScalar(const PredictPass& p);
 SettleResult SettleBodyScalar(const SettlePass& p);

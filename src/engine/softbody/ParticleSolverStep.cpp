@@ -138,29 +138,37 @@ void ParticleSolver::BeginStep(StepContext& ctx) {
         }
         std::copy(_invMass.begin() + begin, _invMass.begin() + end, _stepInvMass.begin() + begin);
         // Guard against whatever the game wrote since the last step, then apply forces.
-        const glm::vec3 anchor = Finite(pos[begin]) ? V3(pos[begin]) : a.state.centre;
-        glm::vec3 sumMX(0.0f), sumSpin(0.0f);
-        for (std::uint32_t i = begin; i < end; ++i) {
-            if (!Finite(pos[i])) pos[i] = Finite(prev[i]) ? prev[i] : V4(a.state.centre);
-            if (!Finite(vel[i])) vel[i] = glm::vec4(0.0f);
-            if (!Finite(angVel[i])) angVel[i] = V4(a.lastSpin);
-            if (!Finite(force[i])) force[i] = glm::vec4(0.0f);
-            vel[i] += force[i] * (invMass[i] * dt);
-            force[i] = glm::vec4(0.0f);
-            sumMX += rest[i].w * (V3(pos[i]) - anchor);
-            sumSpin += V3(angVel[i]);
-        }
+        ForcePass pass;
+        pass.pos = pos;
+        pass.vel = vel;
+        pass.angVel = angVel;
+        pass.force = force;
+        pass.prev = prev;
+        pass.rest = rest;
+        pass.invMass = invMass;
+        pass.first = begin;
+        pass.count = a.particles.count;
+        pass.dt = dt;
+        pass.centre = a.state.centre;
+        pass.lastSpin = a.lastSpin;
+        pass.anchor = Finite(pos[begin]) ? V3(pos[begin]) : a.state.centre;
+        const ForceResult forces = ApplyBodyForces(pass);
+        float maxSpeed2 = forces.maxSpeed2;
         // A change of the particles' angular velocity turns the whole body: the mean change is
         // added as a rigid spin about the centre of mass, limited to the largest allowed spin.
-        const glm::vec3 wanted = sumSpin / static_cast<float>(a.particles.count);
+        const glm::vec3 wanted = forces.spin / static_cast<float>(a.particles.count);
         glm::vec3 delta = ClampLength(wanted, maxAng) - a.lastSpin;
         if (Finite(delta) && glm::dot(delta, delta) > 1e-12f) {
-            const glm::vec3 centre = anchor + sumMX / a.totalMass;
-            for (std::uint32_t i = begin; i < end; ++i) vel[i] += V4(glm::cross(delta, V3(pos[i]) - centre));
+            SpinPass spin;
+            spin.pos = pos;
+            spin.vel = vel;
+            spin.first = begin;
+            spin.count = a.particles.count;
+            spin.delta = delta;
+            spin.centre = pass.anchor + forces.mx / a.totalMass;
+            maxSpeed2 = SpinBody(spin);
             a.lastSpin += delta;
         }
-        float maxSpeed2 = 0.0f;
-        for (std::uint32_t i = begin; i < end; ++i) maxSpeed2 = std::max(maxSpeed2, glm::dot(vel[i], vel[i]));
         a.startSpeed2 = maxSpeed2;
         MeasureDrift(k);
     });

@@ -2,8 +2,10 @@
 // prediction, settling with the fit's sums, the wobble damping) give the scalar code's bits on every
 // instruction set this machine runs, whichever way each pass is asked to go.
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,7 +22,8 @@ namespace {
 // moves faster than the speed limit; every w holds a value of its own.
 struct Body {
     static constexpr std::uint32_t kFirst = 3, kCount = 37;
-    std::vector<glm::vec4> pos, prev, vel, angVel, rest, start, wideFrom, listFrom;
+    std::vector<glm::vec4> pos, prev, vel, angVel, force, rest, start, wideFrom, listFrom;
+    std::vector<float> invMass;
 
     Body() {
         std::uint32_t seed = 11u;
@@ -34,6 +37,8 @@ struct Body {
             prev.push_back(p - glm::vec4(rnd() * 0.05f, rnd() * 0.2f, rnd() * 1e-3f, rnd()));
             vel.emplace_back(rnd() * 3.0f, rnd() * 7.0f, rnd() * 0.1f, rnd());
             angVel.emplace_back(rnd(), rnd(), rnd(), rnd());
+            force.emplace_back(rnd() * 10.0f, rnd() * 0.1f, rnd(), rnd());
+            invMass.push_back(30.0f + rnd());
             rest.emplace_back(rnd() * 0.3f, rnd() * 0.11f, rnd() * 0.7f, 0.01f + 0.02f * (rnd() + 0.5f));
             const bool still = i % 5 == 0;
             start.push_back(p - (still ? glm::vec4(1e-5f, 0.0f, 0.0f, 0.0f)
@@ -80,9 +85,68 @@ void ExpectSameOnEveryTarget(MakePass makePass, Scalar scalar, Wide wide, Result
         EXPECT_TRUE(SameBits(got.prev, expected.prev));
         EXPECT_TRUE(SameBits(got.vel, expected.vel));
         EXPECT_TRUE(SameBits(got.angVel, expected.angVel));
+        EXPECT_TRUE(SameBits(got.force, expected.force));
     }
     hwy::SetSupportedTargetsForTest(0);
     if (expectedOut) *expectedOut = want;
+}
+
+// What the game wrote is guarded first: a place, a velocity, a spin and a force that are not finite
+// (one of each, in the w lane too, which is not looked at), then the forces go in; and a spin
+// change turns the body.
+TEST(BodyKernels, ForcesAndSpinMatchTheScalarBits) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const auto spoil = [&](Body& b) {
+        b.pos[4].y = nan;
+        b.pos[5].w = nan;
+        b.vel[9].z = inf;
+        b.angVel[12].x = -inf;
+        b.force[20].x = nan;
+        b.pos[30] = glm::vec4(nan);
+        b.prev[30] = glm::vec4(inf);
+    };
+    const auto make = [&](Body& b) {
+        spoil(b);
+        ForcePass p;
+        p.pos = b.pos.data();
+        p.vel = b.vel.data();
+        p.angVel = b.angVel.data();
+        p.force = b.force.data();
+        p.prev = b.prev.data();
+        p.rest = b.rest.data();
+        p.invMass = b.invMass.data();
+        p.first = Body::kFirst;
+        p.count = Body::kCount;
+        p.dt = 1.0f / 60.0f;
+        p.centre = glm::vec3(123.4f, -56.7f, 8.9f);
+        p.lastSpin = glm::vec3(0.5f, -1.0f, 2.0f);
+        p.anchor = glm::vec3(b.pos[Body::kFirst]);
+        return p;
+    };
+    ForceResult want;
+    ExpectSameOnEveryTarget<ForceResult>(make, kernels::ApplyBodyForcesScalar, ApplyBodyForces, &want);
+    Body b;
+    ApplyBodyForces(make(b));
+    EXPECT_EQ(b.pos[4], b.prev[4]);
+    EXPECT_TRUE(std::isnan(b.pos[5].w));  // w is the game's
+    const Body fresh;
+    EXPECT_EQ(b.vel[9], fresh.force[9] * (fresh.invMass[9] * (1.0f / 60.0f)));  // from rest
+    EXPECT_EQ(b.angVel[12], glm::vec4(0.5f, -1.0f, 2.0f, 0.0f));
+    EXPECT_EQ(b.pos[30], glm::vec4(123.4f, -56.7f, 8.9f, 0.0f));
+    EXPECT_EQ(b.force[20], glm::vec4(0.0f));
+    EXPECT_TRUE(std::isfinite(want.mx.x) && std::isfinite(want.spin.x) && std::isfinite(want.maxSpeed2));
+
+    const auto makeSpin = [](Body& b) {
+        SpinPass p;
+        p.pos = b.pos.data();
+        p.vel = b.vel.data();
+        p.first = Body::kFirst;
+        p.count = Body::kCount;
+        p.delta = glm::vec3(0.3f, -7.0f, 0.01f);
+        p.centre = glm::vec3(123.41f, -56.69f, 8.902f);
+        return p;
+    };
+    ExpectSameOnEveryTarget<float>(makeSpin, kernels::SpinBodyScalar, SpinBody);
 }
 
 TEST(BodyKernels, VelocitiesDriftAndDeformationSumsMatchTheScalarBits) {
