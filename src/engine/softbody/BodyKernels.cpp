@@ -70,7 +70,96 @@ HWY_INLINE V Min(V a, V b) { return hn::IfThenElse(hn::Lt(b, a), b, a); }
 HWY_INLINE V Max(V a, V b) { return hn::IfThenElse(hn::Lt(a, b), b, a); }
 
 // a x b as glm::cross gives it, with b's turns given.
-HWY_INLINE V Cross(V aYzx, V aZxy, V bYzx, V bZxy) { return hn::Sub(hn::Mul(aYzx, bZxy), hn::Mul(bYzx, aZxy)); }
+template <class VV> HWY_INLINE VV Cross(VV aYzx, VV aZxy, VV bYzx, VV bZxy) {
+    return hn::Sub(hn::Mul(aYzx, bZxy), hn::Mul(bYzx, aZxy));
+}
+
+// As many particles side by side as the widest vector holds, up to four, one in each block, for
+// the passes that sum nothing in particle order (the largest and smallest values do not depend on
+// it); the particles of a body past its last whole group take one at a time.
+using DW = hn::CappedTag<float, 16>;
+
+template <class DV> HWY_INLINE hn::Vec<DV> LoadN(DV dv, const glm::vec4* v) { return hn::LoadU(dv, &v->x); }
+template <class DV> HWY_INLINE void StoreN(DV dv, hn::Vec<DV> v, glm::vec4* out) { hn::StoreU(v, dv, &out->x); }
+
+// Each block's (x*x + y*y) + z*z, in all its lanes.
+template <class VV> HWY_INLINE VV Length2N(VV v) {
+    const VV sq = hn::Mul(v, v);
+    const VV xy = hn::Add(sq, hn::Shuffle2301(sq));
+    return hn::Broadcast<0>(hn::Add(xy, hn::Shuffle1032(sq)));
+}
+template <class VV> HWY_INLINE VV MinN(VV a, VV b) { return hn::IfThenElse(hn::Lt(b, a), b, a); }
+template <class VV> HWY_INLINE VV MaxN(VV a, VV b) { return hn::IfThenElse(hn::Lt(a, b), b, a); }
+
+// Each block's turns for a cross product, (y, z, x, w) and (z, x, y, w).
+template <class DV> struct TurnsN {
+    decltype(hn::SetTableIndices(DV(), static_cast<const std::int32_t*>(nullptr))) yzx, zxy;
+    TurnsN() {
+        HWY_ALIGN std::int32_t a[16], b[16];
+        static constexpr std::int32_t kYzx[4] = {1, 2, 0, 3}, kZxy[4] = {2, 0, 1, 3};
+        for (int i = 0; i < 16; ++i) {
+            a[i] = (i & ~3) + kYzx[i & 3];
+            b[i] = (i & ~3) + kZxy[i & 3];
+        }
+        yzx = hn::SetTableIndices(DV(), a);
+        zxy = hn::SetTableIndices(DV(), b);
+    }
+    hn::Vec<DV> Yzx(hn::Vec<DV> v) const { return hn::TableLookupLanes(v, yzx); }
+    hn::Vec<DV> Zxy(hn::Vec<DV> v) const { return hn::TableLookupLanes(v, zxy); }
+};
+
+// A vec3 in every block (w zero).
+template <class DV> HWY_INLINE hn::Vec<DV> Dup3(DV dv, const glm::vec3& v) {
+    const glm::vec4 w(v, 0.0f);
+    return hn::LoadDup128(dv, &w.x);
+}
+
+// The recovery damping's constants in every block, loaded once a run.
+template <class DV> struct DamperN {
+    using VV = hn::Vec<DV>;
+    TurnsN<DV> t;
+    VV anchor, offset, velocity, spinYzx, spinZxy, lostYzx, lostZxy, keep, xyz;
+    explicit DamperN(const RecoveryDamping& r) {
+        const DV dv;
+        anchor = Dup3(dv, r.anchor);
+        offset = Dup3(dv, r.offset);
+        velocity = Dup3(dv, r.velocity);
+        const VV spin = Dup3(dv, r.spin), lost = Dup3(dv, r.lost);
+        spinYzx = t.Yzx(spin);
+        spinZxy = t.Zxy(spin);
+        lostYzx = t.Yzx(lost);
+        lostZxy = t.Zxy(lost);
+        keep = hn::Set(dv, r.keep);
+        xyz = Dup3(dv, glm::vec3(1.0f));
+    }
+    HWY_INLINE VV Apply(VV p, VV v) const {
+        const VV r = hn::Sub(hn::Sub(p, anchor), offset);
+        const VV rYzx = t.Yzx(r), rZxy = t.Zxy(r);
+        const VV rigid = hn::Add(velocity, Cross(spinYzx, spinZxy, rYzx, rZxy));
+        const VV damped =
+            hn::Add(hn::Add(rigid, hn::Mul(hn::Sub(v, rigid), keep)), Cross(lostYzx, lostZxy, rYzx, rZxy));
+        return hn::IfThenElseZero(hn::Gt(xyz, hn::Zero(DV())), damped);
+    }
+};
+
+// Folds a run's blocks into what the pass found so far: the largest of their first lanes, and
+// their smallest and largest lanes.
+template <class DV> HWY_INLINE float MaxOfBlocks(DV dv, hn::Vec<DV> v, float m) {
+    HWY_ALIGN float f[16];
+    hn::Store(v, dv, f);
+    for (std::size_t b = 0; b < hn::Lanes(dv); b += 4) m = std::max(m, f[b]);
+    return m;
+}
+template <class DV>
+HWY_INLINE void FoldBlocks(DV dv, hn::Vec<DV> lo, hn::Vec<DV> hi, glm::vec4& outLo, glm::vec4& outHi) {
+    HWY_ALIGN float l[16], h[16];
+    hn::Store(lo, dv, l);
+    hn::Store(hi, dv, h);
+    for (std::size_t b = 0; b < hn::Lanes(dv); b += 4) {
+        outLo = glm::min(outLo, glm::vec4(l[b], l[b + 1], l[b + 2], l[b + 3]));
+        outHi = glm::max(outHi, glm::vec4(h[b], h[b + 1], h[b + 2], h[b + 3]));
+    }
+}
 
 // A sum of cross products a x b kept turned: a * b.yzx - a.yzx * b is (a x b).zxy with glm's
 // arithmetic lane by lane, so it needs two turns a particle instead of four. Untwist() returns
@@ -183,113 +272,127 @@ float SpinBodyWide(const SpinPass& p) {
     return maxSpeed2;
 }
 
-template <bool kVelocities, bool kGather> HWY_INLINE void VelocityLoop(const VelocityPass& p, VelocityResult& out) {
+// The velocities and drifts of particles [from, to) of a body, a whole number of vectors of them.
+template <class DV, bool kVelocities>
+HWY_INLINE void VelocityRun(DV dv, const VelocityPass& p, const glm::vec4* wideFrom, const glm::vec4* listFrom,
+                            std::uint32_t from, std::uint32_t to, VelocityResult& out) {
+    using VV = hn::Vec<DV>;
+    const std::uint32_t n = static_cast<std::uint32_t>(hn::Lanes(dv) / 4);
+    const VV invH = hn::Set(dv, p.invH);
+    const VV vmax = hn::Set(dv, p.maxSpeed), vmax2 = hn::Set(dv, p.maxSpeed * p.maxSpeed);
+    VV wide2 = hn::Zero(dv), list2 = hn::Zero(dv);
+    for (std::uint32_t i = from; i < to; i += n) {
+        const VV x = LoadN(dv, p.pos + i);
+        if constexpr (kVelocities) {
+            VV v = hn::Mul(hn::Sub(x, LoadN(dv, p.prev + i)), invH);
+            const VV s2 = Length2N(v);
+            const auto fast = hn::Gt(s2, vmax2);
+            if (!hn::AllFalse(dv, fast)) v = hn::IfThenElse(fast, hn::Mul(v, hn::Div(vmax, hn::Sqrt(s2))), v);
+            StoreN(dv, v, p.vel + i);
+        }
+        wide2 = MaxN(wide2, Length2N(hn::Sub(x, LoadN(dv, wideFrom + i))));
+        list2 = MaxN(list2, Length2N(hn::Sub(x, LoadN(dv, listFrom + i))));
+    }
+    out.wide2 = MaxOfBlocks(dv, wide2, out.wide2);
+    out.list2 = MaxOfBlocks(dv, list2, out.list2);
+}
+
+// The deformation sums, particle after particle.
+HWY_INLINE void GatherDeformation(const VelocityPass& p, DeformationSums& out) {
     const D d;
     const Turns t;
     const glm::vec4* const pos = p.pos;
-    const glm::vec4* const prev = p.prev;
-    glm::vec4* const vel = p.vel;
+    const glm::vec4* const vel = p.vel;
     const glm::vec4* const rest = p.rest;
-    // A missing list is measured against the particles themselves: no drift, and no branch.
-    const glm::vec4* const wideFrom = p.wideFrom ? p.wideFrom : pos;
-    const glm::vec4* const listFrom = p.listFrom ? p.listFrom : pos;
     const std::uint32_t begin = p.first, end = begin + p.count;
-    const float vmax = p.maxSpeed, vmax2 = vmax * vmax;
-    const V invH = hn::Set(d, p.invH);
-    float wide2 = 0.0f, list2 = 0.0f;
-    const V anchor = kGather ? Load3(solver::V3(pos[begin])) : hn::Zero(d);
+    const V anchor = Load3(solver::V3(pos[begin]));
     const V c0 = Load3(p.rotation[0]), c1 = Load3(p.rotation[1]), c2 = Load3(p.rotation[2]);
     V sumMX = hn::Zero(d), sumMV = hn::Zero(d), sumMY = hn::Zero(d);
     TurnedCrossSum sumL, sumXY;
     MomentSums moments;
     float sumVY = 0.0f;
     for (std::uint32_t i = begin; i < end; ++i) {
-        const V x4 = Load(pos[i]);
-        V v;
-        if constexpr (kVelocities) {
-            v = hn::Mul(hn::Sub(x4, Load(prev[i])), invH);
-            const float s2 = Length2(v);
-            if (s2 > vmax2) v = hn::Mul(v, hn::Set(d, vmax / std::sqrt(s2)));
-            Store(v, vel[i]);
-        } else {
-            v = Load(vel[i]);
-        }
-        wide2 = std::max(wide2, Length2(hn::Sub(x4, Load(wideFrom[i]))));
-        list2 = std::max(list2, Length2(hn::Sub(x4, Load(listFrom[i]))));
-        if constexpr (kGather) {
-            const glm::vec4& q = rest[i];
-            const V m = hn::Set(d, q.w);
-            const V x = hn::Sub(x4, anchor);
-            const V posed = hn::Add(hn::Add(hn::Mul(c0, hn::Set(d, q.x)), hn::Mul(c1, hn::Set(d, q.y))),
-                                    hn::Mul(c2, hn::Set(d, q.z)));
-            const V y = hn::Sub(x, posed);
-            const V mx = hn::Mul(x, m);
-            const V mxYzx = t.Yzx(mx), xYzx = t.Yzx(x);
-            sumMX = hn::Add(sumMX, mx);
-            sumMV = hn::Add(sumMV, hn::Mul(v, m));
-            sumL.Add(mx, mxYzx, v, t.Yzx(v));
-            sumMY = hn::Add(sumMY, hn::Mul(y, m));
-            sumXY.Add(mx, mxYzx, y, t.Yzx(y));
-            sumVY += q.w * Sum3(hn::Mul(v, y));
-            moments.Add(mx, mxYzx, x, xYzx);
-        }
+        const V v = Load(vel[i]);
+        const glm::vec4& q = rest[i];
+        const V m = hn::Set(d, q.w);
+        const V x = hn::Sub(Load(pos[i]), anchor);
+        const V posed =
+            hn::Add(hn::Add(hn::Mul(c0, hn::Set(d, q.x)), hn::Mul(c1, hn::Set(d, q.y))), hn::Mul(c2, hn::Set(d, q.z)));
+        const V y = hn::Sub(x, posed);
+        const V mx = hn::Mul(x, m);
+        const V mxYzx = t.Yzx(mx), xYzx = t.Yzx(x);
+        sumMX = hn::Add(sumMX, mx);
+        sumMV = hn::Add(sumMV, hn::Mul(v, m));
+        sumL.Add(mx, mxYzx, v, t.Yzx(v));
+        sumMY = hn::Add(sumMY, hn::Mul(y, m));
+        sumXY.Add(mx, mxYzx, y, t.Yzx(y));
+        sumVY += q.w * Sum3(hn::Mul(v, y));
+        moments.Add(mx, mxYzx, x, xYzx);
     }
-    out.wide2 = wide2;
-    out.list2 = list2;
-    if constexpr (kGather) {
-        out.sums.mx = Lanes3(sumMX);
-        out.sums.mv = Lanes3(sumMV);
-        out.sums.l = sumL.Untwist();
-        out.sums.my = Lanes3(sumMY);
-        out.sums.xy = sumXY.Untwist();
-        out.sums.vy = sumVY;
-        out.sums.moments = moments.Get();
-    }
+    out.mx = Lanes3(sumMX);
+    out.mv = Lanes3(sumMV);
+    out.l = sumL.Untwist();
+    out.my = Lanes3(sumMY);
+    out.xy = sumXY.Untwist();
+    out.vy = sumVY;
+    out.moments = moments.Get();
+}
+
+template <bool kVelocities> HWY_INLINE void VelocityLoop(const VelocityPass& p, VelocityResult& out) {
+    const DW dw;
+    const std::uint32_t n = static_cast<std::uint32_t>(hn::Lanes(dw) / 4);
+    const std::uint32_t begin = p.first, end = begin + p.count, whole = begin + p.count / n * n;
+    // A missing list is measured against the particles themselves: no drift, and no branch.
+    const glm::vec4* const wideFrom = p.wideFrom ? p.wideFrom : p.pos;
+    const glm::vec4* const listFrom = p.listFrom ? p.listFrom : p.pos;
+    VelocityRun<DW, kVelocities>(dw, p, wideFrom, listFrom, begin, whole, out);
+    VelocityRun<D, kVelocities>(D(), p, wideFrom, listFrom, whole, end, out);
 }
 
 VelocityResult UpdateBodyVelocitiesWide(const VelocityPass& p) {
     VelocityResult out;
-    const bool gather = p.gather && p.count > 0;
-    if (p.velocities) {
-        gather ? VelocityLoop<true, true>(p, out) : VelocityLoop<true, false>(p, out);
-    } else {
-        gather ? VelocityLoop<false, true>(p, out) : VelocityLoop<false, false>(p, out);
-    }
+    p.velocities ? VelocityLoop<true>(p, out) : VelocityLoop<false>(p, out);
+    // The body has just been read and written: the sums read it again from the nearest cache.
+    if (p.gather && p.count > 0) GatherDeformation(p, out.sums);
     return out;
 }
 
-template <bool kDamp> HWY_INLINE void PredictLoop(const PredictPass& p, PredictResult& out) {
-    const D d;
-    const Turns t;
-    const Damper damper(p.damping, t);
-    glm::vec4* const pos = p.pos;
-    glm::vec4* const prev = p.prev;
-    glm::vec4* const vel = p.vel;
-    const glm::vec4* const start = p.start;
-    const std::uint32_t begin = p.first, end = begin + p.count;
-    const V dv = Load(p.gravityStep), keep = hn::Set(d, p.keep), h = hn::Set(d, p.h);
-    const float vmax = p.maxSpeed, vmax2 = vmax * vmax;
-    V lo = hn::Set(d, 1e30f), hi = hn::Set(d, -1e30f);
-    float travel2 = p.travel2;
-    for (std::uint32_t i = begin; i < end; ++i) {
-        const V x = Load(pos[i]);
-        V v = Load(vel[i]);
-        if constexpr (kDamp) v = damper.Apply(x, v, t);
-        v = hn::Mul(hn::Add(v, dv), keep);
-        const float s2 = Length2(v);
-        if (s2 > vmax2) v = hn::Mul(v, hn::Set(d, vmax / std::sqrt(s2)));
-        Store(v, vel[i]);
-        const V q = hn::Add(x, hn::Mul(v, h));
-        Store(x, prev[i]);
-        Store(q, pos[i]);
-        lo = Min(lo, Min(x, q));
-        hi = Max(hi, Max(x, q));
-        const V from = Load(start[i]);
-        travel2 = std::max(travel2, std::max(Length2(hn::Sub(x, from)), Length2(hn::Sub(q, from))));
+template <class DV, bool kDamp>
+HWY_INLINE void PredictRun(DV dv, const PredictPass& p, std::uint32_t from, std::uint32_t to, PredictResult& out) {
+    using VV = hn::Vec<DV>;
+    const std::uint32_t n = static_cast<std::uint32_t>(hn::Lanes(dv) / 4);
+    const DamperN<DV> damper(p.damping);
+    const VV dv4 = hn::LoadDup128(dv, &p.gravityStep.x), keep = hn::Set(dv, p.keep), h = hn::Set(dv, p.h);
+    const VV vmax = hn::Set(dv, p.maxSpeed), vmax2 = hn::Set(dv, p.maxSpeed * p.maxSpeed);
+    VV lo = hn::Set(dv, 1e30f), hi = hn::Set(dv, -1e30f), travel = hn::Set(dv, out.travel2);
+    for (std::uint32_t i = from; i < to; i += n) {
+        const VV x = LoadN(dv, p.pos + i);
+        VV v = LoadN(dv, p.vel + i);
+        if constexpr (kDamp) v = damper.Apply(x, v);
+        v = hn::Mul(hn::Add(v, dv4), keep);
+        const VV s2 = Length2N(v);
+        const auto fast = hn::Gt(s2, vmax2);
+        if (!hn::AllFalse(dv, fast)) v = hn::IfThenElse(fast, hn::Mul(v, hn::Div(vmax, hn::Sqrt(s2))), v);
+        StoreN(dv, v, p.vel + i);
+        const VV q = hn::Add(x, hn::Mul(v, h));
+        StoreN(dv, x, p.prev + i);
+        StoreN(dv, q, p.pos + i);
+        lo = MinN(lo, MinN(x, q));
+        hi = MaxN(hi, MaxN(x, q));
+        const VV start = LoadN(dv, p.start + i);
+        travel = MaxN(travel, MaxN(Length2N(hn::Sub(x, start)), Length2N(hn::Sub(q, start))));
     }
-    Store(lo, out.lo);
-    Store(hi, out.hi);
-    out.travel2 = travel2;
+    FoldBlocks(dv, lo, hi, out.lo, out.hi);
+    out.travel2 = MaxOfBlocks(dv, travel, out.travel2);
+}
+
+template <bool kDamp> HWY_INLINE void PredictLoop(const PredictPass& p, PredictResult& out) {
+    const DW dw;
+    const std::uint32_t n = static_cast<std::uint32_t>(hn::Lanes(dw) / 4);
+    const std::uint32_t begin = p.first, end = begin + p.count, whole = begin + p.count / n * n;
+    out.travel2 = p.travel2;
+    PredictRun<DW, kDamp>(dw, p, begin, whole, out);
+    PredictRun<D, kDamp>(D(), p, whole, end, out);
 }
 
 PredictResult PredictBodyWide(const PredictPass& p) {
