@@ -401,49 +401,64 @@ PredictResult PredictBodyWide(const PredictPass& p) {
     return out;
 }
 
-template <bool kDamp> HWY_INLINE void SettleLoop(const SettlePass& p, SettleResult& out) {
+// Adds each block of v to sum, block after block: a sum in particle order.
+template <class DV> HWY_INLINE V AddBlocks(DV dv, V sum, hn::Vec<DV> v) {
+    HWY_ALIGN float f[16];
+    hn::Store(v, dv, f);
+    for (std::size_t b = 0; b < hn::Lanes(dv); b += 4) sum = hn::Add(sum, hn::Load(D(), f + b));
+    return sum;
+}
+
+// The damping and the settling of particles [from, to) of a body, a whole number of vectors of them.
+template <class DV, bool kDamp> HWY_INLINE void SettleRun(DV dv, const SettlePass& p, std::uint32_t from,
+                                                          std::uint32_t to, V& shift, SettleResult& out) {
+    using VV = hn::Vec<DV>;
+    const std::uint32_t n = static_cast<std::uint32_t>(hn::Lanes(dv) / 4);
+    const DamperN<DV> damper(p.damping);
+    const VV invDt = hn::Set(dv, p.invDt), hold2 = hn::Set(dv, p.hold2), tolerance = hn::Set(dv, p.tolerance);
+    const VV quarter = hn::Set(dv, 0.25f), zero = hn::Zero(dv);
+    VV maxSpeed2 = zero;
+    std::uint32_t moving = 0;
+    for (std::uint32_t i = from; i < to; i += n) {
+        VV x = LoadN(dv, p.pos + i);
+        VV v = LoadN(dv, p.vel + i);
+        if constexpr (kDamp) v = damper.Apply(x, v);
+        const VV start = LoadN(dv, p.start + i);
+        const VV moved = hn::Sub(x, start);
+        const VV d2 = Length2N(moved);
+        shift = AddBlocks(dv, shift, moved);
+        const auto held = hn::Lt(d2, hold2);
+        moving += static_cast<std::uint32_t>(hn::CountTrue(dv, hn::Ge(d2, hold2))) / 4;
+        const VV stepVelocity = hn::Mul(moved, invDt);
+        // glm::dot of all four lanes, (x*x + y*y) + (z*z + w*w), in each block.
+        const VV sq = hn::Mul(stepVelocity, stepVelocity);
+        const VV pairs = hn::Add(sq, hn::Shuffle2301(sq));
+        const VV speed2 = hn::Broadcast<0>(hn::Add(pairs, hn::Shuffle1032(pairs)));
+        const VV limit = hn::Add(tolerance, hn::Mul(quarter, hn::Sqrt(speed2)));
+        v = hn::IfThenElse(hn::Gt(Length2N(hn::Sub(v, stepVelocity)), hn::Mul(limit, limit)), stepVelocity, v);
+        maxSpeed2 = hn::IfThenElse(held, maxSpeed2, MaxN(maxSpeed2, Length2N(v)));
+        StoreN(dv, hn::IfThenElse(held, start, x), p.pos + i);
+        StoreN(dv, hn::IfThenElseZero(hn::Not(held), v), p.vel + i);
+    }
+    out.maxSpeed2 = MaxOfBlocks(dv, maxSpeed2, out.maxSpeed2);
+    out.moving += moving;
+}
+
+// The fit's sums over the settled particles, particle after particle.
+HWY_INLINE void GatherFit(const SettlePass& p, FitSums& fit) {
     const D d;
     const Turns t;
-    const Damper damper(p.damping, t);
-    glm::vec4* const pos = p.pos;
-    glm::vec4* const vel = p.vel;
-    const glm::vec4* const start = p.start;
-    const glm::vec4* const rest = p.rest;
     const std::uint32_t begin = p.first, end = begin + p.count;
-    const V invDt = hn::Set(d, p.invDt);
-    const float hold2 = p.hold2, tolerance = p.tolerance;
-    float maxSpeed2 = 0.0f;
-    V shift = hn::Zero(d);
-    std::uint32_t moving = 0;
-    V anchor = hn::Zero(d);
+    const V anchor = Load3(solver::V3(p.pos[begin]));
     V sumMX = hn::Zero(d), sumMV = hn::Zero(d), a0 = hn::Zero(d), a1 = hn::Zero(d), a2 = hn::Zero(d);
     V lo = hn::Set(d, 1e30f), hi = hn::Set(d, -1e30f);
     TurnedCrossSum sumL;
     MomentSums moments;
     for (std::uint32_t i = begin; i < end; ++i) {
-        V x4 = Load(pos[i]);
-        V v = Load(vel[i]);
-        if constexpr (kDamp) v = damper.Apply(x4, v, t);
-        const V from = Load(start[i]);
-        const V moved = hn::Sub(x4, from);
-        const float d2 = Length2(moved);
-        shift = hn::Add(shift, moved);
-        if (d2 >= hold2) ++moving;
-        if (d2 < hold2) {
-            x4 = from;
-            v = hn::Zero(d);
-            Store(x4, pos[i]);
-        } else {
-            const V stepVelocity = hn::Mul(moved, invDt);
-            const float limit = tolerance + 0.25f * std::sqrt(Sum4(hn::Mul(stepVelocity, stepVelocity)));
-            if (Length2(hn::Sub(v, stepVelocity)) > limit * limit) v = stepVelocity;
-            maxSpeed2 = std::max(maxSpeed2, Length2(v));
-        }
-        Store(v, vel[i]);
-        if (i == begin) anchor = Load3(solver::V3(pos[begin]));
-        const glm::vec4& q = rest[i];
+        const V v = Load(p.vel[i]);
+        const glm::vec4& q = p.rest[i];
         const V m = hn::Set(d, q.w);
-        const V x = hn::Sub(x4, anchor);
+        const V x = hn::Sub(Load(p.pos[i]), anchor);
         const V mx = hn::Mul(x, m);
         const V mxYzx = t.Yzx(mx);
         sumMX = hn::Add(sumMX, mx);
@@ -456,10 +471,6 @@ template <bool kDamp> HWY_INLINE void SettleLoop(const SettlePass& p, SettleResu
         lo = Min(lo, x);
         hi = Max(hi, x);
     }
-    out.maxSpeed2 = maxSpeed2;
-    Store(shift, out.shift);
-    out.moving = moving;
-    FitSums& fit = out.fit;
     fit.anchor = Lanes3(anchor);
     fit.mx = Lanes3(sumMX);
     fit.mv = Lanes3(sumMV);
@@ -472,6 +483,17 @@ template <bool kDamp> HWY_INLINE void SettleLoop(const SettlePass& p, SettleResu
     fit.hi = Lanes3(hi);
 }
 
+template <bool kDamp> HWY_INLINE void SettleLoop(const SettlePass& p, SettleResult& out) {
+    const DW dw;
+    const std::uint32_t n = static_cast<std::uint32_t>(hn::Lanes(dw) / 4);
+    const std::uint32_t begin = p.first, end = begin + p.count, whole = begin + p.count / n * n;
+    V shift = hn::Zero(D());
+    SettleRun<DW, kDamp>(dw, p, begin, whole, shift, out);
+    SettleRun<D, kDamp>(D(), p, whole, end, shift, out);
+    Store(shift, out.shift);
+    GatherFit(p, out.fit);
+}
+
 SettleResult SettleBodyWide(const SettlePass& p) {
     SettleResult out;
     if (p.count == 0) return out;
@@ -479,26 +501,31 @@ SettleResult SettleBodyWide(const SettlePass& p) {
     return out;
 }
 
-void DampBodyWobbleWide(const WobblePass& p) {
-    const D d;
-    const Turns t;
-    const V centre = Load3(p.centre), linear = Load3(p.linear), beta = hn::Set(d, p.beta);
-    const V spin = Load3(p.spin), excess = Load3(p.excess);
-    const V spinYzx = t.Yzx(spin), spinZxy = t.Zxy(spin), excessYzx = t.Yzx(excess), excessZxy = t.Zxy(excess);
-    const M xyz = hn::FirstN(d, 3);
-    const glm::vec4* const pos = p.pos;
-    glm::vec4* const vel = p.vel;
-    glm::vec4* const angVel = p.angVel;
-    const std::uint32_t begin = p.first, end = begin + p.count;
-    for (std::uint32_t i = begin; i < end; ++i) {
-        const V r = hn::Sub(Load(pos[i]), centre);
-        const V rYzx = t.Yzx(r), rZxy = t.Zxy(r);
-        V v = hn::Sub(Load(vel[i]), Cross(excessYzx, excessZxy, rYzx, rZxy));
-        const V rigid = hn::Add(linear, Cross(spinYzx, spinZxy, rYzx, rZxy));
+template <class DV> HWY_INLINE void WobbleRun(DV dv, const WobblePass& p, std::uint32_t from, std::uint32_t to) {
+    using VV = hn::Vec<DV>;
+    const TurnsN<DV> t;
+    const std::uint32_t n = static_cast<std::uint32_t>(hn::Lanes(dv) / 4);
+    const VV centre = Dup3(dv, p.centre), linear = Dup3(dv, p.linear), beta = hn::Set(dv, p.beta);
+    const VV spin = Dup3(dv, p.spin), excess = Dup3(dv, p.excess);
+    const VV spinYzx = t.Yzx(spin), spinZxy = t.Zxy(spin), excessYzx = t.Yzx(excess), excessZxy = t.Zxy(excess);
+    const auto xyz = hn::Gt(Dup3(dv, glm::vec3(1.0f)), hn::Zero(dv));
+    for (std::uint32_t i = from; i < to; i += n) {
+        const VV r = hn::Sub(LoadN(dv, p.pos + i), centre);
+        const VV rYzx = t.Yzx(r), rZxy = t.Zxy(r);
+        VV v = hn::Sub(LoadN(dv, p.vel + i), Cross(excessYzx, excessZxy, rYzx, rZxy));
+        const VV rigid = hn::Add(linear, Cross(spinYzx, spinZxy, rYzx, rZxy));
         v = hn::Add(v, hn::Mul(hn::Sub(rigid, v), beta));
-        Store(hn::IfThenElseZero(xyz, v), vel[i]);
-        Store(spin, angVel[i]);
+        StoreN(dv, hn::IfThenElseZero(xyz, v), p.vel + i);
+        StoreN(dv, spin, p.angVel + i);
     }
+}
+
+void DampBodyWobbleWide(const WobblePass& p) {
+    const DW dw;
+    const std::uint32_t n = static_cast<std::uint32_t>(hn::Lanes(dw) / 4);
+    const std::uint32_t begin = p.first, end = begin + p.count, whole = begin + p.count / n * n;
+    WobbleRun(dw, p, begin, whole);
+    WobbleRun(D(), p, whole, end);
 }
 #endif  // HWY_TARGET == HWY_SCALAR
 
