@@ -297,45 +297,85 @@ HWY_INLINE void VelocityRun(DV dv, const VelocityPass& p, const glm::vec4* wideF
     out.list2 = MaxOfBlocks(dv, list2, out.list2);
 }
 
-// The deformation sums, particle after particle.
-HWY_INLINE void GatherDeformation(const VelocityPass& p, DeformationSums& out) {
-    const D d;
-    const Turns t;
-    const glm::vec4* const pos = p.pos;
-    const glm::vec4* const vel = p.vel;
-    const glm::vec4* const rest = p.rest;
-    const std::uint32_t begin = p.first, end = begin + p.count;
-    const V anchor = Load3(solver::V3(pos[begin]));
-    const V c0 = Load3(p.rotation[0]), c1 = Load3(p.rotation[1]), c2 = Load3(p.rotation[2]);
-    V sumMX = hn::Zero(d), sumMV = hn::Zero(d), sumMY = hn::Zero(d);
-    TurnedCrossSum sumL, sumXY;
-    MomentSums moments;
-    float sumVY = 0.0f;
-    for (std::uint32_t i = begin; i < end; ++i) {
-        const V v = Load(vel[i]);
-        const glm::vec4& q = rest[i];
-        const V m = hn::Set(d, q.w);
-        const V x = hn::Sub(Load(pos[i]), anchor);
-        const V posed =
-            hn::Add(hn::Add(hn::Mul(c0, hn::Set(d, q.x)), hn::Mul(c1, hn::Set(d, q.y))), hn::Mul(c2, hn::Set(d, q.z)));
-        const V y = hn::Sub(x, posed);
-        const V mx = hn::Mul(x, m);
-        const V mxYzx = t.Yzx(mx), xYzx = t.Yzx(x);
-        sumMX = hn::Add(sumMX, mx);
-        sumMV = hn::Add(sumMV, hn::Mul(v, m));
-        sumL.Add(mx, mxYzx, v, t.Yzx(v));
-        sumMY = hn::Add(sumMY, hn::Mul(y, m));
-        sumXY.Add(mx, mxYzx, y, t.Yzx(y));
-        sumVY += q.w * Sum3(hn::Mul(v, y));
-        moments.Add(mx, mxYzx, x, xYzx);
+// Adds the blocks of c to acc one after another, as a sum taken particle after particle would.
+template <class DV> HWY_INLINE void AddInOrder(DV dv, V& acc, hn::Vec<DV> c) {
+    if constexpr (hn::MaxLanes(DV()) <= 4) {
+        (void)dv;
+        acc = hn::Add(acc, c);
+    } else {
+        const hn::Half<DV> dh;
+        AddInOrder(dh, acc, hn::LowerHalf(dh, c));
+        AddInOrder(dh, acc, hn::UpperHalf(dh, c));
     }
-    out.mx = Lanes3(sumMX);
-    out.mv = Lanes3(sumMV);
-    out.l = sumL.Untwist();
-    out.my = Lanes3(sumMY);
-    out.xy = sumXY.Untwist();
-    out.vy = sumVY;
-    out.moments = moments.Get();
+}
+
+// Each block's third lane, and its fourth, as masks.
+template <class DV> HWY_INLINE hn::Mask<DV> ThirdLanes(DV dv) {
+    return hn::Gt(Dup3(dv, glm::vec3(0, 0, 1)), hn::Zero(dv));
+}
+template <class DV> HWY_INLINE hn::Mask<DV> FourthLanes(DV dv) {
+    return hn::Eq(Dup3(dv, glm::vec3(1.0f)), hn::Zero(dv));
+}
+
+// The deformation sums of particles [from, to) of a body, a whole number of vectors of them: each
+// particle's terms side by side, added to the sums in particle order. m v . y rides in the unused
+// fourth lane of the m x sum, and the three cross moments share one sum.
+enum GatherSum { kMX, kMV, kL, kMY, kXY, kDiag, kCross, kGatherSums };
+
+template <class DV> HWY_INLINE void GatherRun(DV dv, const VelocityPass& p, std::uint32_t from, std::uint32_t to,
+                                              const glm::vec3& anchor3, V (&acc)[kGatherSums]) {
+    using VV = hn::Vec<DV>;
+    const TurnsN<DV> t;
+    const std::uint32_t n = static_cast<std::uint32_t>(hn::Lanes(dv) / 4);
+    const VV anchor = Dup3(dv, anchor3);
+    const VV c0 = Dup3(dv, p.rotation[0]), c1 = Dup3(dv, p.rotation[1]), c2 = Dup3(dv, p.rotation[2]);
+    const auto lane2 = ThirdLanes(dv), lane3 = FourthLanes(dv);
+    for (std::uint32_t i = from; i < to; i += n) {
+        const VV v = LoadN(dv, p.vel + i), q = LoadN(dv, p.rest + i);
+        const VV m = hn::Broadcast<3>(q);
+        const VV x = hn::Sub(LoadN(dv, p.pos + i), anchor);
+        const VV posed = hn::Add(hn::Add(hn::Mul(c0, hn::Broadcast<0>(q)), hn::Mul(c1, hn::Broadcast<1>(q))),
+                                 hn::Mul(c2, hn::Broadcast<2>(q)));
+        const VV y = hn::Sub(x, posed);
+        const VV mx = hn::Mul(x, m);
+        const VV mxYzx = t.Yzx(mx);
+        const VV sq = hn::Mul(v, y);
+        const VV vy = hn::Mul(m, hn::Add(hn::Add(sq, hn::Shuffle2301(sq)), hn::Shuffle1032(sq)));
+        AddInOrder(dv, acc[kMX], hn::IfThenElse(lane3, hn::Broadcast<0>(vy), mx));
+        AddInOrder(dv, acc[kMV], hn::Mul(v, m));
+        AddInOrder(dv, acc[kL], hn::Sub(hn::Mul(mx, t.Yzx(v)), hn::Mul(mxYzx, v)));
+        AddInOrder(dv, acc[kMY], hn::Mul(y, m));
+        AddInOrder(dv, acc[kXY], hn::Sub(hn::Mul(mx, t.Yzx(y)), hn::Mul(mxYzx, y)));
+        AddInOrder(dv, acc[kDiag], hn::Mul(mx, x));
+        AddInOrder(dv, acc[kCross], hn::IfThenElse(lane2, hn::Mul(mxYzx, x), hn::Mul(mx, t.Yzx(x))));
+    }
+}
+
+HWY_INLINE void GatherDeformation(const VelocityPass& p, DeformationSums& out) {
+    const DW dw;
+    const std::uint32_t n = static_cast<std::uint32_t>(hn::Lanes(dw) / 4);
+    const std::uint32_t begin = p.first, end = begin + p.count, whole = begin + p.count / n * n;
+    const glm::vec3 anchor = solver::V3(p.pos[begin]);
+    V acc[kGatherSums];
+    for (V& a : acc) a = hn::Zero(D());
+    GatherRun(dw, p, begin, whole, anchor, acc);
+    GatherRun(D(), p, whole, end, anchor, acc);
+    HWY_ALIGN float mx[4];
+    hn::Store(acc[kMX], D(), mx);
+    out.mx = glm::vec3(mx[0], mx[1], mx[2]);
+    out.vy = mx[3];
+    out.mv = Lanes3(acc[kMV]);
+    const glm::vec3 l = Lanes3(acc[kL]), xy = Lanes3(acc[kXY]);  // kept turned: (z, x, y)
+    out.l = glm::vec3(l.y, l.z, l.x);
+    out.my = Lanes3(acc[kMY]);
+    out.xy = glm::vec3(xy.y, xy.z, xy.x);
+    const glm::vec3 diag = Lanes3(acc[kDiag]), cross = Lanes3(acc[kCross]);
+    out.moments.xx = diag.x;
+    out.moments.yy = diag.y;
+    out.moments.zz = diag.z;
+    out.moments.xy = cross.x;
+    out.moments.yz = cross.y;
+    out.moments.xz = cross.z;
 }
 
 template <bool kVelocities> HWY_INLINE void VelocityLoop(const VelocityPass& p, VelocityResult& out) {
