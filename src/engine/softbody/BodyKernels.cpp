@@ -222,39 +222,6 @@ struct Damper {
     }
 };
 
-ForceResult ApplyBodyForcesWide(const ForcePass& p) {
-    const D d;
-    const V zero = hn::Zero(d);
-    const M xyz = hn::FirstN(d, 3);
-    const V anchor = Load3(p.anchor);
-    V sumMX = zero, sumSpin = zero;
-    float maxSpeed2 = 0.0f;
-    for (std::uint32_t i = p.first; i < p.first + p.count; ++i) {
-        V x = Load(p.pos[i]), v = Load(p.vel[i]), w = Load(p.angVel[i]), f = Load(p.force[i]);
-        // x * 0 is 0 for every finite x: one test for the four vectors' places.
-        const V probe =
-            hn::Add(hn::Add(hn::Mul(x, zero), hn::Mul(v, zero)), hn::Add(hn::Mul(w, zero), hn::Mul(f, zero)));
-        if (!hn::AllTrue(d, hn::Or(hn::Eq(probe, zero), hn::Not(xyz)))) {
-            kernels::GuardParticle(p, i);
-            x = Load(p.pos[i]);
-            v = Load(p.vel[i]);
-            w = Load(p.angVel[i]);
-            f = Load(p.force[i]);
-        }
-        v = hn::Add(v, hn::Mul(f, hn::Set(d, p.invMass[i] * p.dt)));
-        Store(v, p.vel[i]);
-        Store(zero, p.force[i]);
-        sumMX = hn::Add(sumMX, hn::Mul(hn::Set(d, p.rest[i].w), hn::Sub(x, anchor)));
-        sumSpin = hn::Add(sumSpin, w);
-        maxSpeed2 = std::max(maxSpeed2, Sum4(hn::Mul(v, v)));
-    }
-    ForceResult out;
-    out.mx = Lanes3(sumMX);
-    out.spin = Lanes3(sumSpin);
-    out.maxSpeed2 = maxSpeed2;
-    return out;
-}
-
 float SpinBodyWide(const SpinPass& p) {
     const D d;
     const Turns t;
@@ -306,6 +273,16 @@ template <class DV> HWY_INLINE void AddInOrder(DV dv, V& acc, hn::Vec<DV> c) {
         const hn::Half<DV> dh;
         AddInOrder(dh, acc, hn::LowerHalf(dh, c));
         AddInOrder(dh, acc, hn::UpperHalf(dh, c));
+    }
+}
+
+// s[0] in every lane of the first block, s[1] in the second's and so on.
+template <class DV> HWY_INLINE hn::Vec<DV> PerBlock(DV dv, const float* s) {
+    if constexpr (hn::MaxLanes(DV()) <= 4) {
+        return hn::Set(dv, s[0]);
+    } else {
+        const hn::Half<DV> dh;
+        return hn::Combine(dv, PerBlock(dh, s + hn::MaxLanes(dh) / 4), PerBlock(dh, s));
     }
 }
 
@@ -378,6 +355,58 @@ HWY_INLINE void GatherDeformation(const VelocityPass& p, DeformationSums& out) {
     out.moments.xz = cross.z;
 }
 
+// Particles [from, to) of a body, a whole number of vectors of them. A group with anything not
+// finite in a place, velocity, spin or force is guarded particle by particle first.
+template <class DV> HWY_INLINE void ForceRun(DV dv, const ForcePass& p, std::uint32_t from, std::uint32_t to, V& sumMX,
+                                             V& sumSpin, float& maxSpeed2) {
+    using VV = hn::Vec<DV>;
+    const std::uint32_t n = static_cast<std::uint32_t>(hn::Lanes(dv) / 4);
+    const VV zero = hn::Zero(dv), anchor = Dup3(dv, p.anchor);
+    const auto w = FourthLanes(dv);
+    VV speed2 = zero;
+    for (std::uint32_t i = from; i < to; i += n) {
+        VV x = LoadN(dv, p.pos + i), v = LoadN(dv, p.vel + i), spin = LoadN(dv, p.angVel + i),
+           f = LoadN(dv, p.force + i);
+        // x * 0 is 0 for every finite x: one test for the four vectors' places.
+        const VV probe =
+            hn::Add(hn::Add(hn::Mul(x, zero), hn::Mul(v, zero)), hn::Add(hn::Mul(spin, zero), hn::Mul(f, zero)));
+        if (!hn::AllTrue(dv, hn::Or(hn::Eq(probe, zero), w))) {
+            for (std::uint32_t k = i; k < i + n; ++k) kernels::GuardParticle(p, k);
+            x = LoadN(dv, p.pos + i);
+            v = LoadN(dv, p.vel + i);
+            spin = LoadN(dv, p.angVel + i);
+            f = LoadN(dv, p.force + i);
+        }
+        // invMass * dt first, as the scalar form has it, one factor per block.
+        float scale[4];
+        for (std::uint32_t k = 0; k < n; ++k) scale[k] = p.invMass[i + k] * p.dt;
+        v = hn::Add(v, hn::Mul(f, PerBlock(dv, scale)));
+        StoreN(dv, v, p.vel + i);
+        StoreN(dv, zero, p.force + i);
+        const VV m = hn::Broadcast<3>(LoadN(dv, p.rest + i));
+        AddInOrder(dv, sumMX, hn::Mul(m, hn::Sub(x, anchor)));
+        AddInOrder(dv, sumSpin, spin);
+        // glm::dot of all four lanes, (x*x + y*y) + (z*z + w*w), in each block's first lane.
+        const VV sq = hn::Mul(v, v);
+        const VV pairs = hn::Add(sq, hn::Shuffle2301(sq));
+        speed2 = MaxN(speed2, hn::Add(pairs, hn::Shuffle1032(pairs)));
+    }
+    maxSpeed2 = MaxOfBlocks(dv, speed2, maxSpeed2);
+}
+
+ForceResult ApplyBodyForcesWide(const ForcePass& p) {
+    const DW dw;
+    const std::uint32_t n = static_cast<std::uint32_t>(hn::Lanes(dw) / 4);
+    const std::uint32_t begin = p.first, end = begin + p.count, whole = begin + p.count / n * n;
+    V sumMX = hn::Zero(D()), sumSpin = hn::Zero(D());
+    ForceResult out;
+    ForceRun(dw, p, begin, whole, sumMX, sumSpin, out.maxSpeed2);
+    ForceRun(D(), p, whole, end, sumMX, sumSpin, out.maxSpeed2);
+    out.mx = Lanes3(sumMX);
+    out.spin = Lanes3(sumSpin);
+    return out;
+}
+
 template <bool kVelocities> HWY_INLINE void VelocityLoop(const VelocityPass& p, VelocityResult& out) {
     const DW dw;
     const std::uint32_t n = static_cast<std::uint32_t>(hn::Lanes(dw) / 4);
@@ -441,14 +470,6 @@ PredictResult PredictBodyWide(const PredictPass& p) {
     return out;
 }
 
-// Adds each block of v to sum, block after block: a sum in particle order.
-template <class DV> HWY_INLINE V AddBlocks(DV dv, V sum, hn::Vec<DV> v) {
-    HWY_ALIGN float f[16];
-    hn::Store(v, dv, f);
-    for (std::size_t b = 0; b < hn::Lanes(dv); b += 4) sum = hn::Add(sum, hn::Load(D(), f + b));
-    return sum;
-}
-
 // The damping and the settling of particles [from, to) of a body, a whole number of vectors of them.
 template <class DV, bool kDamp> HWY_INLINE void SettleRun(DV dv, const SettlePass& p, std::uint32_t from,
                                                           std::uint32_t to, V& shift, SettleResult& out) {
@@ -466,7 +487,7 @@ template <class DV, bool kDamp> HWY_INLINE void SettleRun(DV dv, const SettlePas
         const VV start = LoadN(dv, p.start + i);
         const VV moved = hn::Sub(x, start);
         const VV d2 = Length2N(moved);
-        shift = AddBlocks(dv, shift, moved);
+        AddInOrder(dv, shift, moved);
         const auto held = hn::Lt(d2, hold2);
         moving += static_cast<std::uint32_t>(hn::CountTrue(dv, hn::Ge(d2, hold2))) / 4;
         const VV stepVelocity = hn::Mul(moved, invDt);
@@ -484,43 +505,65 @@ template <class DV, bool kDamp> HWY_INLINE void SettleRun(DV dv, const SettlePas
     out.moving += moving;
 }
 
-// The fit's sums over the settled particles, particle after particle.
-HWY_INLINE void GatherFit(const SettlePass& p, FitSums& fit) {
-    const D d;
-    const Turns t;
-    const std::uint32_t begin = p.first, end = begin + p.count;
-    const V anchor = Load3(solver::V3(p.pos[begin]));
-    V sumMX = hn::Zero(d), sumMV = hn::Zero(d), a0 = hn::Zero(d), a1 = hn::Zero(d), a2 = hn::Zero(d);
-    V lo = hn::Set(d, 1e30f), hi = hn::Set(d, -1e30f);
-    TurnedCrossSum sumL;
-    MomentSums moments;
-    for (std::uint32_t i = begin; i < end; ++i) {
-        const V v = Load(p.vel[i]);
-        const glm::vec4& q = p.rest[i];
-        const V m = hn::Set(d, q.w);
-        const V x = hn::Sub(Load(p.pos[i]), anchor);
-        const V mx = hn::Mul(x, m);
-        const V mxYzx = t.Yzx(mx);
-        sumMX = hn::Add(sumMX, mx);
-        sumMV = hn::Add(sumMV, hn::Mul(v, m));
-        sumL.Add(mx, mxYzx, v, t.Yzx(v));
-        a0 = hn::Add(a0, hn::Mul(mx, hn::Set(d, q.x)));
-        a1 = hn::Add(a1, hn::Mul(mx, hn::Set(d, q.y)));
-        a2 = hn::Add(a2, hn::Mul(mx, hn::Set(d, q.z)));
-        moments.Add(mx, mxYzx, x, t.Yzx(x));
-        lo = Min(lo, x);
-        hi = Max(hi, x);
+// The fit's sums over particles [from, to) of a settled body, a whole number of vectors of them:
+// each particle's terms side by side, added to the sums in particle order (the bounds do not
+// depend on it).
+enum FitSum { kFitMX, kFitMV, kFitL, kFitA0, kFitA1, kFitA2, kFitDiag, kFitCross, kFitSums };
+
+template <class DV> HWY_INLINE void FitRun(DV dv, const SettlePass& p, std::uint32_t from, std::uint32_t to,
+                                           const glm::vec3& anchor3, V (&acc)[kFitSums], FitSums& fit) {
+    using VV = hn::Vec<DV>;
+    const TurnsN<DV> t;
+    const std::uint32_t n = static_cast<std::uint32_t>(hn::Lanes(dv) / 4);
+    const VV anchor = Dup3(dv, anchor3);
+    const auto lane2 = ThirdLanes(dv);
+    VV lo = hn::Set(dv, 1e30f), hi = hn::Set(dv, -1e30f);
+    for (std::uint32_t i = from; i < to; i += n) {
+        const VV v = LoadN(dv, p.vel + i), q = LoadN(dv, p.rest + i);
+        const VV x = hn::Sub(LoadN(dv, p.pos + i), anchor);
+        const VV mx = hn::Mul(x, hn::Broadcast<3>(q));
+        const VV mxYzx = t.Yzx(mx);
+        AddInOrder(dv, acc[kFitMX], mx);
+        AddInOrder(dv, acc[kFitMV], hn::Mul(v, hn::Broadcast<3>(q)));
+        AddInOrder(dv, acc[kFitL], hn::Sub(hn::Mul(mx, t.Yzx(v)), hn::Mul(mxYzx, v)));
+        AddInOrder(dv, acc[kFitA0], hn::Mul(mx, hn::Broadcast<0>(q)));
+        AddInOrder(dv, acc[kFitA1], hn::Mul(mx, hn::Broadcast<1>(q)));
+        AddInOrder(dv, acc[kFitA2], hn::Mul(mx, hn::Broadcast<2>(q)));
+        AddInOrder(dv, acc[kFitDiag], hn::Mul(mx, x));
+        AddInOrder(dv, acc[kFitCross], hn::IfThenElse(lane2, hn::Mul(mxYzx, x), hn::Mul(mx, t.Yzx(x))));
+        lo = MinN(lo, x);
+        hi = MaxN(hi, x);
     }
-    fit.anchor = Lanes3(anchor);
-    fit.mx = Lanes3(sumMX);
-    fit.mv = Lanes3(sumMV);
-    fit.l = sumL.Untwist();
-    fit.a0 = Lanes3(a0);
-    fit.a1 = Lanes3(a1);
-    fit.a2 = Lanes3(a2);
-    fit.moments = moments.Get();
-    fit.lo = Lanes3(lo);
-    fit.hi = Lanes3(hi);
+    glm::vec4 lo4(fit.lo, 0.0f), hi4(fit.hi, 0.0f);
+    FoldBlocks(dv, lo, hi, lo4, hi4);
+    fit.lo = solver::V3(lo4);
+    fit.hi = solver::V3(hi4);
+}
+
+HWY_INLINE void GatherFit(const SettlePass& p, FitSums& fit) {
+    const DW dw;
+    const std::uint32_t n = static_cast<std::uint32_t>(hn::Lanes(dw) / 4);
+    const std::uint32_t begin = p.first, end = begin + p.count, whole = begin + p.count / n * n;
+    const glm::vec3 anchor = solver::V3(p.pos[begin]);
+    V acc[kFitSums];
+    for (V& a : acc) a = hn::Zero(D());
+    FitRun(dw, p, begin, whole, anchor, acc, fit);
+    FitRun(D(), p, whole, end, anchor, acc, fit);
+    fit.anchor = anchor;
+    fit.mx = Lanes3(acc[kFitMX]);
+    fit.mv = Lanes3(acc[kFitMV]);
+    const glm::vec3 l = Lanes3(acc[kFitL]);  // kept turned: (z, x, y)
+    fit.l = glm::vec3(l.y, l.z, l.x);
+    fit.a0 = Lanes3(acc[kFitA0]);
+    fit.a1 = Lanes3(acc[kFitA1]);
+    fit.a2 = Lanes3(acc[kFitA2]);
+    const glm::vec3 diag = Lanes3(acc[kFitDiag]), cross = Lanes3(acc[kFitCross]);
+    fit.moments.xx = diag.x;
+    fit.moments.yy = diag.y;
+    fit.moments.zz = diag.z;
+    fit.moments.xy = cross.x;
+    fit.moments.yz = cross.y;
+    fit.moments.xz = cross.z;
 }
 
 template <bool kDamp> HWY_INLINE void SettleLoop(const SettlePass& p, SettleResult& out) {
