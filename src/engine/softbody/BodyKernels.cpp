@@ -41,42 +41,19 @@ HWY_INLINE glm::vec3 Lanes3(V v) {
     return glm::vec3(f[0], f[1], f[2]);
 }
 
-// The permutations a cross product needs: (y, z, x, w) and (z, x, y, w).
-struct Turns {
-    decltype(hn::SetTableIndices(D(), static_cast<const std::int32_t*>(nullptr))) yzx, zxy;
-    Turns() {
-        static constexpr std::int32_t kYzx[4] = {1, 2, 0, 3}, kZxy[4] = {2, 0, 1, 3};
-        yzx = hn::SetTableIndices(D(), kYzx);
-        zxy = hn::SetTableIndices(D(), kZxy);
-    }
-    V Yzx(V v) const { return hn::TableLookupLanes(v, yzx); }
-    V Zxy(V v) const { return hn::TableLookupLanes(v, zxy); }
-};
-
-// x*x + y*y + z*z, added as written; and the same over all four lanes as glm::dot adds them,
-// (x*x + y*y) + (z*z + w*w).
-HWY_INLINE float Sum3(V sq) {
-    const V xy = hn::Add(sq, hn::Shuffle2301(sq));
-    return hn::GetLane(hn::Add(xy, hn::Shuffle1032(sq)));
-}
+// x*x + y*y + z*z + w*w as glm::dot adds them, (x*x + y*y) + (z*z + w*w).
 HWY_INLINE float Sum4(V sq) {
     const V pairs = hn::Add(sq, hn::Shuffle2301(sq));
     return hn::GetLane(hn::Add(pairs, hn::Shuffle1032(pairs)));
 }
-HWY_INLINE float Length2(V v) { return Sum3(hn::Mul(v, v)); }
-
-// glm::min and glm::max, lane by lane, ties and NaN included.
-HWY_INLINE V Min(V a, V b) { return hn::IfThenElse(hn::Lt(b, a), b, a); }
-HWY_INLINE V Max(V a, V b) { return hn::IfThenElse(hn::Lt(a, b), b, a); }
-
 // a x b as glm::cross gives it, with b's turns given.
 template <class VV> HWY_INLINE VV Cross(VV aYzx, VV aZxy, VV bYzx, VV bZxy) {
     return hn::Sub(hn::Mul(aYzx, bZxy), hn::Mul(bYzx, aZxy));
 }
 
-// As many particles side by side as the widest vector holds, up to four, one in each block, for
-// the passes that sum nothing in particle order (the largest and smallest values do not depend on
-// it); the particles of a body past its last whole group take one at a time.
+// As many particles side by side as the widest vector holds, up to four, one in each block; the
+// particles of a body past its last whole group take one at a time. Sums are still added particle
+// after particle (AddInOrder); the largest and smallest values do not depend on the order.
 using DW = hn::CappedTag<float, 16>;
 
 template <class DV> HWY_INLINE hn::Vec<DV> LoadN(DV dv, const glm::vec4* v) { return hn::LoadU(dv, &v->x); }
@@ -88,6 +65,7 @@ template <class VV> HWY_INLINE VV Length2N(VV v) {
     const VV xy = hn::Add(sq, hn::Shuffle2301(sq));
     return hn::Broadcast<0>(hn::Add(xy, hn::Shuffle1032(sq)));
 }
+// glm::min and glm::max, lane by lane, ties and NaN included.
 template <class VV> HWY_INLINE VV MinN(VV a, VV b) { return hn::IfThenElse(hn::Lt(b, a), b, a); }
 template <class VV> HWY_INLINE VV MaxN(VV a, VV b) { return hn::IfThenElse(hn::Lt(a, b), b, a); }
 
@@ -161,70 +139,9 @@ HWY_INLINE void FoldBlocks(DV dv, hn::Vec<DV> lo, hn::Vec<DV> hi, glm::vec4& out
     }
 }
 
-// A sum of cross products a x b kept turned: a * b.yzx - a.yzx * b is (a x b).zxy with glm's
-// arithmetic lane by lane, so it needs two turns a particle instead of four. Untwist() returns
-// the plain sum.
-struct TurnedCrossSum {
-    V sum;
-    TurnedCrossSum() : sum(hn::Zero(D())) {}
-    HWY_INLINE void Add(V a, V aYzx, V b, V bYzx) { sum = hn::Add(sum, hn::Sub(hn::Mul(a, bYzx), hn::Mul(aYzx, b))); }
-    glm::vec3 Untwist() const {
-        const glm::vec3 t = Lanes3(sum);
-        return glm::vec3(t.y, t.z, t.x);
-    }
-};
-
-// A body's second moments: xx, yy, zz in one sum, xy and yz in the first two lanes of another
-// (mx * x.yzx), xz in the third lane of a third (mx.yzx * x).
-struct MomentSums {
-    V diag, xyYz, xz;
-    MomentSums() : diag(hn::Zero(D())), xyYz(hn::Zero(D())), xz(hn::Zero(D())) {}
-    HWY_INLINE void Add(V mx, V mxYzx, V x, V xYzx) {
-        diag = hn::Add(diag, hn::Mul(mx, x));
-        xyYz = hn::Add(xyYz, hn::Mul(mx, xYzx));
-        xz = hn::Add(xz, hn::Mul(mxYzx, x));
-    }
-    solver::SecondMoments Get() const {
-        const glm::vec3 d = Lanes3(diag), a = Lanes3(xyYz), b = Lanes3(xz);
-        solver::SecondMoments s;
-        s.xx = d.x;
-        s.yy = d.y;
-        s.zz = d.z;
-        s.xy = a.x;
-        s.yz = a.y;
-        s.xz = b.z;
-        return s;
-    }
-};
-
-// The recovery damping's constants, loaded once a pass.
-struct Damper {
-    V anchor, offset, velocity, spinYzx, spinZxy, lostYzx, lostZxy, keep;
-    M xyz;
-    Damper(const RecoveryDamping& r, const Turns& t) {
-        anchor = Load3(r.anchor);
-        offset = Load3(r.offset);
-        velocity = Load3(r.velocity);
-        const V spin = Load3(r.spin), lost = Load3(r.lost);
-        spinYzx = t.Yzx(spin);
-        spinZxy = t.Zxy(spin);
-        lostYzx = t.Yzx(lost);
-        lostZxy = t.Zxy(lost);
-        keep = hn::Set(D(), r.keep);
-        xyz = hn::FirstN(D(), 3);
-    }
-    HWY_INLINE V Apply(V p, V v, const Turns& t) const {
-        const V r = hn::Sub(hn::Sub(p, anchor), offset);
-        const V rYzx = t.Yzx(r), rZxy = t.Zxy(r);
-        const V rigid = hn::Add(velocity, Cross(spinYzx, spinZxy, rYzx, rZxy));
-        const V damped = hn::Add(hn::Add(rigid, hn::Mul(hn::Sub(v, rigid), keep)), Cross(lostYzx, lostZxy, rYzx, rZxy));
-        return hn::IfThenElseZero(xyz, damped);
-    }
-};
-
 float SpinBodyWide(const SpinPass& p) {
     const D d;
-    const Turns t;
+    const TurnsN<D> t;
     const V delta = Load3(p.delta), centre = Load3(p.centre);
     const V deltaYzx = t.Yzx(delta), deltaZxy = t.Zxy(delta);
     const M xyz = hn::FirstN(d, 3);
@@ -296,7 +213,9 @@ template <class DV> HWY_INLINE hn::Mask<DV> FourthLanes(DV dv) {
 
 // The deformation sums of particles [from, to) of a body, a whole number of vectors of them: each
 // particle's terms side by side, added to the sums in particle order. m v . y rides in the unused
-// fourth lane of the m x sum, and the three cross moments share one sum.
+// fourth lane of the m x sum, and the three cross moments share one sum. Cross products are summed
+// turned: a * b.yzx - a.yzx * b is (a x b).zxy with glm's arithmetic lane by lane, two turns a
+// particle instead of four.
 enum GatherSum { kMX, kMV, kL, kMY, kXY, kDiag, kCross, kGatherSums };
 
 template <class DV> HWY_INLINE void GatherRun(DV dv, const VelocityPass& p, std::uint32_t from, std::uint32_t to,

@@ -1,12 +1,14 @@
 #pragma once
-// The per-body particle passes of a step: the velocities a substep leaves (with how far the
-// particles drifted and the sums the recovery damping judges the body by), the damping of the
-// deformation with the next substep's prediction, the last substep's damping with what the
-// particles carry into the next step and the sums of the body's fit, and the wobble damping at the
-// step's end. Each pass reads a body's particles once. The wide forms keep one particle per
-// 128-bit block and do exactly the scalar forms' arithmetic on each coordinate, in the same order
-// (separate multiplies and adds, never fused), summing particle after particle: every instruction
-// set gives the scalar forms' bits.
+// The per-body particle passes of a step: the forces and spin at its start, the velocities a
+// substep leaves (with how far the particles drifted and the sums the recovery damping judges the
+// body by), the damping of the deformation with the next substep's prediction, the last substep's
+// damping with what the particles carry into the next step and the sums of the body's fit, and the
+// wobble damping at the step's end. A pass does the work of several loops over a body; where it
+// also sums, the sums follow over the particles just touched, still in the nearest cache. The
+// wide forms put one particle in each 128-bit block, as many side by side as the vector holds, and
+// do exactly the scalar forms' arithmetic on each coordinate, in the same order (separate
+// multiplies and adds, never fused), adding sums particle after particle: every instruction set
+// gives the scalar forms' bits.
 
 #include <cstdint>
 

@@ -26,9 +26,6 @@ inline bool Differs(const glm::vec4& a, const glm::vec4& b) {
     return (a.x != b.x) | (a.y != b.y) | (a.z != b.z) | (a.w != b.w);
 }
 
-// x*x + y*y + z*z of a particle's vector (its w left out), added left to right.
-inline float Length2(const glm::vec4& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
-
 }  // namespace
 
 // The step as its stage list. Each stage runs over every awake body (side by side where the

@@ -125,15 +125,15 @@ TEST(BodyKernels, ForcesAndSpinMatchTheScalarBits) {
     };
     ForceResult want;
     ExpectSameOnEveryTarget<ForceResult>(make, kernels::ApplyBodyForcesScalar, ApplyBodyForces, &want);
-    Body b;
-    ApplyBodyForces(make(b));
-    EXPECT_EQ(b.pos[4], b.prev[4]);
-    EXPECT_TRUE(std::isnan(b.pos[5].w));  // w is the game's
+    Body guarded;
+    ApplyBodyForces(make(guarded));
+    EXPECT_EQ(guarded.pos[4], guarded.prev[4]);
+    EXPECT_TRUE(std::isnan(guarded.pos[5].w));  // w is the game's
     const Body fresh;
-    EXPECT_EQ(b.vel[9], fresh.force[9] * (fresh.invMass[9] * (1.0f / 60.0f)));  // from rest
-    EXPECT_EQ(b.angVel[12], glm::vec4(0.5f, -1.0f, 2.0f, 0.0f));
-    EXPECT_EQ(b.pos[30], glm::vec4(123.4f, -56.7f, 8.9f, 0.0f));
-    EXPECT_EQ(b.force[20], glm::vec4(0.0f));
+    EXPECT_EQ(guarded.vel[9], fresh.force[9] * (fresh.invMass[9] * (1.0f / 60.0f)));  // from rest
+    EXPECT_EQ(guarded.angVel[12], glm::vec4(0.5f, -1.0f, 2.0f, 0.0f));
+    EXPECT_EQ(guarded.pos[30], glm::vec4(123.4f, -56.7f, 8.9f, 0.0f));
+    EXPECT_EQ(guarded.force[20], glm::vec4(0.0f));
     EXPECT_TRUE(std::isfinite(want.mx.x) && std::isfinite(want.spin.x) && std::isfinite(want.maxSpeed2));
 
     const auto makeSpin = [](Body& b) {
