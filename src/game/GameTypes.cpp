@@ -78,6 +78,7 @@
 #include "game/shell/TutorialManager.h"
 #include "game/shell/Wallet.h"
 #include "game/shell/WinStars.h"
+#include "game/stage/FitBetween.h"
 #include "game/stage/FlowRow.h"
 #include "game/stage/HiddenWhilePaused.h"
 #include "game/stage/ViewFit.h"
@@ -108,6 +109,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<GameButton>();
     registry.Register<FirstLetterMover>();
     registry.Register<AimLine>();
+    registry.Register<FitBetween>();
     registry.Register<ViewFit>();
     registry.Register<WordRow>();
     registry.Register<FlowRow>();

@@ -27,10 +27,11 @@ HINTS = {
     "tap": ["Slide  \u2190  \u2192  to aim, let go\n{merge}", "Shoot a letter at its twin:\ntwo alike make the next letter",
             "Open every cell of the word\nwith merged letters"],
 }
-# Where the hint card's centre sits, in canvas units above the bottom edge: low, over the alphabet
-# strip, where it hides neither the goal word, nor the arena the letters land in, nor the letter in
-# hand (high in the drop scene, above the move and next cards in the throwing scenes).
-HINT_Y = {"drop": 190, "sling": 190, "launcher": 190, "tap": 190}
+# Where the hint card's centre sits, in canvas units above the safe area's bottom edge: low, just
+# above the alphabet strip (its top 198 up), which stays readable beside the hint, where it hides
+# neither the goal word, nor the arena the letters land in, nor the letter in hand (high in the drop
+# scene, above the move and next cards in the throwing scenes).
+HINT_Y = {"drop": 334, "sling": 334, "launcher": 334, "tap": 334}
 # The first hint's finger stroke, from and to (canvas units from the centre): over the letter in hand.
 STROKE = {"drop": ((-260, 30), (260, 30)), "sling": ((0, -250), (-70, -520)),
           "launcher": ((-200, -430), (200, -430)), "tap": ((-220, -430), (220, -430))}
@@ -111,7 +112,8 @@ def shell_root(kind, merge, has_pause=True):
     ], [
         # The hints never take a press: none of their pictures is a raycast target, so the group's
         # raycast blocking (set after every fade) has nothing to block with.
-        obj("Hints", [fill(), {"type": "CanvasGroup", "fields": {"_alpha": 0.0, "_interactable": False, "_blocksRaycasts": False}},
+        obj("Hints", [fill(), {"type": "SafeArea"},
+                      {"type": "CanvasGroup", "fields": {"_alpha": 0.0, "_interactable": False, "_blocksRaycasts": False}},
                       {"type": "FadingPanel", "fields": {"canvasGroup": "Shell/Hints"}}], [
             hint_card("Hint1", hints[0], HINT_Y[kind], STROKE[kind]), hint_card("Hint2", hints[1], HINT_Y[kind]),
             hint_card("Hint3", hints[2], HINT_Y[kind]),

@@ -359,6 +359,20 @@ def boards(m):
     return [kept((-x, y, z + 0.55 * s), size), kept((x, y, z + 0.55 * s), size)]
 
 
+def goal_box(m):
+    """The goal word's cell tiles at the row's widest, as a box in the world (see `shared_templates`
+    in tools.content.drop: a tile stands 0.55 behind its cell, 1.36 high)."""
+    x, y, z = goal_position(m)
+    cell = 1.0 if m["number"] != 3 else 2.0
+    return kept((x, y, z + 0.55 * cell), ((GOAL_ROW_WIDTH + 1.12) * cell, 1.36 * cell, 0.3 * cell))
+
+
+def hand_box(m):
+    """The letter in hand at the aiming point, as a box in the world: a glyph's mesh stands about
+    its middle, a metre high at the most and a little more across, 0.45 deep."""
+    return kept((0, AIM_Y, 0), (1.2, 1.1, 0.6))
+
+
 def view_fit(m):
     """The camera's layout rule: it looks at `look` from the scene's direction and stands as near as
     the screen lets it while the arena's floor, the goal word's row at its widest and the boards stay
@@ -420,10 +434,12 @@ def canvas(m, merge, level_count):
     screens = next(ch for ch in children if ch["name"] == "Screens")
     start = next(ch for ch in screens["children"] if ch["name"] == "Start")
     card = start["children"][0]
-    # Between the goal word and the letter in hand, which stands lower on the screen than in the
-    # drop scene: the word the card's words talk about stays in sight above it, on a tall phone too,
-    # where the whole floor's width sets how small the stage is drawn.
+    # Between the goal word above and the boards and the letter in hand below, which stand lower on
+    # the screen than in the drop scene: the camera's fit moves them with the screen's shape, and the
+    # card follows the gap they leave (FitBetween), so the word the card's words talk about and the
+    # moves it gives stay in sight on a tall phone and on a wide monitor alike.
     card["components"][0]["fields"]["_anchoredPosition"] = [0, 30]
+    card["components"].append(comp("FitBetween", _above=[goal_box(m)], _below=boards(m) + [hand_box(m)]))
     for child in card["children"]:
         for cc in child.get("components", []):
             if cc["type"] == "Text" and child["name"] == "Hint":

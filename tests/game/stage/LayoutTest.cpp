@@ -200,6 +200,12 @@ void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.file; }
 const char* const kMechanicPanels[] = {"Canvas/Title", "Canvas/Screens/Game/Pause", "Canvas/Alphabet",
                                        "Shell/Safe/Home", "Shell/Safe/Wallet"};
 
+// The tutorial's hint cards, shown over the first levels' play, leave the alphabet strip readable.
+const std::vector<std::pair<std::string, std::string>> kHintsOffTheStrip = {
+    {"Shell/Hints/Hint1/Card", "Canvas/Alphabet"},
+    {"Shell/Hints/Hint2/Card", "Canvas/Alphabet"},
+    {"Shell/Hints/Hint3/Card", "Canvas/Alphabet"}};
+
 class Layout : public testing::TestWithParam<SceneCase> {};
 
 TEST_P(Layout, NothingAPlayerNeedsIsCutOrCoveredOnAnyScreen) {
@@ -209,19 +215,38 @@ TEST_P(Layout, NothingAPlayerNeedsIsCutOrCoveredOnAnyScreen) {
         // The longest goal word of every mechanic is its last level's.
         SceneOnScreen s(c.file, c.mechanic, screen, 24);
         if (c.mechanic > 0) {
-            // The start card stands over the level until play; the goal word it introduces shows
-            // beside it, every cell clear of the card.
+            // The start card stands over the level until play; the goal word it introduces, the
+            // moves and next cards and the letter in hand show around it, all clear of the card,
+            // and the card keeps to the safe area, off the title, the buttons and the alphabet.
             const ui::Rect card = s.RectOf("Canvas/Screens/Start/Card");
+            EXPECT_TRUE(Inside(card, s.Safe())) << "the start card at " << Show(card) << " leaves the safe area";
+            for (const std::string& path : c.panels)
+                EXPECT_FALSE(Overlap(s.RectOf(path), card))
+                    << path << " at " << Show(s.RectOf(path)) << " lies under the start card at " << Show(card);
+            std::vector<std::pair<std::string, ui::Rect>> shown;
             const Level* level = s.scene().FindObjectOfType<LevelManager>()->CurrentLevel();
             ASSERT_NE(level, nullptr);
             const LevelGoalText& goal = *level->GoalText();
             for (std::size_t i = 0; i < goal.CellCount(); ++i) {
                 const GameObject* tile = ChildNamed(goal.Cell(i)->gameObject(), "Tile");
                 ASSERT_NE(tile, nullptr);
-                const ui::Rect r = s.Projected(*tile);
-                EXPECT_FALSE(Overlap(r, card))
-                    << "goal cell " << i << " at " << Show(r) << " lies under the start card at " << Show(card);
+                shown.emplace_back("goal cell " + std::to_string(i), s.Projected(*tile));
             }
+            shown.emplace_back("the moves card", s.Projected(*s.Find("Spawner/Moves/Tile")));
+            shown.emplace_back("the next card", s.Projected(*s.Find("Next Caption/Tile")));
+            // The letter in hand, at the aiming point, as its mesh stands (the level's own letters
+            // in the arena may lie under the card until play).
+            const glm::vec3 aim = s.scene().FindObjectOfType<SpawnPoint>()->MovePoint()->position();
+            for (const Ref<JellyLetter>& ref : s.scene().FindObjectOfType<LetterSpawner>()->SpawnedLetter())
+                if (const JellyLetter* letter = ref.Get();
+                    letter && letter->SharedMesh() && glm::distance(letter->transform().position(), aim) < 0.1f)
+                    shown.emplace_back(std::string("the letter in hand, ") + char('A' + letter->ID()) + ",",
+                                       s.Projected(letter->transform().localToWorldMatrix(),
+                                                   letter->SharedMesh()->boundsMin, letter->SharedMesh()->boundsMax));
+            ASSERT_EQ(shown.size(), goal.CellCount() + 3) << "one letter is in hand";
+            for (const auto& [what, r] : shown)
+                EXPECT_FALSE(Overlap(r, card))
+                    << what << " at " << Show(r) << " lies under the start card at " << Show(card);
             s.Play();
         }
         std::string scene = c.file;
@@ -326,10 +351,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Canvas/Safe/Wallet", "Canvas/Safe/Mechanics/Drop"},
                    {"Canvas/Safe/Mechanics/Tap", "Canvas/Safe/Btn_sound"},
                    {"Canvas/Safe/Mechanics/Tap", "Canvas/Safe/Btn_vibro"}}},
-        SceneCase{"scenes/drop.json", 1, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}},
-        SceneCase{"scenes/sling.json", 2, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}, {}, -1.0f},
-        SceneCase{"scenes/launcher.json", 3, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}, {}, 10.0f},
-        SceneCase{"scenes/tap.json", 4, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}, {}, -1.0f}),
+        SceneCase{"scenes/drop.json", 1, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}, kHintsOffTheStrip},
+        SceneCase{
+            "scenes/sling.json", 2, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}, kHintsOffTheStrip, -1.0f},
+        SceneCase{"scenes/launcher.json",
+                  3,
+                  {std::begin(kMechanicPanels), std::end(kMechanicPanels)},
+                  kHintsOffTheStrip,
+                  10.0f},
+        SceneCase{
+            "scenes/tap.json", 4, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}, kHintsOffTheStrip, -1.0f}),
     [](const testing::TestParamInfo<SceneCase>& param) {
         std::string name = param.param.file;
         name = name.substr(name.find('/') + 1);
