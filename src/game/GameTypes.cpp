@@ -84,6 +84,7 @@
 #include "game/stage/ViewFit.h"
 #include "game/stage/VisibleWith.h"
 #include "game/stage/WordRow.h"
+#include "game/stage/WrapBeside.h"
 
 namespace jw::game {
 
@@ -112,6 +113,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<FitBetween>();
     registry.Register<ViewFit>();
     registry.Register<WordRow>();
+    registry.Register<WrapBeside>();
     registry.Register<FlowRow>();
     registry.Register<VisibleWith>();
     registry.Register<HiddenWhilePaused>();

@@ -359,8 +359,8 @@ def canvas(merge="A + A makes B", level_count=0):
         # the throwing scenes.
         obj("Card", [rect((0.5, 0.5), (0.5, 0.5), (0, -430), (800, 400)),
                      comp("Image", _color=list(overlay_color), _cornerRadius=60)], [
-            label("Hint", "Drop a letter on its twin:\n" + merge, 52, (0.5, 1), (0, -100), (760, 160)),
-            label("Hint2", "Slide to aim, let go to drop", 40, (0.5, 1), (0, -200), (760, 60), (1, 1, 1, 0.8)),
+            label("Hint", "Drop a letter on its twin:\n" + merge, 52, (0.5, 1), (0, -98), (760, 160)),
+            label("Hint2", "Slide to aim, let go to drop", 40, (0.5, 1), (0, -193), (760, 60), (1, 1, 1, 0.8)),
             button("Play", "PLAY", (0.5, 0), (110, 95), (420, 150), (1.0, 0.47, 0.2, 1),
                    event(call(switcher, "ScreenSwithcer.ShowGameScreen"))),
             button("Levels", "LEVELS", (0.5, 0), (-250, 95), (240, 150), (0.45, 0.36, 0.95, 1),

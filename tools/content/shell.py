@@ -27,11 +27,13 @@ HINTS = {
     "tap": ["Slide  \u2190  \u2192  to aim, let go\n{merge}", "Shoot a letter at its twin:\ntwo alike make the next letter",
             "Open every cell of the word\nwith merged letters"],
 }
-# Where the hint card's centre sits, in canvas units above the safe area's bottom edge: low, just
-# above the alphabet strip (its top 198 up), which stays readable beside the hint, where it hides
-# neither the goal word, nor the arena the letters land in, nor the letter in hand (high in the drop
-# scene, above the move and next cards in the throwing scenes).
+# Where the hint card's centre sits, in canvas units above the safe area's bottom edge, until its
+# row (WrapBeside) places it: low, beside the alphabet strip where the screen is wide enough and just
+# above it otherwise (its top 198 up), so the strip stays readable, where it hides neither the goal
+# word, nor the arena the letters land in, nor the letter in hand (high in the drop scene, above the
+# move and next cards in the throwing scenes).
 HINT_Y = {"drop": 334, "sling": 334, "launcher": 334, "tap": 334}
+HINT_GAP = 20
 # The first hint's finger stroke, from and to (canvas units from the centre): over the letter in hand.
 STROKE = {"drop": ((-260, 30), (260, 30)), "sling": ((0, -250), (-70, -520)),
           "launcher": ((-200, -430), (200, -430)), "tap": ((-220, -430), (220, -430))}
@@ -59,7 +61,8 @@ def finger(stroke):
 
 
 def hint_card(name, message, y=190, stroke=None):
-    kids = [obj("Card", [rect((0.5, 0), (0.5, 0), (0, y), (860, 240)), image((0.12, 0.06, 0.32, 0.95), 60.0, catches=False)], [
+    kids = [obj("Card", [rect((0.5, 0), (0.5, 0), (0, y), (860, 240)), image((0.12, 0.06, 0.32, 0.95), 60.0, catches=False),
+                         {"type": "WrapBeside", "fields": {"_neighbour": "Canvas/Alphabet", "_gap": HINT_GAP}}], [
         obj("Text", [rect((0, 0), (1, 1), (0, 0), (-60, -40)), text(message, 56)]),
     ])]
     if stroke:

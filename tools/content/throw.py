@@ -373,6 +373,14 @@ def hand_box(m):
     return kept((0, AIM_Y, 0), (1.2, 1.1, 0.6))
 
 
+def rest_box(m):
+    """Where thrown letters come to rest, as a box in the world: the floor from wall to wall, from its
+    nearest resting row to the back wall, as high as the tallest letter stands."""
+    half, depth = m["half"], m["depth"]
+    near = m.get("near_floor", NEAREST_REST)
+    return kept((0, LETTER_HEIGHT / 2, (depth + near) / 2), (2 * half, LETTER_HEIGHT, depth - near))
+
+
 def view_fit(m):
     """The camera's layout rule: it looks at `look` from the scene's direction and stands as near as
     the screen lets it while the arena's floor, the goal word's row at its widest and the boards stay
@@ -381,8 +389,7 @@ def view_fit(m):
     goal = goal_position(m)
     cell = 1.0 if m["number"] != 3 else 2.0
     near = m.get("near_floor", NEAREST_REST)
-    keep = [kept((0, LETTER_HEIGHT / 2, (depth + near) / 2), (2 * half, LETTER_HEIGHT, depth - near)),
-            kept(goal, ((GOAL_ROW_WIDTH + 1.12) * cell, 1.36 * cell, 0.3 * cell))] + boards(m)
+    keep = [rest_box(m), kept(goal, ((GOAL_ROW_WIDTH + 1.12) * cell, 1.36 * cell, 0.3 * cell))] + boards(m)
     return dict(_center=list(m["look"]), _size=[0, 0], _keep=keep, _topBand=TOP_BAND, _bottomBand=BOTTOM_BAND)
 
 
@@ -496,6 +503,22 @@ def scene(mechanic, merge):
     return {"objects": objects}
 
 
+def place_hints(scene, m):
+    """The launcher's big boards stand just above the alphabet strip, with no room between for the
+    tutorial's hint cards: they stand on the boards and the letter in hand instead, over the floor's
+    near part, which its letters fly over but never come down on (from the boards to the nearest
+    resting row), and over the nearest rows where a phone leaves less room than a card."""
+    if m["number"] != 3:
+        return scene
+    hints = next(o for o in scene["objects"] if o["name"] == "Shell")
+    for hint in next(c for c in hints["children"] if c["name"] == "Hints")["children"]:
+        card = next(c for c in hint["children"] if c["name"] == "Card")
+        card["components"] = [c for c in card["components"] if c["type"] != "WrapBeside"]
+        card["components"].append(comp("FitBetween", _above=[rest_box(m)], _below=boards(m) + [hand_box(m)],
+                                       _onBelow=True, _margin=20))
+    return scene
+
+
 def write(out):
     for mechanic in MECHANICS:
         out.clear("templates/levels/" + mechanic)
@@ -504,7 +527,8 @@ def write(out):
             out.write_json("templates/levels/%s/%02d.json" % (mechanic, i + 1),
                            level_template(out, mechanic, i + 1, design))
         merge = puzzle.first_merge(levels[0])
-        out.write_json("scenes/%s.json" % mechanic, add_shell(scene(mechanic, merge), mechanic, merge))
+        out.write_json("scenes/%s.json" % mechanic,
+                       place_hints(add_shell(scene(mechanic, merge), mechanic, merge), MECHANICS[mechanic]))
     # The build list is kept by hand (the menu first, the showcase last); the throwing scenes are
     # added to it should they be missing.
     build = out.read_json("scenes/build.json")

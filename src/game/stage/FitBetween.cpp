@@ -50,11 +50,14 @@ void FitBetween::Place() {
     auto* rect = GetComponent<ui::RectTransform>();
     if (!rect || (_above.empty() && _below.empty()) || !FindCamera()) return;
     const ui::Rect gap = Gap();
-    const ui::Rect now = rect->screenRect();
+    const ui::Placement placement = rect->placement();
+    const ui::Rect now = placement.screenRect();
     const glm::vec2 pivot = now.PointAt(rect->pivot());
-    // The pivot lands where the rectangle's centre is then half way across the gap.
-    const float centre = 0.5f * (gap.min.y + gap.max.y);
-    rect->SetPivotScreenPosition({pivot.x, pivot.y + centre - now.center().y});
+    // How far the rectangle moves up: its centre to half way across the gap, or its bottom to the
+    // margin above the boxes below; the pivot moves with it.
+    const float rise = _onBelow ? gap.min.y + _margin * placement.scaleFactor - now.min.y
+                                : 0.5f * (gap.min.y + gap.max.y) - now.center().y;
+    rect->SetPivotScreenPosition({pivot.x, pivot.y + rise});
 }
 
 }  // namespace jw::game

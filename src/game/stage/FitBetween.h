@@ -5,7 +5,9 @@
 // screen's shape and its safe area, so the gap moves too: a start card placed by it stays between
 // the goal word and the boards on a tall phone and on a wide monitor alike. It moves the panel only,
 // never scales it, so its text keeps its size; a gap shorter than the panel leaves it centred on the
-// gap. Boxes are given in the world, as the view fit's own.
+// gap. With `_onBelow` it stands `_margin` (canvas units) above the boxes below instead, and reaches
+// up into the gap as far as it must: a panel that may cover some of what lies above, never what
+// lies below. Boxes are given in the world, as the view fit's own.
 
 #include <vector>
 
@@ -35,6 +37,8 @@ public:
     void Reflect(FieldVisitor& v) override {
         v.Field("_above", _above);
         v.Field("_below", _below);
+        v.Field("_onBelow", _onBelow);
+        v.Field("_margin", _margin);
     }
 
 private:
@@ -42,6 +46,8 @@ private:
 
     std::vector<KeptBox> _above;
     std::vector<KeptBox> _below;
+    bool _onBelow = false;
+    float _margin = 0.0f;
     mutable Ref<render::Camera> _camera;
 };
 

@@ -185,6 +185,18 @@ const GameObject* ChildNamed(const GameObject& go, const std::string& name) {
     return nullptr;
 }
 
+// The screen rectangle of the letter in hand, at the aiming point, as its mesh stands; none while
+// the hand is empty.
+std::optional<ui::Rect> LetterInHand(SceneOnScreen& s) {
+    const glm::vec3 aim = s.scene().FindObjectOfType<SpawnPoint>()->MovePoint()->position();
+    for (const Ref<JellyLetter>& ref : s.scene().FindObjectOfType<LetterSpawner>()->SpawnedLetter())
+        if (const JellyLetter* letter = ref.Get();
+            letter && letter->SharedMesh() && glm::distance(letter->transform().position(), aim) < 0.1f)
+            return s.Projected(letter->transform().localToWorldMatrix(), letter->SharedMesh()->boundsMin,
+                               letter->SharedMesh()->boundsMax);
+    return std::nullopt;
+}
+
 struct SceneCase {
     const char* file;
     int mechanic;                                            // 0 for the menu
@@ -199,12 +211,6 @@ void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.file; }
 
 const char* const kMechanicPanels[] = {"Canvas/Title", "Canvas/Screens/Game/Pause", "Canvas/Alphabet",
                                        "Shell/Safe/Home", "Shell/Safe/Wallet"};
-
-// The tutorial's hint cards, shown over the first levels' play, leave the alphabet strip readable.
-const std::vector<std::pair<std::string, std::string>> kHintsOffTheStrip = {
-    {"Shell/Hints/Hint1/Card", "Canvas/Alphabet"},
-    {"Shell/Hints/Hint2/Card", "Canvas/Alphabet"},
-    {"Shell/Hints/Hint3/Card", "Canvas/Alphabet"}};
 
 class Layout : public testing::TestWithParam<SceneCase> {};
 
@@ -234,16 +240,10 @@ TEST_P(Layout, NothingAPlayerNeedsIsCutOrCoveredOnAnyScreen) {
             }
             shown.emplace_back("the moves card", s.Projected(*s.Find("Spawner/Moves/Tile")));
             shown.emplace_back("the next card", s.Projected(*s.Find("Next Caption/Tile")));
-            // The letter in hand, at the aiming point, as its mesh stands (the level's own letters
-            // in the arena may lie under the card until play).
-            const glm::vec3 aim = s.scene().FindObjectOfType<SpawnPoint>()->MovePoint()->position();
-            for (const Ref<JellyLetter>& ref : s.scene().FindObjectOfType<LetterSpawner>()->SpawnedLetter())
-                if (const JellyLetter* letter = ref.Get();
-                    letter && letter->SharedMesh() && glm::distance(letter->transform().position(), aim) < 0.1f)
-                    shown.emplace_back(std::string("the letter in hand, ") + char('A' + letter->ID()) + ",",
-                                       s.Projected(letter->transform().localToWorldMatrix(),
-                                                   letter->SharedMesh()->boundsMin, letter->SharedMesh()->boundsMax));
-            ASSERT_EQ(shown.size(), goal.CellCount() + 3) << "one letter is in hand";
+            // The level's own letters in the arena may lie under the card until play.
+            const std::optional<ui::Rect> hand = LetterInHand(s);
+            ASSERT_TRUE(hand) << "a letter is in hand";
+            shown.emplace_back("the letter in hand", *hand);
             for (const auto& [what, r] : shown)
                 EXPECT_FALSE(Overlap(r, card))
                     << what << " at " << Show(r) << " lies under the start card at " << Show(card);
@@ -338,6 +338,22 @@ TEST_P(Layout, NothingAPlayerNeedsIsCutOrCoveredOnAnyScreen) {
                     << what << " at " << Show(r) << " lies under "
                     << (i < c.panels.size() ? c.panels[i] : "the subtitle") << " at " << Show(covers[i]);
         }
+        if (c.mechanic == 0) continue;
+        // The tutorial's hint cards, as the tutorial shows them over the first levels' play: in the
+        // safe area, with the alphabet strip, the boards and the letter in hand readable beside them.
+        std::vector<std::pair<std::string, ui::Rect>> beside = {{"Canvas/Alphabet", s.RectOf("Canvas/Alphabet")}};
+        for (const auto& [what, go] : boards) beside.emplace_back(what, s.Projected(*go));
+        if (const std::optional<ui::Rect> hand = LetterInHand(s)) beside.emplace_back("the letter in hand", *hand);
+        for (const std::string hint : {"Shell/Hints/Hint1", "Shell/Hints/Hint2", "Shell/Hints/Hint3"}) {
+            s.Find(hint)->SetActive(true);
+            s.Seconds(0.05f);
+            const ui::Rect card = s.RectOf(hint + "/Card");
+            s.Find(hint)->SetActive(false);
+            EXPECT_TRUE(Inside(card, safe)) << hint << " at " << Show(card) << " leaves the safe area " << Show(safe);
+            for (const auto& [what, r] : beside)
+                EXPECT_FALSE(Overlap(r, card))
+                    << what << " at " << Show(r) << " lies under " << hint << " at " << Show(card);
+        }
     }
 }
 
@@ -351,16 +367,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Canvas/Safe/Wallet", "Canvas/Safe/Mechanics/Drop"},
                    {"Canvas/Safe/Mechanics/Tap", "Canvas/Safe/Btn_sound"},
                    {"Canvas/Safe/Mechanics/Tap", "Canvas/Safe/Btn_vibro"}}},
-        SceneCase{"scenes/drop.json", 1, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}, kHintsOffTheStrip},
-        SceneCase{
-            "scenes/sling.json", 2, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}, kHintsOffTheStrip, -1.0f},
-        SceneCase{"scenes/launcher.json",
-                  3,
-                  {std::begin(kMechanicPanels), std::end(kMechanicPanels)},
-                  kHintsOffTheStrip,
-                  10.0f},
-        SceneCase{
-            "scenes/tap.json", 4, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}, kHintsOffTheStrip, -1.0f}),
+        SceneCase{"scenes/drop.json", 1, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}},
+        SceneCase{"scenes/sling.json", 2, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}, {}, -1.0f},
+        SceneCase{"scenes/launcher.json", 3, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}, {}, 10.0f},
+        SceneCase{"scenes/tap.json", 4, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}, {}, -1.0f}),
     [](const testing::TestParamInfo<SceneCase>& param) {
         std::string name = param.param.file;
         name = name.substr(name.find('/') + 1);

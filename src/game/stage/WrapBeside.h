@@ -1,0 +1,32 @@
+#pragma once
+// Lays an interface panel out beside another, as a row that wraps: to the left of `_neighbour`,
+// their bottoms level, where the safe area leaves room for it there; otherwise above it, centred
+// on it. A tutorial hint placed by it keeps the alphabet strip readable on a narrow phone, where it
+// stands above the strip, and keeps to the screen's free bottom corner on a wide monitor, where
+// above the strip would cover the boards. The two may sit on different canvases: both are placed
+// on the screen, in pixels. `_gap` is the room left between them, in the panel's canvas units.
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace jw::game {
+
+class WrapBeside final : public Component {
+    JW_COMPONENT(WrapBeside)
+
+public:
+    // Moves the panel beside or above its neighbour now; LateUpdate does it every frame.
+    void Place();
+
+    void LateUpdate() override { Place(); }
+    void Reflect(FieldVisitor& v) override {
+        v.Field("_neighbour", _neighbour);
+        v.Field("_gap", _gap);
+    }
+
+private:
+    Ref<GameObject> _neighbour;
+    float _gap = 20.0f;
+};
+
+}  // namespace jw::game
