@@ -10,7 +10,7 @@
 
 namespace jw::game {
 
-const render::Camera* FitBetween::FindCamera() const {
+render::Camera* FitBetween::FindCamera() const {
     if (!_camera) _camera = scene().FindObjectOfType<render::Camera>();
     return _camera.Get();
 }
@@ -48,7 +48,9 @@ ui::Rect FitBetween::Gap() const {
 
 void FitBetween::Place() {
     auto* rect = GetComponent<ui::RectTransform>();
-    if (!rect || (_above.empty() && _below.empty()) || !FindCamera()) return;
+    render::Camera* camera = FindCamera();
+    if (!rect || (_above.empty() && _below.empty()) || !camera) return;
+    if (auto* fit = camera->GetComponent<ViewFit>()) fit->Fit();
     const ui::Rect gap = Gap();
     const ui::Placement placement = rect->placement();
     const ui::Rect now = placement.screenRect();

@@ -30,9 +30,12 @@ public:
     // below, `max.y` the lowest of those above (the screen's edges where a side has none); x spans
     // the screen.
     ui::Rect Gap() const;
-    // Moves the panel into the gap now; LateUpdate does it every frame, after the camera's fit.
+    // Moves the panel into the gap now, the camera fitted to the screen first (its view fit, where
+    // it has one), so a panel that shows in the frame the scene loads is in its place at once.
     void Place();
 
+    // Placed as it shows, before any press can reach it, and every frame while it is shown.
+    void OnEnable() override { Place(); }
     void LateUpdate() override { Place(); }
     void Reflect(FieldVisitor& v) override {
         v.Field("_above", _above);
@@ -42,7 +45,7 @@ public:
     }
 
 private:
-    const render::Camera* FindCamera() const;
+    render::Camera* FindCamera() const;
 
     std::vector<KeptBox> _above;
     std::vector<KeptBox> _below;

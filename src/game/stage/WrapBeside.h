@@ -17,9 +17,11 @@ class WrapBeside final : public Component {
     JW_COMPONENT(WrapBeside)
 
 public:
-    // Moves the panel beside or above its neighbour now; LateUpdate does it every frame.
+    // Moves the panel beside or above its neighbour now.
     void Place();
 
+    // Placed as it shows, so it never shows a frame at its scene place, and every frame while shown.
+    void OnEnable() override { Place(); }
     void LateUpdate() override { Place(); }
     void Reflect(FieldVisitor& v) override {
         v.Field("_neighbour", _neighbour);

@@ -3,6 +3,9 @@
 // with the longest goal word. The interface's panels and buttons keep to the safe area; the 3D
 // boards (the goal word's cells, the moves and next cards) are projected through the camera and
 // must lie inside the safe area, clear of the interface's title, buttons, wallet and alphabet.
+// Before play, the start card lies clear of the goal word, the boards and the letter in hand; after
+// it, each of the tutorial's hint cards, shown as the tutorial shows it, lies clear of the alphabet
+// strip, the boards and the letter in hand.
 // Where the machine has GL, each layout is also drawn once and kept (in JW_SHOTS when set, else
 // in the test's data folder) for a person to look at.
 
