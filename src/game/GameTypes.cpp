@@ -78,11 +78,13 @@
 #include "game/shell/TutorialManager.h"
 #include "game/shell/Wallet.h"
 #include "game/shell/WinStars.h"
+#include "game/stage/FitBetween.h"
 #include "game/stage/FlowRow.h"
 #include "game/stage/HiddenWhilePaused.h"
 #include "game/stage/ViewFit.h"
 #include "game/stage/VisibleWith.h"
 #include "game/stage/WordRow.h"
+#include "game/stage/WrapBeside.h"
 
 namespace jw::game {
 
@@ -108,8 +110,10 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<GameButton>();
     registry.Register<FirstLetterMover>();
     registry.Register<AimLine>();
+    registry.Register<FitBetween>();
     registry.Register<ViewFit>();
     registry.Register<WordRow>();
+    registry.Register<WrapBeside>();
     registry.Register<FlowRow>();
     registry.Register<VisibleWith>();
     registry.Register<HiddenWhilePaused>();

@@ -355,13 +355,15 @@ def canvas(merge="A + A makes B", level_count=0):
     result_area = ((0, 0), (1, 0.735))  # below the goal row, which stays in sight
 
     start = obj("Start", [fill(), comp("StartScreen")], [
-        obj("Card", [rect((0.5, 0.5), (0.5, 0.5), (0, -430), (800, 430)),
+        # Compact, so it fits the gap a tall phone leaves between the goal word and the boards in
+        # the throwing scenes.
+        obj("Card", [rect((0.5, 0.5), (0.5, 0.5), (0, -430), (800, 400)),
                      comp("Image", _color=list(overlay_color), _cornerRadius=60)], [
-            label("Hint", "Drop a letter on its twin:\n" + merge, 52, (0.5, 1), (0, -105), (760, 160)),
-            label("Hint2", "Slide to aim, let go to drop", 40, (0.5, 1), (0, -215), (760, 60), (1, 1, 1, 0.8)),
-            button("Play", "PLAY", (0.5, 0), (110, 100), (420, 150), (1.0, 0.47, 0.2, 1),
+            label("Hint", "Drop a letter on its twin:\n" + merge, 52, (0.5, 1), (0, -98), (760, 160)),
+            label("Hint2", "Slide to aim, let go to drop", 40, (0.5, 1), (0, -193), (760, 60), (1, 1, 1, 0.8)),
+            button("Play", "PLAY", (0.5, 0), (110, 95), (420, 150), (1.0, 0.47, 0.2, 1),
                    event(call(switcher, "ScreenSwithcer.ShowGameScreen"))),
-            button("Levels", "LEVELS", (0.5, 0), (-250, 100), (240, 150), (0.45, 0.36, 0.95, 1),
+            button("Levels", "LEVELS", (0.5, 0), (-250, 95), (240, 150), (0.45, 0.36, 0.95, 1),
                    event(call("Canvas/LevelList", "GameObject.SetActive", bool=True)), font=48),
         ]),
     ], active=False)

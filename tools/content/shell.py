@@ -27,10 +27,15 @@ HINTS = {
     "tap": ["Slide  \u2190  \u2192  to aim, let go\n{merge}", "Shoot a letter at its twin:\ntwo alike make the next letter",
             "Open every cell of the word\nwith merged letters"],
 }
-# Where the hint card's centre sits, in canvas units above the bottom edge: low, over the alphabet
-# strip, where it hides neither the goal word, nor the arena the letters land in, nor the letter in
-# hand (high in the drop scene, above the move and next cards in the throwing scenes).
-HINT_Y = {"drop": 190, "sling": 190, "launcher": 190, "tap": 190}
+# Where the hint card's centre sits, in canvas units above the safe area's bottom edge, until its
+# row (WrapBeside) places it: low, beside the alphabet strip where the screen is wide enough and just
+# above it otherwise (its top 198 up), so the strip stays readable, where it hides neither the goal
+# word, nor the arena the letters land in, nor the letter in hand (high in the drop scene, above the
+# move and next cards in the throwing scenes). The drop scene's jar stands on the strip, its floor
+# where the first letters land: a narrow screen's hint covers the strip there instead.
+HINT_Y = {"drop": 190, "sling": 334, "launcher": 334, "tap": 334}
+HINT_ABOVE_STRIP = {"drop": False, "sling": True, "launcher": True, "tap": True}
+HINT_GAP = 20
 # The first hint's finger stroke, from and to (canvas units from the centre): over the letter in hand.
 STROKE = {"drop": ((-260, 30), (260, 30)), "sling": ((0, -250), (-70, -520)),
           "launcher": ((-200, -430), (200, -430)), "tap": ((-220, -430), (220, -430))}
@@ -57,8 +62,9 @@ def finger(stroke):
                [obj("Tip", [rect((0, 0), (1, 1), (0, 0), (-56, -56)), image((1, 1, 1, 0.95), 32.0, catches=False)])])
 
 
-def hint_card(name, message, y=190, stroke=None):
-    kids = [obj("Card", [rect((0.5, 0), (0.5, 0), (0, y), (860, 240)), image((0.12, 0.06, 0.32, 0.95), 60.0, catches=False)], [
+def hint_card(name, message, y=190, stroke=None, above=True):
+    kids = [obj("Card", [rect((0.5, 0), (0.5, 0), (0, y), (860, 240)), image((0.12, 0.06, 0.32, 0.95), 60.0, catches=False),
+                         {"type": "WrapBeside", "fields": {"_neighbour": "Canvas/Alphabet", "_gap": HINT_GAP, "_above": above}}], [
         obj("Text", [rect((0, 0), (1, 1), (0, 0), (-60, -40)), text(message, 56)]),
     ])]
     if stroke:
@@ -111,10 +117,12 @@ def shell_root(kind, merge, has_pause=True):
     ], [
         # The hints never take a press: none of their pictures is a raycast target, so the group's
         # raycast blocking (set after every fade) has nothing to block with.
-        obj("Hints", [fill(), {"type": "CanvasGroup", "fields": {"_alpha": 0.0, "_interactable": False, "_blocksRaycasts": False}},
+        obj("Hints", [fill(), {"type": "SafeArea"},
+                      {"type": "CanvasGroup", "fields": {"_alpha": 0.0, "_interactable": False, "_blocksRaycasts": False}},
                       {"type": "FadingPanel", "fields": {"canvasGroup": "Shell/Hints"}}], [
-            hint_card("Hint1", hints[0], HINT_Y[kind], STROKE[kind]), hint_card("Hint2", hints[1], HINT_Y[kind]),
-            hint_card("Hint3", hints[2], HINT_Y[kind]),
+            hint_card("Hint1", hints[0], HINT_Y[kind], STROKE[kind], HINT_ABOVE_STRIP[kind]),
+            hint_card("Hint2", hints[1], HINT_Y[kind], above=HINT_ABOVE_STRIP[kind]),
+            hint_card("Hint3", hints[2], HINT_Y[kind], above=HINT_ABOVE_STRIP[kind]),
         ]),
         rate_us(),
         obj("Safe", [fill(), {"type": "SafeArea"}], [

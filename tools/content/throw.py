@@ -359,6 +359,28 @@ def boards(m):
     return [kept((-x, y, z + 0.55 * s), size), kept((x, y, z + 0.55 * s), size)]
 
 
+def goal_box(m):
+    """The goal word's cell tiles at the row's widest, as a box in the world (see `shared_templates`
+    in tools.content.drop: a tile stands 0.55 behind its cell, 1.36 high)."""
+    x, y, z = goal_position(m)
+    cell = 1.0 if m["number"] != 3 else 2.0
+    return kept((x, y, z + 0.55 * cell), ((GOAL_ROW_WIDTH + 1.12) * cell, 1.36 * cell, 0.3 * cell))
+
+
+def hand_box(m):
+    """The letter in hand at the aiming point, as a box in the world: a glyph's mesh stands about
+    its middle, a metre high at the most and a little more across, 0.45 deep."""
+    return kept((0, AIM_Y, 0), (1.2, 1.1, 0.6))
+
+
+def rest_box(m):
+    """Where thrown letters come to rest, as a box in the world: the floor from wall to wall, from its
+    nearest resting row to the back wall, as high as the tallest letter stands."""
+    half, depth = m["half"], m["depth"]
+    near = m.get("near_floor", NEAREST_REST)
+    return kept((0, LETTER_HEIGHT / 2, (depth + near) / 2), (2 * half, LETTER_HEIGHT, depth - near))
+
+
 def view_fit(m):
     """The camera's layout rule: it looks at `look` from the scene's direction and stands as near as
     the screen lets it while the arena's floor, the goal word's row at its widest and the boards stay
@@ -367,8 +389,7 @@ def view_fit(m):
     goal = goal_position(m)
     cell = 1.0 if m["number"] != 3 else 2.0
     near = m.get("near_floor", NEAREST_REST)
-    keep = [kept((0, LETTER_HEIGHT / 2, (depth + near) / 2), (2 * half, LETTER_HEIGHT, depth - near)),
-            kept(goal, ((GOAL_ROW_WIDTH + 1.12) * cell, 1.36 * cell, 0.3 * cell))] + boards(m)
+    keep = [rest_box(m), kept(goal, ((GOAL_ROW_WIDTH + 1.12) * cell, 1.36 * cell, 0.3 * cell))] + boards(m)
     return dict(_center=list(m["look"]), _size=[0, 0], _keep=keep, _topBand=TOP_BAND, _bottomBand=BOTTOM_BAND)
 
 
@@ -420,10 +441,12 @@ def canvas(m, merge, level_count):
     screens = next(ch for ch in children if ch["name"] == "Screens")
     start = next(ch for ch in screens["children"] if ch["name"] == "Start")
     card = start["children"][0]
-    # Between the goal word and the letter in hand, which stands lower on the screen than in the
-    # drop scene: the word the card's words talk about stays in sight above it, on a tall phone too,
-    # where the whole floor's width sets how small the stage is drawn.
+    # Between the goal word above and the boards and the letter in hand below, which stand lower on
+    # the screen than in the drop scene: the camera's fit moves them with the screen's shape, and the
+    # card follows the gap they leave (FitBetween), so the word the card's words talk about and the
+    # moves it gives stay in sight on a tall phone and on a wide monitor alike.
     card["components"][0]["fields"]["_anchoredPosition"] = [0, 30]
+    card["components"].append(comp("FitBetween", _above=[goal_box(m)], _below=boards(m) + [hand_box(m)]))
     for child in card["children"]:
         for cc in child.get("components", []):
             if cc["type"] == "Text" and child["name"] == "Hint":
@@ -480,6 +503,22 @@ def scene(mechanic, merge):
     return {"objects": objects}
 
 
+def place_hints(scene, m):
+    """The launcher's big boards stand just above the alphabet strip, with no room between for the
+    tutorial's hint cards: they stand on the boards and the letter in hand instead, over the floor's
+    near part, which its letters fly over but never come down on (from the boards to the nearest
+    resting row), and over the nearest rows where a phone leaves less room than a card."""
+    if m["number"] != 3:
+        return scene
+    hints = next(o for o in scene["objects"] if o["name"] == "Shell")
+    for hint in next(c for c in hints["children"] if c["name"] == "Hints")["children"]:
+        card = next(c for c in hint["children"] if c["name"] == "Card")
+        card["components"] = [c for c in card["components"] if c["type"] != "WrapBeside"]
+        card["components"].append(comp("FitBetween", _above=[rest_box(m)], _below=boards(m) + [hand_box(m)],
+                                       _onBelow=True, _margin=20))
+    return scene
+
+
 def write(out):
     for mechanic in MECHANICS:
         out.clear("templates/levels/" + mechanic)
@@ -488,7 +527,8 @@ def write(out):
             out.write_json("templates/levels/%s/%02d.json" % (mechanic, i + 1),
                            level_template(out, mechanic, i + 1, design))
         merge = puzzle.first_merge(levels[0])
-        out.write_json("scenes/%s.json" % mechanic, add_shell(scene(mechanic, merge), mechanic, merge))
+        out.write_json("scenes/%s.json" % mechanic,
+                       place_hints(add_shell(scene(mechanic, merge), mechanic, merge), MECHANICS[mechanic]))
     # The build list is kept by hand (the menu first, the showcase last); the throwing scenes are
     # added to it should they be missing.
     build = out.read_json("scenes/build.json")

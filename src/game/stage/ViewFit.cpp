@@ -82,7 +82,7 @@ std::vector<glm::vec3> ViewFit::KeptPoints() const {
     return points;
 }
 
-void ViewFit::LateUpdate() {
+void ViewFit::Fit() {
     const render::Camera* camera = GetComponent<render::Camera>();
     if (!camera) return;
     const glm::ivec2 screen = input::Screen::Get().size();

@@ -52,7 +52,10 @@ public:
     // Every point the camera keeps in view: the rectangle's corners and the boxes' corners.
     std::vector<glm::vec3> KeptPoints() const;
 
-    void LateUpdate() override;
+    // Moves the camera to its fit for the screen as it is now; LateUpdate does it every frame, and
+    // what lays itself out by the camera's view may ask for it first.
+    void Fit();
+    void LateUpdate() override { Fit(); }
     void Reflect(FieldVisitor& v) override {
         v.Field("_center", _center);
         v.Field("_size", _size);

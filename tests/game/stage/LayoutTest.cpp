@@ -3,6 +3,9 @@
 // with the longest goal word. The interface's panels and buttons keep to the safe area; the 3D
 // boards (the goal word's cells, the moves and next cards) are projected through the camera and
 // must lie inside the safe area, clear of the interface's title, buttons, wallet and alphabet.
+// Before play, the start card lies clear of the goal word, the boards and the letter in hand; after
+// it, each of the tutorial's hint cards, shown as the tutorial shows it, lies clear of the alphabet
+// strip, the boards and the letter in hand.
 // Where the machine has GL, each layout is also drawn once and kept (in JW_SHOTS when set, else
 // in the test's data folder) for a person to look at.
 
@@ -185,6 +188,18 @@ const GameObject* ChildNamed(const GameObject& go, const std::string& name) {
     return nullptr;
 }
 
+// The screen rectangle of the letter in hand, at the aiming point, as its mesh stands; none while
+// the hand is empty.
+std::optional<ui::Rect> LetterInHand(SceneOnScreen& s) {
+    const glm::vec3 aim = s.scene().FindObjectOfType<SpawnPoint>()->MovePoint()->position();
+    for (const Ref<JellyLetter>& ref : s.scene().FindObjectOfType<LetterSpawner>()->SpawnedLetter())
+        if (const JellyLetter* letter = ref.Get();
+            letter && letter->SharedMesh() && glm::distance(letter->transform().position(), aim) < 0.1f)
+            return s.Projected(letter->transform().localToWorldMatrix(), letter->SharedMesh()->boundsMin,
+                               letter->SharedMesh()->boundsMax);
+    return std::nullopt;
+}
+
 struct SceneCase {
     const char* file;
     int mechanic;                                            // 0 for the menu
@@ -193,6 +208,9 @@ struct SceneCase {
     // The nearest row (z) where a thrown letter comes to rest, where the floor runs on nearer than
     // any letter comes; the floor's front glass, or its near edge, where none.
     std::optional<float> nearestRest = std::nullopt;
+    // The drop scene's jar stands on the alphabet strip: on a narrow screen its hints cover the
+    // strip rather than the jar's floor.
+    bool hintsMayCoverTheStrip = false;
 };
 
 void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.file; }
@@ -209,19 +227,32 @@ TEST_P(Layout, NothingAPlayerNeedsIsCutOrCoveredOnAnyScreen) {
         // The longest goal word of every mechanic is its last level's.
         SceneOnScreen s(c.file, c.mechanic, screen, 24);
         if (c.mechanic > 0) {
-            // The start card stands over the level until play; the goal word it introduces shows
-            // beside it, every cell clear of the card.
+            // The start card stands over the level until play; the goal word it introduces, the
+            // moves and next cards and the letter in hand show around it, all clear of the card,
+            // and the card keeps to the safe area, off the title, the buttons and the alphabet.
             const ui::Rect card = s.RectOf("Canvas/Screens/Start/Card");
+            EXPECT_TRUE(Inside(card, s.Safe())) << "the start card at " << Show(card) << " leaves the safe area";
+            for (const std::string& path : c.panels)
+                EXPECT_FALSE(Overlap(s.RectOf(path), card))
+                    << path << " at " << Show(s.RectOf(path)) << " lies under the start card at " << Show(card);
+            std::vector<std::pair<std::string, ui::Rect>> shown;
             const Level* level = s.scene().FindObjectOfType<LevelManager>()->CurrentLevel();
             ASSERT_NE(level, nullptr);
             const LevelGoalText& goal = *level->GoalText();
             for (std::size_t i = 0; i < goal.CellCount(); ++i) {
                 const GameObject* tile = ChildNamed(goal.Cell(i)->gameObject(), "Tile");
                 ASSERT_NE(tile, nullptr);
-                const ui::Rect r = s.Projected(*tile);
-                EXPECT_FALSE(Overlap(r, card))
-                    << "goal cell " << i << " at " << Show(r) << " lies under the start card at " << Show(card);
+                shown.emplace_back("goal cell " + std::to_string(i), s.Projected(*tile));
             }
+            shown.emplace_back("the moves card", s.Projected(*s.Find("Spawner/Moves/Tile")));
+            shown.emplace_back("the next card", s.Projected(*s.Find("Next Caption/Tile")));
+            // The level's own letters in the arena may lie under the card until play.
+            const std::optional<ui::Rect> hand = LetterInHand(s);
+            ASSERT_TRUE(hand) << "a letter is in hand";
+            shown.emplace_back("the letter in hand", *hand);
+            for (const auto& [what, r] : shown)
+                EXPECT_FALSE(Overlap(r, card))
+                    << what << " at " << Show(r) << " lies under the start card at " << Show(card);
             s.Play();
         }
         std::string scene = c.file;
@@ -313,6 +344,23 @@ TEST_P(Layout, NothingAPlayerNeedsIsCutOrCoveredOnAnyScreen) {
                     << what << " at " << Show(r) << " lies under "
                     << (i < c.panels.size() ? c.panels[i] : "the subtitle") << " at " << Show(covers[i]);
         }
+        if (c.mechanic == 0) continue;
+        // The tutorial's hint cards, as the tutorial shows them over the first levels' play: in the
+        // safe area, with the alphabet strip, the boards and the letter in hand readable beside them.
+        std::vector<std::pair<std::string, ui::Rect>> beside;
+        if (!c.hintsMayCoverTheStrip) beside.emplace_back("Canvas/Alphabet", s.RectOf("Canvas/Alphabet"));
+        for (const auto& [what, go] : boards) beside.emplace_back(what, s.Projected(*go));
+        if (const std::optional<ui::Rect> hand = LetterInHand(s)) beside.emplace_back("the letter in hand", *hand);
+        for (const std::string hint : {"Shell/Hints/Hint1", "Shell/Hints/Hint2", "Shell/Hints/Hint3"}) {
+            s.Find(hint)->SetActive(true);
+            s.Seconds(0.05f);
+            const ui::Rect card = s.RectOf(hint + "/Card");
+            s.Find(hint)->SetActive(false);
+            EXPECT_TRUE(Inside(card, safe)) << hint << " at " << Show(card) << " leaves the safe area " << Show(safe);
+            for (const auto& [what, r] : beside)
+                EXPECT_FALSE(Overlap(r, card))
+                    << what << " at " << Show(r) << " lies under " << hint << " at " << Show(card);
+        }
     }
 }
 
@@ -326,7 +374,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Canvas/Safe/Wallet", "Canvas/Safe/Mechanics/Drop"},
                    {"Canvas/Safe/Mechanics/Tap", "Canvas/Safe/Btn_sound"},
                    {"Canvas/Safe/Mechanics/Tap", "Canvas/Safe/Btn_vibro"}}},
-        SceneCase{"scenes/drop.json", 1, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}},
+        SceneCase{
+            "scenes/drop.json", 1, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}, {}, std::nullopt, true},
         SceneCase{"scenes/sling.json", 2, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}, {}, -1.0f},
         SceneCase{"scenes/launcher.json", 3, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}, {}, 10.0f},
         SceneCase{"scenes/tap.json", 4, {std::begin(kMechanicPanels), std::end(kMechanicPanels)}, {}, -1.0f}),
