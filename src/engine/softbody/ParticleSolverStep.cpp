@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/softbody/BestFitRotation.h"
+#include "engine/softbody/ContactKernels.h"
 #include "engine/softbody/SolverMath.h"
 #include "engine/softbody/StepContext.h"
 
@@ -522,13 +523,14 @@ void ParticleSolver::BuildReport() {
     _pool->ParallelFor(runs, 1, [&](std::size_t run) {
         std::vector<ParticleContact>& out = _reportRuns[run];
         out.clear();
-        const std::size_t end = std::min(count, (run + 1) * kRun);
-        for (std::size_t k = run * kRun; k < end; ++k) {
-            const ParticlePair& pr = pairs.pairs[k];
+        // Most kept pairs are not within the margin; a slightly wider reach says so without a
+        // root, for a vector of pairs at a time.
+        std::uint32_t near[kRun + kNearPairsSlack];
+        const std::size_t found = NearPairs(pairs.pairs.data(), pairs.reach.data(), pos, run * kRun,
+                                            std::min(count, (run + 1) * kRun), margin, near);
+        for (std::size_t f = 0; f < found; ++f) {
+            const ParticlePair& pr = pairs.pairs[near[f]];
             const glm::vec3 d = V3(pos[pr.a]) - V3(pos[pr.b]);
-            // Most kept pairs are not within the margin; a slightly wider reach says so without a root.
-            const float reach = (pairs.reach[k] + margin) * 1.001f + 1e-6f;
-            if (glm::dot(d, d) >= reach * reach) continue;
             const float len = glm::length(d);
             const float dist = len - radius[pr.a] - radius[pr.b];
             if (dist >= margin) continue;
