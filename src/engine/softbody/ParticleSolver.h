@@ -235,7 +235,7 @@ private:
         glm::quat invStart{1, 0, 0, 0};
         glm::mat3 startRot{1.0f}, endRot{1.0f};
     };
-    // One body's side of the collider contacts, found and solved side by side with the other
+    // One body's side of the collider contacts, found side by side with the other
     // bodies'. Both lists run collider by collider (ranges per collider, dead ones empty), so each
     // particle meets its colliders in collider order whatever the thread count.
     struct BodyColliderContacts {

@@ -185,12 +185,13 @@ void ParticleSolver::SolveParticleContacts(const StepContext& ctx) {
 void ParticleSolver::SolveColliderContacts(const StepContext& ctx) {
     const float invH = 1.0f / ctx.h;
     const float allowance = _settings.maxDepenetrationSpeed * ctx.h;
-    // A contact moves only its own particle: the bodies are solved side by side.
-    _pool->ParallelFor(_order.size(), 2,
-                       [&](std::size_t k) { SolveColliderContacts(_bodyColliders[k], invH, allowance); });
+    // Body by body: a pass over a substep's collider contacts (a few thousand at most) takes
+    // less time than handing it to the worker threads and waiting for the slowest of them. Each
+    // contact moves only its own particle, so a particle meets its colliders in collider order.
+    for (BodyColliderContacts& body : _bodyColliders) SolveColliderContacts(body, invH, allowance);
     if (!_colliderImpulses) return;
-    // What the particles pushed is summed in one order whatever the threads: collider by
-    // collider, then body by body in particle order.
+    // What the particles pushed on a collider is summed in one fixed order: collider by
+    // collider, then body by body in particle order, then particle by particle.
     for (std::uint32_t ci = 0; ci < _colliders.size(); ++ci) {
         Collider& col = _colliders[ci];
         if (!col.alive || !col.settings.receivesImpulses) continue;
