@@ -2,6 +2,8 @@
 // as the web's), picked at run time by what the processor has.
 #include "engine/softbody/ContactKernels.h"
 
+#include "engine/softbody/SolverMath.h"
+
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/softbody/ContactKernels.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -15,6 +17,11 @@ namespace jw::softbody::HWY_NAMESPACE {
 std::size_t NearPairsWide(const ParticlePair* pairs, const float* reach, const glm::vec4* pos, std::size_t begin,
                           std::size_t end, float margin, std::uint32_t* near) {
     return kernels::NearPairsScalar(pairs, reach, pos, begin, end, margin, near);
+}
+
+std::size_t ParticlesSweptIntoBoxWide(const std::uint32_t* ids, std::size_t count, const glm::vec4* prev,
+                                      const glm::vec4* pos, glm::vec3 lo, glm::vec3 hi, std::uint32_t* out) {
+    return kernels::ParticlesSweptIntoBoxScalar(ids, count, prev, pos, lo, hi, out);
 }
 #else
 namespace hn = hwy::HWY_NAMESPACE;
@@ -47,6 +54,38 @@ std::size_t NearPairsWide(const ParticlePair* pairs, const float* reach, const g
     }
     return n + kernels::NearPairsScalar(pairs, reach, pos, k, end, margin, near + n);
 }
+
+// glm::min and glm::max of one coordinate: y where y < x (y > x), else x.
+template <class V> HWY_INLINE V GlmMin(V x, V y) { return hn::IfThenElse(hn::Lt(y, x), y, x); }
+template <class V> HWY_INLINE V GlmMax(V x, V y) { return hn::IfThenElse(hn::Gt(y, x), y, x); }
+
+// A vector of particles at a time: their coordinates before and after the substep gathered, and
+// the six comparisons of the overlap test.
+std::size_t ParticlesSweptIntoBoxWide(const std::uint32_t* ids, std::size_t count, const glm::vec4* prev,
+                                      const glm::vec4* pos, glm::vec3 lo, glm::vec3 hi, std::uint32_t* out) {
+    const hn::ScalableTag<float> d;
+    const hn::RebindToSigned<decltype(d)> di;
+    const hn::RebindToUnsigned<decltype(d)> du;
+    const std::size_t lanes = hn::Lanes(d);
+    const float* const p = &prev[0].x;
+    const float* const x = &pos[0].x;
+    const auto loX = hn::Set(d, lo.x), loY = hn::Set(d, lo.y), loZ = hn::Set(d, lo.z);
+    const auto hiX = hn::Set(d, hi.x), hiY = hn::Set(d, hi.y), hiZ = hn::Set(d, hi.z);
+    std::size_t n = 0, k = 0;
+    for (; k + lanes <= count; k += lanes) {
+        const auto id = hn::LoadU(du, ids + k);
+        const auto at = hn::ShiftLeft<2>(hn::BitCast(di, id));
+        const auto px = hn::GatherIndex(d, p, at), py = hn::GatherIndex(d, p + 1, at),
+                   pz = hn::GatherIndex(d, p + 2, at);
+        const auto xx = hn::GatherIndex(d, x, at), xy = hn::GatherIndex(d, x + 1, at),
+                   xz = hn::GatherIndex(d, x + 2, at);
+        auto in = hn::And(hn::Le(GlmMin(px, xx), hiX), hn::Ge(GlmMax(px, xx), loX));
+        in = hn::And(in, hn::And(hn::Le(GlmMin(py, xy), hiY), hn::Ge(GlmMax(py, xy), loY)));
+        in = hn::And(in, hn::And(hn::Le(GlmMin(pz, xz), hiZ), hn::Ge(GlmMax(pz, xz), loZ)));
+        n += hn::CompressStore(id, hn::RebindMask(du, in), du, out + n);
+    }
+    return n + kernels::ParticlesSweptIntoBoxScalar(ids + k, count - k, prev, pos, lo, hi, out + n);
+}
 #endif  // HWY_TARGET == HWY_SCALAR
 
 }  // namespace jw::softbody::HWY_NAMESPACE
@@ -56,10 +95,16 @@ HWY_AFTER_NAMESPACE();
 namespace jw::softbody {
 
 HWY_EXPORT(NearPairsWide);
+HWY_EXPORT(ParticlesSweptIntoBoxWide);
 
 std::size_t NearPairs(const ParticlePair* pairs, const float* reach, const glm::vec4* pos, std::size_t begin,
                       std::size_t end, float margin, std::uint32_t* near) {
     return HWY_DYNAMIC_DISPATCH(NearPairsWide)(pairs, reach, pos, begin, end, margin, near);
+}
+
+std::size_t ParticlesSweptIntoBox(const std::uint32_t* ids, std::size_t count, const glm::vec4* prev,
+                                  const glm::vec4* pos, glm::vec3 lo, glm::vec3 hi, std::uint32_t* out) {
+    return HWY_DYNAMIC_DISPATCH(ParticlesSweptIntoBoxWide)(ids, count, prev, pos, lo, hi, out);
 }
 
 namespace kernels {
@@ -72,6 +117,17 @@ std::size_t NearPairsScalar(const ParticlePair* pairs, const float* reach, const
         const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
         const float r = (reach[k] + margin) * 1.001f + 1e-6f;
         if (!(dx * dx + dy * dy + dz * dz >= r * r)) near[n++] = static_cast<std::uint32_t>(k);
+    }
+    return n;
+}
+
+std::size_t ParticlesSweptIntoBoxScalar(const std::uint32_t* ids, std::size_t count, const glm::vec4* prev,
+                                        const glm::vec4* pos, glm::vec3 lo, glm::vec3 hi, std::uint32_t* out) {
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t i = ids[k];
+        const glm::vec3 p = solver::V3(prev[i]), x = solver::V3(pos[i]);
+        if (solver::Overlap(glm::min(p, x), glm::max(p, x), lo, hi)) out[n++] = i;
     }
     return n;
 }

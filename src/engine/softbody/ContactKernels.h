@@ -1,7 +1,8 @@
 #pragma once
-// The contact report's first look at the pair list. The wide form makes exactly the scalar form's
-// comparisons (separate multiplies and adds, in the same order), so it keeps the same pairs on
-// every instruction set.
+// First looks that rule out most candidates cheaply: at the contact report's pairs, and at the
+// particles that may touch a collider. Each wide form makes exactly its scalar form's comparisons
+// (separate multiplies and adds, in the same order, minima and maxima taken as glm takes them), so
+// it keeps the same entries on every instruction set.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,10 +22,19 @@ constexpr std::size_t kNearPairsSlack = 64;
 std::size_t NearPairs(const ParticlePair* pairs, const float* reach, const glm::vec4* pos, std::size_t begin,
                       std::size_t end, float margin, std::uint32_t* near);
 
+// Writes to out, in order, every particle of ids[0 .. count) whose path over the substep, the box
+// glm::min(prev[i], pos[i]) .. glm::max(prev[i], pos[i]), overlaps the box lo .. hi (as
+// solver::Overlap judges it), and returns how many. out needs room for count entries and
+// kNearPairsSlack more.
+std::size_t ParticlesSweptIntoBox(const std::uint32_t* ids, std::size_t count, const glm::vec4* prev,
+                                  const glm::vec4* pos, glm::vec3 lo, glm::vec3 hi, std::uint32_t* out);
+
 namespace kernels {
-// The scalar form, which the wide one must match.
+// The scalar forms, which the wide ones must match.
 std::size_t NearPairsScalar(const ParticlePair* pairs, const float* reach, const glm::vec4* pos, std::size_t begin,
                             std::size_t end, float margin, std::uint32_t* near);
+std::size_t ParticlesSweptIntoBoxScalar(const std::uint32_t* ids, std::size_t count, const glm::vec4* prev,
+                                        const glm::vec4* pos, glm::vec3 lo, glm::vec3 hi, std::uint32_t* out);
 }  // namespace kernels
 
 }  // namespace jw::softbody

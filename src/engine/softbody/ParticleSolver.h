@@ -243,6 +243,7 @@ private:
         std::vector<std::uint32_t> candidateEnd;  // per collider: end in candidates
         std::vector<ColliderContact> contacts;    // this substep's
         std::vector<std::uint32_t> contactEnd;    // per collider: end in contacts
+        std::vector<std::uint32_t> swept;         // scratch: candidates whose path meets a collider's bounds
         // Per contact, while some collider takes impulses: the impulse of the last pass on the
         // collider (w = 1 where the contact pushed), summed once every body is done.
         std::vector<glm::vec4> pushes;

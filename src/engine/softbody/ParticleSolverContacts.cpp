@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/softbody/ContactKernels.h"
 #include "engine/softbody/SolverMath.h"
 #include "engine/softbody/StepContext.h"
 
@@ -96,10 +97,10 @@ void ParticleSolver::FindColliderContacts(std::size_t k, const Actor& a) {
         if (c.alive && Overlap(a.boxMin, a.boxMax, c.boxMin, c.boxMax)) {
             const ColliderFrame& frame = _colliderFrames[ci];
             const float friction = 0.5f * (Clamp01(a.settings.friction) + Clamp01(c.settings.friction));
+            // The contact of a particle whose path over the substep comes within the bounds, if
+            // it comes near enough.
             auto test = [&](std::uint32_t i) {
                 const glm::vec3 p = V3(prev[i]), x = V3(pos[i]);
-                const glm::vec3 lo = glm::min(p, x), hi = glm::max(p, x);
-                if (!Overlap(lo, hi, c.boxMin, c.boxMax)) return;
                 // The contact plane comes from where the particle started the substep, so a fast
                 // particle meets the surface it was heading for instead of the far side.
                 const glm::vec3 local = frame.invStart * (p - c.startPos);
@@ -114,10 +115,17 @@ void ParticleSolver::FindColliderContacts(std::size_t k, const Actor& a) {
                     {i, ci, frame.endRot * n, pointEnd, pointEnd - pointStart, friction, radius[i] - d});
             };
             if (fromCandidates) {
+                // Most candidates stay clear of the bounds this substep: a vector of them at a time says so.
                 const std::uint32_t first = ci ? body.candidateEnd[ci - 1] : 0, last = body.candidateEnd[ci];
-                for (std::uint32_t n = first; n < last; ++n) test(body.candidates[n]);
+                body.swept.resize(last - first + kNearPairsSlack);
+                const std::size_t found = ParticlesSweptIntoBox(body.candidates.data() + first, last - first, prev, pos,
+                                                                c.boxMin, c.boxMax, body.swept.data());
+                for (std::size_t f = 0; f < found; ++f) test(body.swept[f]);
             } else {
-                for (std::uint32_t i = a.particles.first; i < a.particles.first + a.particles.count; ++i) test(i);
+                for (std::uint32_t i = a.particles.first; i < a.particles.first + a.particles.count; ++i) {
+                    const glm::vec3 p = V3(prev[i]), x = V3(pos[i]);
+                    if (Overlap(glm::min(p, x), glm::max(p, x), c.boxMin, c.boxMax)) test(i);
+                }
             }
         }
         body.contactEnd[ci] = static_cast<std::uint32_t>(body.contacts.size());

@@ -1,6 +1,8 @@
-// The contact report's wide pair test keeps exactly the pairs the scalar form keeps on every
-// instruction set this machine runs, so the report is the same whichever one the processor picks.
+// The wide first looks (the contact report's pairs, the particles that may touch a collider) keep
+// exactly what their scalar forms keep on every instruction set this machine runs, so reports and
+// collider contacts are the same whichever one the processor picks.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -68,6 +70,46 @@ TEST(ContactKernels, WidePairTestKeepsTheScalarPairsOnEveryTarget) {
     bool nanKept = false;
     for (std::uint32_t k : expected) nanKept = nanKept || pairs[k].a == 17 || pairs[k].b == 17;
     EXPECT_TRUE(nanKept);
+}
+
+TEST(ContactKernels, WideSweptBoxTestKeepsTheScalarParticlesOnEveryTarget) {
+    std::uint32_t seed = 11u;
+    auto rnd = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+    };
+    const glm::vec3 lo(-0.7f, -0.6f, -0.7f), hi(0.7f, 0.6f, 0.7f);
+    std::vector<glm::vec4> prev(400), pos(400);
+    for (std::size_t i = 0; i < prev.size(); ++i) {
+        prev[i] = glm::vec4(rnd(), rnd(), rnd(), 0.0f);
+        pos[i] = prev[i] + glm::vec4(rnd(), rnd(), rnd(), 0.0f) * 0.3f;
+    }
+    // Touching the box exactly from outside (kept), a hair beyond it, and NaN (never kept).
+    prev[3] = pos[3] = glm::vec4(hi.x, 0.0f, 0.0f, 0.0f);
+    prev[4] = glm::vec4(std::nextafter(hi.x, 1.0f), 0.0f, 0.0f, 0.0f);
+    pos[4] = glm::vec4(1.0f, 0.0f, 0.0f, 0.0f);
+    prev[5] = glm::vec4(0.0f, std::nanf(""), 0.0f, 0.0f);
+    pos[5] = glm::vec4(0.0f);
+    // Particles in no order, a count off any vector's edge.
+    std::vector<std::uint32_t> ids;
+    for (std::uint32_t k = 0; k < 397; ++k) ids.push_back((k * 151u + 3u) % 400u);
+    std::vector<std::uint32_t> expected(ids.size() + kNearPairsSlack);
+    expected.resize(
+        kernels::ParticlesSweptIntoBoxScalar(ids.data(), ids.size(), prev.data(), pos.data(), lo, hi, expected.data()));
+    ASSERT_GT(expected.size(), 50u);
+    ASSERT_LT(expected.size(), 350u);
+    const auto kept = [&](std::uint32_t i) { return std::find(expected.begin(), expected.end(), i) != expected.end(); };
+    EXPECT_TRUE(kept(3));
+    EXPECT_FALSE(kept(4));
+    EXPECT_FALSE(kept(5));
+    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        SCOPED_TRACE(hwy::TargetName(target));
+        hwy::SetSupportedTargetsForTest(target);
+        std::vector<std::uint32_t> out(ids.size() + kNearPairsSlack);
+        out.resize(ParticlesSweptIntoBox(ids.data(), ids.size(), prev.data(), pos.data(), lo, hi, out.data()));
+        EXPECT_EQ(out, expected);
+    }
+    hwy::SetSupportedTargetsForTest(0);
 }
 
 }  // namespace
