@@ -23,6 +23,11 @@ std::size_t ParticlesSweptIntoBoxWide(const std::uint32_t* ids, std::size_t coun
                                       const glm::vec4* pos, glm::vec3 lo, glm::vec3 hi, std::uint32_t* out) {
     return kernels::ParticlesSweptIntoBoxScalar(ids, count, prev, pos, lo, hi, out);
 }
+
+std::size_t ParticlesNearBoxWide(const glm::vec4* pos, std::uint32_t first, std::uint32_t count, float room,
+                                 glm::vec3 lo, glm::vec3 hi, std::uint32_t* out) {
+    return kernels::ParticlesNearBoxScalar(pos, first, count, room, lo, hi, out);
+}
 #else
 namespace hn = hwy::HWY_NAMESPACE;
 
@@ -86,6 +91,30 @@ std::size_t ParticlesSweptIntoBoxWide(const std::uint32_t* ids, std::size_t coun
     }
     return n + kernels::ParticlesSweptIntoBoxScalar(ids + k, count - k, prev, pos, lo, hi, out + n);
 }
+
+// A vector of consecutive particles at a time, their coordinates split out of the xyzw records.
+std::size_t ParticlesNearBoxWide(const glm::vec4* pos, std::uint32_t first, std::uint32_t count, float room,
+                                 glm::vec3 lo, glm::vec3 hi, std::uint32_t* out) {
+    const hn::ScalableTag<float> d;
+    const hn::RebindToUnsigned<decltype(d)> du;
+    const std::uint32_t lanes = static_cast<std::uint32_t>(hn::Lanes(d));
+    const auto r = hn::Set(d, room);
+    const auto loX = hn::Set(d, lo.x), loY = hn::Set(d, lo.y), loZ = hn::Set(d, lo.z);
+    const auto hiX = hn::Set(d, hi.x), hiY = hn::Set(d, hi.y), hiZ = hn::Set(d, hi.z);
+    const auto iota = hn::Iota(du, 0);
+    std::size_t n = 0;
+    std::uint32_t k = 0;
+    for (; k + lanes <= count; k += lanes) {
+        hn::Vec<decltype(d)> x, y, z, w;
+        hn::LoadInterleaved4(d, &pos[first + k].x, x, y, z, w);
+        auto in = hn::And(hn::Le(hn::Sub(x, r), hiX), hn::Ge(hn::Add(x, r), loX));
+        in = hn::And(in, hn::And(hn::Le(hn::Sub(y, r), hiY), hn::Ge(hn::Add(y, r), loY)));
+        in = hn::And(in, hn::And(hn::Le(hn::Sub(z, r), hiZ), hn::Ge(hn::Add(z, r), loZ)));
+        const auto index = hn::Add(iota, hn::Set(du, first + k));
+        n += hn::CompressStore(index, hn::RebindMask(du, in), du, out + n);
+    }
+    return n + kernels::ParticlesNearBoxScalar(pos, first + k, count - k, room, lo, hi, out + n);
+}
 #endif  // HWY_TARGET == HWY_SCALAR
 
 }  // namespace jw::softbody::HWY_NAMESPACE
@@ -96,6 +125,7 @@ namespace jw::softbody {
 
 HWY_EXPORT(NearPairsWide);
 HWY_EXPORT(ParticlesSweptIntoBoxWide);
+HWY_EXPORT(ParticlesNearBoxWide);
 
 std::size_t NearPairs(const ParticlePair* pairs, const float* reach, const glm::vec4* pos, std::size_t begin,
                       std::size_t end, float margin, std::uint32_t* near) {
@@ -105,6 +135,11 @@ std::size_t NearPairs(const ParticlePair* pairs, const float* reach, const glm::
 std::size_t ParticlesSweptIntoBox(const std::uint32_t* ids, std::size_t count, const glm::vec4* prev,
                                   const glm::vec4* pos, glm::vec3 lo, glm::vec3 hi, std::uint32_t* out) {
     return HWY_DYNAMIC_DISPATCH(ParticlesSweptIntoBoxWide)(ids, count, prev, pos, lo, hi, out);
+}
+
+std::size_t ParticlesNearBox(const glm::vec4* pos, std::uint32_t first, std::uint32_t count, float room, glm::vec3 lo,
+                             glm::vec3 hi, std::uint32_t* out) {
+    return HWY_DYNAMIC_DISPATCH(ParticlesNearBoxWide)(pos, first, count, room, lo, hi, out);
 }
 
 namespace kernels {
@@ -128,6 +163,16 @@ std::size_t ParticlesSweptIntoBoxScalar(const std::uint32_t* ids, std::size_t co
         const std::uint32_t i = ids[k];
         const glm::vec3 p = solver::V3(prev[i]), x = solver::V3(pos[i]);
         if (solver::Overlap(glm::min(p, x), glm::max(p, x), lo, hi)) out[n++] = i;
+    }
+    return n;
+}
+
+std::size_t ParticlesNearBoxScalar(const glm::vec4* pos, std::uint32_t first, std::uint32_t count, float room,
+                                   glm::vec3 lo, glm::vec3 hi, std::uint32_t* out) {
+    std::size_t n = 0;
+    for (std::uint32_t i = first; i < first + count; ++i) {
+        const glm::vec3 p = solver::V3(pos[i]);
+        if (solver::Overlap(p - glm::vec3(room), p + glm::vec3(room), lo, hi)) out[n++] = i;
     }
     return n;
 }

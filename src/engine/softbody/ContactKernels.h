@@ -29,12 +29,20 @@ std::size_t NearPairs(const ParticlePair* pairs, const float* reach, const glm::
 std::size_t ParticlesSweptIntoBox(const std::uint32_t* ids, std::size_t count, const glm::vec4* prev,
                                   const glm::vec4* pos, glm::vec3 lo, glm::vec3 hi, std::uint32_t* out);
 
+// Writes to out, in order, every particle i of [first, first + count) whose box pos[i] - room ..
+// pos[i] + room overlaps the box lo .. hi (as solver::Overlap judges it), and returns how many. out
+// needs room for count entries and kNearPairsSlack more.
+std::size_t ParticlesNearBox(const glm::vec4* pos, std::uint32_t first, std::uint32_t count, float room, glm::vec3 lo,
+                             glm::vec3 hi, std::uint32_t* out);
+
 namespace kernels {
 // The scalar forms, which the wide ones must match.
 std::size_t NearPairsScalar(const ParticlePair* pairs, const float* reach, const glm::vec4* pos, std::size_t begin,
                             std::size_t end, float margin, std::uint32_t* near);
 std::size_t ParticlesSweptIntoBoxScalar(const std::uint32_t* ids, std::size_t count, const glm::vec4* prev,
                                         const glm::vec4* pos, glm::vec3 lo, glm::vec3 hi, std::uint32_t* out);
+std::size_t ParticlesNearBoxScalar(const glm::vec4* pos, std::uint32_t first, std::uint32_t count, float room,
+                                   glm::vec3 lo, glm::vec3 hi, std::uint32_t* out);
 }  // namespace kernels
 
 }  // namespace jw::softbody

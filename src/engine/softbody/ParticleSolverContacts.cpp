@@ -58,10 +58,11 @@ void ParticleSolver::FindColliderCandidates(int substeps, float travel) {
         for (std::size_t ci = 0; ci < _colliders.size(); ++ci) {
             const glm::vec3 boxMin = _colliderStepBox[2 * ci], boxMax = _colliderStepBox[2 * ci + 1];
             if (_colliders[ci].alive && Overlap(lo, hi, boxMin, boxMax)) {
-                for (std::uint32_t i = begin; i < end; ++i) {
-                    const glm::vec3 p = V3(start[i]);
-                    if (Overlap(p - room, p + room, boxMin, boxMax)) body.candidates.push_back(i);
-                }
+                const std::size_t at = body.candidates.size();
+                body.candidates.resize(at + a.particles.count + kNearPairsSlack);
+                const std::size_t found = ParticlesNearBox(start, begin, a.particles.count, travel, boxMin, boxMax,
+                                                           body.candidates.data() + at);
+                body.candidates.resize(at + found);
             }
             body.candidateEnd[ci] = static_cast<std::uint32_t>(body.candidates.size());
         }

@@ -112,5 +112,38 @@ TEST(ContactKernels, WideSweptBoxTestKeepsTheScalarParticlesOnEveryTarget) {
     hwy::SetSupportedTargetsForTest(0);
 }
 
+TEST(ContactKernels, WideNearBoxTestKeepsTheScalarParticlesOnEveryTarget) {
+    std::uint32_t seed = 5u;
+    auto rnd = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+    };
+    const glm::vec3 lo(-0.6f, -0.5f, -0.6f), hi(0.6f, 0.5f, 0.6f);
+    const float room = 0.125f;
+    std::vector<glm::vec4> pos(400);
+    for (glm::vec4& p : pos) p = glm::vec4(rnd(), rnd(), rnd(), 1.0f);
+    pos[10] = glm::vec4(hi.x + room, 0.0f, 0.0f, 0.0f);                        // exactly room away: kept
+    pos[11] = glm::vec4(std::nextafter(hi.x + room, 1.0f), 0.0f, 0.0f, 0.0f);  // a hair further
+    pos[12] = glm::vec4(0.0f, 0.0f, std::nanf(""), 0.0f);
+    // A body's particles from an odd start, a count off any vector's edge.
+    const std::uint32_t first = 3, count = 390;
+    std::vector<std::uint32_t> expected(count + kNearPairsSlack);
+    expected.resize(kernels::ParticlesNearBoxScalar(pos.data(), first, count, room, lo, hi, expected.data()));
+    ASSERT_GT(expected.size(), 50u);
+    ASSERT_LT(expected.size(), 350u);
+    const auto kept = [&](std::uint32_t i) { return std::find(expected.begin(), expected.end(), i) != expected.end(); };
+    EXPECT_TRUE(kept(10));
+    EXPECT_FALSE(kept(11));
+    EXPECT_FALSE(kept(12));
+    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        SCOPED_TRACE(hwy::TargetName(target));
+        hwy::SetSupportedTargetsForTest(target);
+        std::vector<std::uint32_t> out(count + kNearPairsSlack);
+        out.resize(ParticlesNearBox(pos.data(), first, count, room, lo, hi, out.data()));
+        EXPECT_EQ(out, expected);
+    }
+    hwy::SetSupportedTargetsForTest(0);
+}
+
 }  // namespace
 }  // namespace jw::softbody
