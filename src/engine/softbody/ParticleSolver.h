@@ -237,8 +237,9 @@ private:
     };
     // One body's side of the collider contacts, found side by side with the other
     // bodies'. Both lists run collider by collider (ranges per collider, dead ones empty), so each
-    // particle meets its colliders in collider order whatever the thread count.
-    struct BodyColliderContacts {
+    // particle meets its colliders in collider order whatever the thread count. A cache line of
+    // its own: the threads grow neighbouring bodies' lists at once.
+    struct alignas(64) BodyColliderContacts {
         std::vector<std::uint32_t> candidates;    // this step: particles that may come near each collider
         std::vector<std::uint32_t> candidateEnd;  // per collider: end in candidates
         std::vector<ColliderContact> contacts;    // this substep's
@@ -343,7 +344,12 @@ private:
     float _candidateTravel = 0.0f;
     bool _colliderImpulses = false;  // this step: some collider takes impulses
     std::vector<ParticleContact> _contacts;
-    std::vector<std::vector<ParticleContact>> _reportRuns;  // the report's runs of pairs, each found on its own
+    // The report's runs of pairs, each found on its own (on a cache line of its own, as the threads
+    // grow neighbouring runs at once).
+    struct alignas(64) ReportRun {
+        std::vector<ParticleContact> contacts;
+    };
+    std::vector<ReportRun> _reportRuns;
     std::vector<std::int32_t> _simplexStart, _simplexCount, _simplices;
 
     float _maxRadius = 0.0f, _minRadius = 0.0f;

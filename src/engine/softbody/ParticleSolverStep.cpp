@@ -521,7 +521,7 @@ void ParticleSolver::BuildReport() {
     const glm::vec4* const pos = _pos.data();
     const float* const radius = _radius.data();
     _pool->ParallelFor(runs, 1, [&](std::size_t run) {
-        std::vector<ParticleContact>& out = _reportRuns[run];
+        std::vector<ParticleContact>& out = _reportRuns[run].contacts;
         out.clear();
         // Most kept pairs are not within the margin; a slightly wider reach says so without a
         // root, for a vector of pairs at a time.
@@ -540,7 +540,7 @@ void ParticleSolver::BuildReport() {
     });
     _contacts.clear();
     for (std::size_t run = 0; run < runs; ++run)
-        _contacts.insert(_contacts.end(), _reportRuns[run].begin(), _reportRuns[run].end());
+        _contacts.insert(_contacts.end(), _reportRuns[run].contacts.begin(), _reportRuns[run].contacts.end());
 }
 
 ContactReport ParticleSolver::Report() const {
