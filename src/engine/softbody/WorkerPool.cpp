@@ -33,7 +33,7 @@ inline void Pause() {
 constexpr int kChunkBits = 20;
 constexpr std::uint64_t kChunkMask = (std::uint64_t{1} << kChunkBits) - 1;
 constexpr std::size_t kMaxChunks = kChunkMask;
-constexpr std::size_t kChunksPerThread = 4;
+constexpr std::size_t kChunksPerThread = 8;
 
 inline std::uint32_t GenerationOf(std::uint64_t ticket) {
     return static_cast<std::uint32_t>(ticket >> (2 * kChunkBits));
@@ -61,8 +61,8 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::Run(std::size_t count, std::size_t grain, Body body, void* ctx) {
-    // A few chunks per thread are enough to even out uneven indices; every chunk more costs
-    // each thread a claim on the shared ticket.
+    // Eight chunks per thread even out uneven indices (a pile's bottom layer has nearly all the
+    // collider contacts); every chunk more costs each thread a claim on the shared ticket.
     const std::size_t most = std::min(kMaxChunks, kChunksPerThread * static_cast<std::size_t>(threads()));
     if ((count + grain - 1) / grain > most) grain = (count + most - 1) / most;
     // Only the caller publishes jobs, and the last one is finished: the next slot and the

@@ -1,6 +1,6 @@
 #pragma once
 // Threads that stay for the solver's per-body stages. ParallelFor hands out chunks of an index
-// range (of at least `grain` indices, and no more than a few chunks per thread) and returns once
+// range (of at least `grain` indices, and at most eight chunks per thread) and returns once
 // every chunk is done; each index must write only what it owns, so the result is the same
 // whatever the thread count and however the range is chunked (one thread: everything runs on the
 // caller and no thread is started, as on the web). The caller takes chunks too and waits only for
