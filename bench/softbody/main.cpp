@@ -3,7 +3,8 @@
 // the same scene on Bullet's own soft bodies, and how still and contained the pile is after 15 s
 // (timed over the last second). One key=value line per scene, then one for the time per step of
 // each solver stage (stage_<name>_ms) of the awake pile over its last second and one for the
-// pile settling (asleep bodies and all) over the whole run. Flags: --letters N, --seconds S,
+// pile settling (asleep bodies and all) over the whole run; last, what one dispatch to the worker
+// threads costs (softbody_pool dispatch_threadsN_us). Flags: --letters N, --seconds S,
 // --no-bullet, --threads N, --substeps N, --iterations N, --layer-rise M (each layer dropped M
 // higher than the last; 0.25 m by default, so that none appears inside the pile), --wall-height M
 // (of the box; 8 m by default, above the highest drop, so that nothing lands over a wall),
@@ -11,6 +12,7 @@
 // the scene as it was first measured: from about 64 letters on, new layers appear inside the pile
 // and are pushed out of it at the depenetration limit.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,8 +24,25 @@
 #include "OurPile.h"
 #include "engine/glyphs/GlyphLibrary.h"
 #include "engine/softbody/BlueprintBuilder.h"
+#include "engine/softbody/WorkerPool.h"
 
 using namespace jw::softbody;
+
+namespace {
+
+// What handing a stage to the worker threads costs: the round trip of a dispatch over 64 bodies
+// whose work is next to nothing, in microseconds, averaged over many.
+double DispatchMicroseconds(int threads) {
+    WorkerPool pool(threads);
+    std::vector<float> sink(64, 0.0f);
+    const int rounds = 20000;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int r = 0; r < rounds; ++r) pool.ParallelFor(sink.size(), 2, [&](std::size_t k) { sink[k] += 1.0f; });
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    return us / rounds;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Long enough for the 64-letter pile to fall asleep (about 10 s) and be timed asleep.
@@ -128,6 +147,11 @@ int main(int argc, char** argv) {
         // Timing every step changes no result.
         std::printf(" same=%d\n", settling.hash == f.hash ? 1 : 0);
         std::fflush(stdout);
+    }
+    if (!sleepingOnly) {
+        std::printf("softbody_pool");
+        for (int t : {1, 2, 4}) std::printf(" dispatch_threads%d_us=%.2f", t, DispatchMicroseconds(t));
+        std::printf("\n");
     }
     return 0;
 }

@@ -229,7 +229,7 @@ bool ParticleSolver::RemoveActor(ActorId id) {
     }
     _contacts.resize(kept);
     _pairCache.Clear();
-    _colliderContacts.clear();
+    ClearColliderContacts();
 
     a.alive = false;
     if (++a.generation == 0) a.generation = 1;
@@ -385,7 +385,7 @@ bool ParticleSolver::RemoveCollider(ColliderId id) {
     c->shape = ColliderShape{};
     if (++c->generation == 0) c->generation = 1;
     _freeColliders.push_back(id.slot);
-    _colliderContacts.clear();
+    ClearColliderContacts();
     return true;
 }
 

@@ -233,6 +233,25 @@ private:
         float friction;
         float startDepth;  // overlap at the start of the substep
     };
+    // A collider's substep rotations as the contact search uses them, taken once a substep.
+    struct ColliderFrame {
+        glm::quat invStart{1, 0, 0, 0};
+        glm::mat3 startRot{1.0f}, endRot{1.0f};
+    };
+    // One body's side of the collider contacts, found side by side with the other
+    // bodies'. Both lists run collider by collider (ranges per collider, dead ones empty), so each
+    // particle meets its colliders in collider order whatever the thread count. A cache line of
+    // its own: the threads grow neighbouring bodies' lists at once.
+    struct alignas(64) BodyColliderContacts {
+        std::vector<std::uint32_t> candidates;    // this step: particles that may come near each collider
+        std::vector<std::uint32_t> candidateEnd;  // per collider: end in candidates
+        std::vector<ColliderContact> contacts;    // this substep's
+        std::vector<std::uint32_t> contactEnd;    // per collider: end in contacts
+        std::vector<std::uint32_t> swept;         // scratch: candidates whose path meets a collider's bounds
+        // Per contact, while some collider takes impulses: the impulse of the last pass on the
+        // collider (w = 1 where the contact pushed), summed once every body is done.
+        std::vector<glm::vec4> pushes;
+    };
 
     Actor* Find(ActorId id);
     const Actor* Find(ActorId id) const;
@@ -280,8 +299,12 @@ private:
     int ChooseSubsteps(float dt) const;
     // Once a step: the particles that may come near each collider during the step, judged from
     // where they start with room for `travel`; the substeps test only those (or every particle of
-    // a body that went further).
+    // a body that went further). Also takes each particle's place at the start of the step.
     void FindColliderCandidates(int substeps, float travel);
+    void FindColliderContacts(std::size_t k, const Actor& a);
+    void SolveColliderContacts(BodyColliderContacts& body, float invH, float allowance);
+    // The bodies' collider contacts are stale (a body or collider was removed).
+    void ClearColliderContacts() { _bodyColliders.clear(); }
     void ProjectShapes(Actor& a);
     // Calls fn(actor) for every live actor, spread over the worker threads.
     template <class Fn> void ForEachActor(Fn&& fn) {
@@ -323,13 +346,19 @@ private:
     std::vector<std::uint32_t> _freeColliders;
 
     PairCache _pairCache;
-    std::vector<PairBody> _pairBodies;  // in _order's order, filled when the cache searches
-    std::vector<ColliderContact> _colliderContacts;
-    std::vector<std::uint32_t> _candidates;    // particles, by collider, then by body in _order
-    std::vector<std::uint32_t> _candidateEnd;  // per collider x body in _order: end in _candidates
+    std::vector<PairBody> _pairBodies;                 // in _order's order, filled when the cache searches
+    std::vector<BodyColliderContacts> _bodyColliders;  // by place in _order
+    std::vector<glm::vec3> _colliderStepBox;           // per collider: min and max over the step, with reach
+    std::vector<ColliderFrame> _colliderFrames;        // per collider, this substep
     float _candidateTravel = 0.0f;
-    std::vector<glm::vec3> _stepBounds;  // per actor slot: min and max of its step start, with room
+    bool _colliderImpulses = false;  // this step: some collider takes impulses
     std::vector<ParticleContact> _contacts;
+    // The report's runs of pairs, each found on its own (on a cache line of its own, as the threads
+    // grow neighbouring runs at once).
+    struct alignas(64) ReportRun {
+        std::vector<ParticleContact> contacts;
+    };
+    std::vector<ReportRun> _reportRuns;
     std::vector<std::int32_t> _simplexStart, _simplexCount, _simplices;
 
     float _maxRadius = 0.0f, _minRadius = 0.0f;

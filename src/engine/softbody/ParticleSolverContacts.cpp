@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/softbody/ContactKernels.h"
 #include "engine/softbody/SolverMath.h"
 #include "engine/softbody/StepContext.h"
 
@@ -11,28 +12,17 @@ namespace jw::softbody {
 using namespace solver;
 
 void ParticleSolver::FindColliderCandidates(int substeps, float travel) {
-    _candidates.clear();
-    _candidateEnd.clear();
     _candidateTravel = travel;
     const float reach = _maxRadius + _settings.collisionMargin;
     const glm::vec3 room(travel);
-    // Each body's bounds where the step finds it, so a collider far from a body skips it whole.
-    _stepBounds.resize(2 * _actors.size());
-    for (std::uint32_t slot : _order) {
-        Actor& a = _actors[slot];
-        a.stepTravel2 = 0.0f;
-        glm::vec3 lo(1e30f), hi(-1e30f);
-        for (std::uint32_t i = a.particles.first; i < a.particles.first + a.particles.count; ++i) {
-            lo = glm::min(lo, V3(_stepStart[i]));
-            hi = glm::max(hi, V3(_stepStart[i]));
-        }
-        _stepBounds[2 * slot] = lo - room;
-        _stepBounds[2 * slot + 1] = hi + room;
-    }
-    for (const Collider& c : _colliders) {
+    // Every substep's bounds lie within the bounds at the substep boundaries, taken as the
+    // prediction takes them.
+    _colliderStepBox.resize(2 * _colliders.size());
+    _colliderImpulses = false;
+    for (std::size_t ci = 0; ci < _colliders.size(); ++ci) {
+        const Collider& c = _colliders[ci];
         if (!c.alive) continue;
-        // Every substep's bounds lie within the bounds at the substep boundaries, taken as the
-        // prediction takes them.
+        _colliderImpulses = _colliderImpulses || c.settings.receivesImpulses;
         glm::vec3 boxMin(1e30f), boxMax(-1e30f);
         for (int k = 0; k <= substeps; ++k) {
             const float t = static_cast<float>(k) / static_cast<float>(substeps);
@@ -42,64 +32,104 @@ void ParticleSolver::FindColliderCandidates(int substeps, float travel) {
             boxMin = glm::min(boxMin, lo);
             boxMax = glm::max(boxMax, hi);
         }
-        boxMin -= glm::vec3(reach);
-        boxMax += glm::vec3(reach);
-        for (std::uint32_t slot : _order) {
-            const Actor& a = _actors[slot];
-            if (!a.settings.kinematic && !a.asleep &&
-                Overlap(_stepBounds[2 * slot], _stepBounds[2 * slot + 1], boxMin, boxMax)) {
-                for (std::uint32_t i = a.particles.first; i < a.particles.first + a.particles.count; ++i) {
-                    const glm::vec3 p = V3(_stepStart[i]);
-                    if (Overlap(p - room, p + room, boxMin, boxMax)) _candidates.push_back(i);
-                }
-            }
-            _candidateEnd.push_back(static_cast<std::uint32_t>(_candidates.size()));
-        }
+        _colliderStepBox[2 * ci] = boxMin - glm::vec3(reach);
+        _colliderStepBox[2 * ci + 1] = boxMax + glm::vec3(reach);
     }
+    // Each body takes its own particles' places and candidates, side by side.
+    _bodyColliders.resize(_order.size());
+    _pool->ParallelFor(_order.size(), 2, [&](std::size_t k) {
+        Actor& a = _actors[_order[k]];
+        BodyColliderContacts& body = _bodyColliders[k];
+        const std::uint32_t begin = a.particles.first, end = begin + a.particles.count;
+        std::copy(_pos.begin() + begin, _pos.begin() + end, _stepStart.begin() + begin);
+        a.stepTravel2 = 0.0f;
+        body.candidates.clear();
+        body.candidateEnd.assign(_colliders.size(), 0);
+        if (a.settings.kinematic || a.asleep) return;
+        const glm::vec4* const start = _stepStart.data();
+        // The body's bounds where the step finds it, so a collider far from it skips it whole.
+        glm::vec3 lo(1e30f), hi(-1e30f);
+        for (std::uint32_t i = begin; i < end; ++i) {
+            lo = glm::min(lo, V3(start[i]));
+            hi = glm::max(hi, V3(start[i]));
+        }
+        lo -= room;
+        hi += room;
+        for (std::size_t ci = 0; ci < _colliders.size(); ++ci) {
+            const glm::vec3 boxMin = _colliderStepBox[2 * ci], boxMax = _colliderStepBox[2 * ci + 1];
+            if (_colliders[ci].alive && Overlap(lo, hi, boxMin, boxMax)) {
+                const std::size_t at = body.candidates.size();
+                body.candidates.resize(at + a.particles.count + kNearPairsSlack);
+                const std::size_t found = ParticlesNearBox(start, begin, a.particles.count, travel, boxMin, boxMax,
+                                                           body.candidates.data() + at);
+                body.candidates.resize(at + found);
+            }
+            body.candidateEnd[ci] = static_cast<std::uint32_t>(body.candidates.size());
+        }
+    });
 }
 
 void ParticleSolver::FindColliderContacts() {
-    _colliderContacts.clear();
+    _colliderFrames.resize(_colliders.size());
+    for (std::size_t ci = 0; ci < _colliders.size(); ++ci) {
+        const Collider& c = _colliders[ci];
+        if (!c.alive) continue;
+        _colliderFrames[ci] = {glm::conjugate(c.startRot), glm::mat3_cast(c.startRot), glm::mat3_cast(c.endRot)};
+    }
+    // A body's contacts hold only its own particles: the bodies search side by side.
+    _pool->ParallelFor(_order.size(), 2, [&](std::size_t k) { FindColliderContacts(k, _actors[_order[k]]); });
+}
+
+void ParticleSolver::FindColliderContacts(std::size_t k, const Actor& a) {
+    BodyColliderContacts& body = _bodyColliders[k];
+    body.contacts.clear();
+    body.contactEnd.assign(_colliders.size(), 0);
+    if (a.settings.kinematic || a.asleep) return;
     const float margin = _settings.collisionMargin;
     // A body whose particles all stayed within the room (less a little for rounding) has every
     // particle that can touch a collider this substep among the step's candidates.
     const float within2 = 0.81f * _candidateTravel * _candidateTravel;
-    std::size_t range = 0;
+    const bool fromCandidates = a.stepTravel2 <= within2;
+    const glm::vec4* const prev = _prev.data();
+    const glm::vec4* const pos = _pos.data();
+    const float* const radius = _radius.data();
     for (std::uint32_t ci = 0; ci < _colliders.size(); ++ci) {
         const Collider& c = _colliders[ci];
-        if (!c.alive) continue;
-        const glm::quat invStart = glm::conjugate(c.startRot);
-        const glm::mat3 endRot = glm::mat3_cast(c.endRot);
-        const glm::mat3 startRot = glm::mat3_cast(c.startRot);
-        auto test = [&](std::uint32_t i, float friction) {
-            const glm::vec3 p = V3(_prev[i]), x = V3(_pos[i]);
-            const glm::vec3 lo = glm::min(p, x), hi = glm::max(p, x);
-            if (!Overlap(lo, hi, c.boxMin, c.boxMax)) return;
-            // The contact plane comes from where the particle started the substep, so a fast
-            // particle meets the surface it was heading for instead of the far side.
-            const glm::vec3 local = invStart * (p - c.startPos);
-            glm::vec3 n;
-            const float d = c.shape.Distance(local, n);
-            const float travel = glm::length(x - p);
-            if (d - _radius[i] > travel + margin) return;
-            const glm::vec3 surface = local - n * d;
-            const glm::vec3 pointEnd = c.endPos + endRot * surface;
-            const glm::vec3 pointStart = c.startPos + startRot * surface;
-            _colliderContacts.push_back({i, ci, endRot * n, pointEnd, pointEnd - pointStart, friction, _radius[i] - d});
-        };
-        for (std::uint32_t slot : _order) {
-            const Actor& a = _actors[slot];
-            const std::uint32_t first = range ? _candidateEnd[range - 1] : 0, last = _candidateEnd[range];
-            ++range;
-            if (a.settings.kinematic || a.asleep || !Overlap(a.boxMin, a.boxMax, c.boxMin, c.boxMax)) continue;
+        if (c.alive && Overlap(a.boxMin, a.boxMax, c.boxMin, c.boxMax)) {
+            const ColliderFrame& frame = _colliderFrames[ci];
             const float friction = 0.5f * (Clamp01(a.settings.friction) + Clamp01(c.settings.friction));
-            if (a.stepTravel2 <= within2) {
-                for (std::uint32_t k = first; k < last; ++k) test(_candidates[k], friction);
+            // The contact of a particle whose path over the substep comes within the bounds, if
+            // it comes near enough.
+            auto test = [&](std::uint32_t i) {
+                const glm::vec3 p = V3(prev[i]), x = V3(pos[i]);
+                // The contact plane comes from where the particle started the substep, so a fast
+                // particle meets the surface it was heading for instead of the far side.
+                const glm::vec3 local = frame.invStart * (p - c.startPos);
+                glm::vec3 n;
+                const float d = c.shape.Distance(local, n);
+                const float travel = glm::length(x - p);
+                if (d - radius[i] > travel + margin) return;
+                const glm::vec3 surface = local - n * d;
+                const glm::vec3 pointEnd = c.endPos + frame.endRot * surface;
+                const glm::vec3 pointStart = c.startPos + frame.startRot * surface;
+                body.contacts.push_back(
+                    {i, ci, frame.endRot * n, pointEnd, pointEnd - pointStart, friction, radius[i] - d});
+            };
+            if (fromCandidates) {
+                // Most candidates stay clear of the bounds this substep: a vector of them at a time says so.
+                const std::uint32_t first = ci ? body.candidateEnd[ci - 1] : 0, last = body.candidateEnd[ci];
+                body.swept.resize(last - first + kNearPairsSlack);
+                const std::size_t found = ParticlesSweptIntoBox(body.candidates.data() + first, last - first, prev, pos,
+                                                                c.boxMin, c.boxMax, body.swept.data());
+                for (std::size_t f = 0; f < found; ++f) test(body.swept[f]);
             } else {
-                for (std::uint32_t i = a.particles.first; i < a.particles.first + a.particles.count; ++i)
-                    test(i, friction);
+                for (std::uint32_t i = a.particles.first; i < a.particles.first + a.particles.count; ++i) {
+                    const glm::vec3 p = V3(prev[i]), x = V3(pos[i]);
+                    if (Overlap(glm::min(p, x), glm::max(p, x), c.boxMin, c.boxMax)) test(i);
+                }
             }
         }
+        body.contactEnd[ci] = static_cast<std::uint32_t>(body.contacts.size());
     }
 }
 
@@ -164,9 +194,39 @@ void ParticleSolver::SolveParticleContacts(const StepContext& ctx) {
 void ParticleSolver::SolveColliderContacts(const StepContext& ctx) {
     const float invH = 1.0f / ctx.h;
     const float allowance = _settings.maxDepenetrationSpeed * ctx.h;
-    for (const ColliderContact& c : _colliderContacts) {
+    // Body by body: a pass over a substep's collider contacts (a few thousand at most) takes
+    // less time than handing it to the worker threads and waiting for the slowest of them. Each
+    // contact moves only its own particle, so a particle meets its colliders in collider order.
+    for (BodyColliderContacts& body : _bodyColliders) SolveColliderContacts(body, invH, allowance);
+    if (!_colliderImpulses) return;
+    // What the particles pushed on a collider is summed in one fixed order: collider by
+    // collider, then body by body in particle order, then particle by particle.
+    for (std::uint32_t ci = 0; ci < _colliders.size(); ++ci) {
+        Collider& col = _colliders[ci];
+        if (!col.alive || !col.settings.receivesImpulses) continue;
+        for (std::size_t k = 0; k < _order.size(); ++k) {
+            const BodyColliderContacts& body = _bodyColliders[k];
+            const std::uint32_t first = ci ? body.contactEnd[ci - 1] : 0, last = body.contactEnd[ci];
+            for (std::uint32_t n = first; n < last; ++n) {
+                const glm::vec4 push = body.pushes[n];
+                if (push.w == 0.0f) continue;
+                const glm::vec3 j = V3(push);
+                col.impulse.linear += j;
+                col.impulse.angular += glm::cross(body.contacts[n].point - col.endPos, j);
+            }
+        }
+    }
+}
+
+void ParticleSolver::SolveColliderContacts(BodyColliderContacts& body, float invH, float allowance) {
+    const bool impulses = _colliderImpulses;
+    if (impulses) body.pushes.resize(body.contacts.size());
+    glm::vec4* const pos = _pos.data();
+    for (std::size_t n = 0; n < body.contacts.size(); ++n) {
+        const ColliderContact& c = body.contacts[n];
+        if (impulses) body.pushes[n] = glm::vec4(0.0f);
         const std::uint32_t i = c.particle;
-        const glm::vec3 x = V3(_pos[i]);
+        const glm::vec3 x = V3(pos[i]);
         const float depth = _radius[i] - glm::dot(x - c.point, c.normal) - std::max(0.0f, c.startDepth - allowance);
         if (depth <= 0.0f) continue;
         glm::vec3 corr = c.normal * depth;
@@ -178,13 +238,9 @@ void ParticleSolver::SolveColliderContacts(const StepContext& ctx) {
             const float tlen = std::sqrt(tlen2);
             corr -= tangent * (tlen <= limit ? 1.0f : limit / tlen);
         }
-        _pos[i] += V4(corr);
-        Collider& col = _colliders[c.collider];
-        if (col.settings.receivesImpulses) {
-            const glm::vec3 j = corr * (-_rest[i].w * invH);
-            col.impulse.linear += j;
-            col.impulse.angular += glm::cross(c.point - col.endPos, j);
-        }
+        pos[i] += V4(corr);
+        if (impulses && _colliders[c.collider].settings.receivesImpulses)
+            body.pushes[n] = glm::vec4(corr * (-_rest[i].w * invH), 1.0f);
     }
 }
 

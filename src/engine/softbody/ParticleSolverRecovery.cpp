@@ -25,9 +25,9 @@ constexpr float kRollingLoss = 4.0f;
 }  // namespace
 
 void ParticleSolver::MarkBodiesOnColliders() {
-    for (std::uint32_t slot : _order) _actors[slot].onCollider = false;
-    for (const ColliderContact& c : _colliderContacts)
-        _actors[static_cast<std::uint32_t>(_particleActor[c.particle])].onCollider = true;
+    // A body's collider contacts hold only its own particles.
+    for (std::size_t k = 0; k < _order.size(); ++k)
+        _actors[_order[k]].onCollider = k < _bodyColliders.size() && !_bodyColliders[k].contacts.empty();
 }
 
 // A body that hits the floor squashes, and its shape then pushes it back at the wobble (or, past

@@ -5,6 +5,7 @@
 
 #include "engine/softbody/BestFitRotation.h"
 #include "engine/softbody/BodyKernels.h"
+#include "engine/softbody/ContactKernels.h"
 #include "engine/softbody/SolverMath.h"
 #include "engine/softbody/StepContext.h"
 
@@ -185,7 +186,7 @@ void ParticleSolver::BeginStep(StepContext& ctx) {
 
 void ParticleSolver::PlanSubsteps(StepContext& ctx) {
     const float dt = ctx.dt;
-    _stepStart.assign(_pos.begin(), _pos.end());
+    _stepStart.resize(_pos.size());  // filled body by body with the collider candidates
     // Room for the fastest particle's travel over the step and what gravity adds to it; a body
     // that goes further is tested in full.
     const float g = glm::length(_gravity);
@@ -484,22 +485,37 @@ void ParticleSolver::EndStepColliders() {
 }
 
 void ParticleSolver::BuildReport() {
-    _contacts.clear();
     const float margin = _settings.contactReportMargin;
     const PairView pairs = _pairCache.view();
     const std::size_t count = std::min(pairs.pairs.size(), pairs.reach.size());
-    for (std::size_t k = 0; k < count; ++k) {
-        const ParticlePair& pr = pairs.pairs[k];
-        const glm::vec3 d = V3(_pos[pr.a]) - V3(_pos[pr.b]);
-        // Most kept pairs are not within the margin; a slightly wider reach says so without a root.
-        const float reach = (pairs.reach[k] + margin) * 1.001f + 1e-6f;
-        if (glm::dot(d, d) >= reach * reach) continue;
-        const float len = glm::length(d);
-        const float dist = len - _radius[pr.a] - _radius[pr.b];
-        if (dist >= margin) continue;
-        const glm::vec3 n = len > 1e-9f ? d / len : glm::vec3(0.0f, 1.0f, 0.0f);
-        _contacts.push_back({static_cast<std::int32_t>(pr.a), static_cast<std::int32_t>(pr.b), dist, n});
-    }
+    // Runs of a fixed length are looked at side by side, each into its own list, and the lists
+    // joined in order: the report comes out the same whatever the thread count.
+    constexpr std::size_t kRun = 2048;
+    const std::size_t runs = (count + kRun - 1) / kRun;
+    if (_reportRuns.size() < runs) _reportRuns.resize(runs);
+    const glm::vec4* const pos = _pos.data();
+    const float* const radius = _radius.data();
+    _pool->ParallelFor(runs, 1, [&](std::size_t run) {
+        std::vector<ParticleContact>& out = _reportRuns[run].contacts;
+        out.clear();
+        // Most kept pairs are not within the margin; a slightly wider reach says so without a
+        // root, for a vector of pairs at a time.
+        std::uint32_t near[kRun + kNearPairsSlack];
+        const std::size_t found = NearPairs(pairs.pairs.data(), pairs.reach.data(), pos, run * kRun,
+                                            std::min(count, (run + 1) * kRun), margin, near);
+        for (std::size_t f = 0; f < found; ++f) {
+            const ParticlePair& pr = pairs.pairs[near[f]];
+            const glm::vec3 d = V3(pos[pr.a]) - V3(pos[pr.b]);
+            const float len = glm::length(d);
+            const float dist = len - radius[pr.a] - radius[pr.b];
+            if (dist >= margin) continue;
+            const glm::vec3 n = len > 1e-9f ? d / len : glm::vec3(0.0f, 1.0f, 0.0f);
+            out.push_back({static_cast<std::int32_t>(pr.a), static_cast<std::int32_t>(pr.b), dist, n});
+        }
+    });
+    _contacts.clear();
+    for (std::size_t run = 0; run < runs; ++run)
+        _contacts.insert(_contacts.end(), _reportRuns[run].contacts.begin(), _reportRuns[run].contacts.end());
 }
 
 ContactReport ParticleSolver::Report() const {

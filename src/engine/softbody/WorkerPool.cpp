@@ -33,6 +33,7 @@ inline void Pause() {
 constexpr int kChunkBits = 20;
 constexpr std::uint64_t kChunkMask = (std::uint64_t{1} << kChunkBits) - 1;
 constexpr std::size_t kMaxChunks = kChunkMask;
+constexpr std::size_t kChunksPerThread = 8;
 
 inline std::uint32_t GenerationOf(std::uint64_t ticket) {
     return static_cast<std::uint32_t>(ticket >> (2 * kChunkBits));
@@ -60,7 +61,10 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::Run(std::size_t count, std::size_t grain, Body body, void* ctx) {
-    if ((count + grain - 1) / grain > kMaxChunks) grain = (count + kMaxChunks - 1) / kMaxChunks;
+    // Eight chunks per thread even out uneven indices (a pile's bottom layer has nearly all the
+    // collider contacts); every chunk more costs each thread a claim on the shared ticket.
+    const std::size_t most = std::min(kMaxChunks, kChunksPerThread * static_cast<std::size_t>(threads()));
+    if ((count + grain - 1) / grain > most) grain = (count + most - 1) / most;
     // Only the caller publishes jobs, and the last one is finished: the next slot and the
     // counters are free. Late workers of older jobs find their generation gone and claim nothing.
     const std::uint32_t generation = (GenerationOf(_ticket.load(std::memory_order_relaxed)) + 1) & 0xFFFFFFu;
@@ -81,21 +85,26 @@ void WorkerPool::Run(std::size_t count, std::size_t grain, Body body, void* ctx)
 }
 
 void WorkerPool::Drain(std::uint32_t generation) {
+    // The chunks this thread ran are counted off together once none is left to claim: one
+    // write to the shared count a job instead of one a chunk.
+    std::size_t done = 0;
     std::uint64_t ticket = _ticket.load(std::memory_order_acquire);
     for (;;) {
-        if (GenerationOf(ticket) != generation) return;
+        if (GenerationOf(ticket) != generation) break;
         const std::size_t chunks = (ticket >> kChunkBits) & kChunkMask;
         const std::size_t c = ticket & kChunkMask;
-        if (c >= chunks) return;
+        if (c >= chunks) break;
         if (!_ticket.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel, std::memory_order_acquire))
             continue;
-        // A claimed chunk keeps the job unfinished, so its slot cannot be rewritten meanwhile.
+        // A claimed chunk keeps the job unfinished until it is counted off, so its slot cannot be
+        // rewritten meanwhile.
         const Job& job = _jobs[generation & 1u];
         const std::size_t begin = c * job.grain;
         job.body(job.ctx, begin, std::min(job.count, begin + job.grain));
-        _remaining.fetch_sub(1, std::memory_order_acq_rel);
+        ++done;
         ticket = _ticket.load(std::memory_order_acquire);
     }
+    if (done) _remaining.fetch_sub(done, std::memory_order_acq_rel);
 }
 
 void WorkerPool::WorkerLoop() {

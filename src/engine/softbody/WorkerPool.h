@@ -1,8 +1,9 @@
 #pragma once
-// Threads that stay for the solver's per-body stages. ParallelFor hands out fixed chunks of an
-// index range and returns once every chunk is done; each index must write only what it owns, so
-// the result is the same whatever the thread count (one thread: everything runs on the caller
-// and no thread is started, as on the web). The caller takes chunks too and waits only for
+// Threads that stay for the solver's per-body stages. ParallelFor hands out chunks of an index
+// range (of at least `grain` indices, and at most eight chunks per thread) and returns once
+// every chunk is done; each index must write only what it owns, so the result is the same
+// whatever the thread count and however the range is chunked (one thread: everything runs on the
+// caller and no thread is started, as on the web). The caller takes chunks too and waits only for
 // chunks a worker has actually taken, never for a worker that has not turned up yet; workers spin
 // for a while between jobs (a step's stages come a fraction of a millisecond apart) and then sleep.
 

@@ -302,6 +302,14 @@ std::uint64_t Hash(const ParticleSolver& solver) {
     return h;
 }
 
+void HashFloats(std::uint64_t& h, const float* v, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+        std::uint32_t bits;
+        std::memcpy(&bits, v + k, sizeof(bits));
+        h = (h ^ bits) * 1099511628211ull;
+    }
+}
+
 std::uint64_t RunScene(int threads) {
     SolverSettings settings;
     settings.threads = threads;
@@ -309,6 +317,13 @@ std::uint64_t RunScene(int threads) {
     solver.SetGravity({0.0f, -20.0f, 0.0f});
     AddFloor(solver);
     solver.AddCollider(ColliderShape::Sphere(0.3f), {0.3f, 0.3f, 0.0f}, glm::quat(1, 0, 0, 0));
+    // A paddle that turns through the pile and takes the particles' pushes: its impulses and
+    // the contact report count as results too.
+    ColliderSettings pushed;
+    pushed.receivesImpulses = true;
+    const ColliderId paddle =
+        solver.AddCollider(ColliderShape::Box({0.6f, 0.05f, 0.3f}), {0.0f, 0.25f, 0.0f}, glm::quat(1, 0, 0, 0), pushed);
+    std::uint64_t sums = 1469598103934665603ull;
     const ParticleBlueprint bp = Block();
     std::vector<ActorId> ids;
     for (int i = 0; i < 8; ++i) {
@@ -329,9 +344,23 @@ std::uint64_t RunScene(int threads) {
                 solver.angularVelocities()[i] = glm::vec4(0.0f, 4.0f, 0.0f, 0.0f);
         }
         if (step == 800) solver.positions()[solver.ActorParticles(ids[6]).first].x = std::nanf("");
+        solver.SetColliderPose(paddle, {0.0f, 0.25f, 0.0f},
+                               glm::angleAxis(0.02f * static_cast<float>(step), glm::vec3(0, 1, 0)));
         solver.Step(kDt);
+        const ColliderImpulse j = solver.ColliderImpulseOf(paddle);
+        HashFloats(sums, &j.linear.x, 3);
+        HashFloats(sums, &j.angular.x, 3);
+        for (const ParticleContact& c : solver.contacts()) {
+            const float row[] = {static_cast<float>(c.bodyA),
+                                 static_cast<float>(c.bodyB),
+                                 c.distance,
+                                 c.normal.x,
+                                 c.normal.y,
+                                 c.normal.z};
+            HashFloats(sums, row, 6);
+        }
     }
-    return Hash(solver);
+    return Hash(solver) ^ sums;
 }
 
 // A pile wide enough for its neighbour search to be split over the threads: 36 blocks in three
